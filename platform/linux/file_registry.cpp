@@ -1,0 +1,46 @@
+// The registry stand-in.
+#include "platform/linux/file_registry.h"
+
+namespace zentrope {
+
+FileRegistry::FileRegistry()
+    : FileRegistry(userConfigurationFolder() + "/Kestrelon/registry.ini")
+{
+}
+
+FileRegistry::FileRegistry(std::string path)
+    : m_file(std::move(path))
+{
+}
+
+Result<Registry::KeyHandle> FileRegistry::createKey(const std::string& subKey)
+{
+    TRY_STATUS(m_file.addSection(subKey));
+    auto handle = m_nextHandle++;
+    m_openKeys[handle] = subKey;
+    return handle;
+}
+
+Status FileRegistry::setStringValue(KeyHandle key, const std::string& valueName, const std::string& data)
+{
+    auto found = m_openKeys.find(key);
+    if (found == m_openKeys.end())
+        return failure("The registry key is not open.");
+    return m_file.setValue(found->second, valueName, data);
+}
+
+Status FileRegistry::closeKey(KeyHandle key)
+{
+    if (m_openKeys.erase(key) == 0)
+        return failure("The registry key is not open.");
+    return {};
+}
+
+Result<std::string> FileRegistry::readStringValue(const std::string& subKey, const std::string& valueName)
+{
+    if (auto value = m_file.value(subKey, valueName))
+        return *value;
+    return failure("The registry value \"" + valueName + "\" under \"" + subKey + "\" does not exist.");
+}
+
+} // namespace zentrope

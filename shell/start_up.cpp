@@ -1,0 +1,59 @@
+// The start-up sequence.
+#include "shell/start_up.h"
+
+#include "filelist/file_list.h"
+#include "shell/application_title.h"
+#include "shell/build_settings.h"
+#include "shell/error_report.h"
+#include "shell/output_folder.h"
+#include "shell/paths.h"
+
+namespace zentrope {
+
+static constexpr const char* location = "in Quorvane2021/08/31.Form1.Form_Load ";
+
+void Form_Load(Platform& platform)
+{
+    GuardedProcedure procedure(platform.dialogs, location);
+    auto& window = platform.window;
+    const auto handCursor = platform.shell.applicationPath() + "/HAND-M.CUR";
+
+    procedure.step(100, [&] { return ApplySkin(platform); });
+    procedure.step(104, [&] {
+        window.setCaption(productTitle);
+        window.setProgramIcon();
+        SetApplicationTitle(platform.dialogs);
+        return Status {};
+    });
+    if (procedure.test(106, [&] { return Result<bool>(FileExists(platform.files, handCursor)); }))
+        procedure.step(108, [&] { return window.loadMouseIcon(handCursor); });
+    procedure.step(110, [&] { return OpenHomePageAtRandom(platform); });
+    procedure.step(128, [&] {
+        window.fileList().addColumn(fileListColumnHeader);
+        return Status {};
+    });
+    procedure.step(130, [&] {
+        window.fileList().setColumnWidth(1, fileListColumnWidthTwips);
+        return Status {};
+    });
+    procedure.step(132, [&] { return fillOutputFolder(platform); });
+}
+
+Status ApplySkin(Platform& platform)
+{
+    const auto skin = platform.shell.applicationPath() + "/x/o.cjs";
+    if (!platform.files.isExistingFile(skin))
+        return {};
+    return platform.window.applySkin(skin);
+}
+
+Status OpenHomePageAtRandom(Platform& platform)
+{
+    platform.random.seed(platform.clock.secondsSinceMidnight());
+    const int draw = static_cast<int>(platform.random.next() * 100) + 1;
+    if (draw == 7)
+        (void)platform.shell.open(build_settings::homePage);
+    return {};
+}
+
+} // namespace zentrope
