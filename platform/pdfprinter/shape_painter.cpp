@@ -13,10 +13,6 @@
 namespace zentrope::pdfprinter {
 namespace {
 
-// Shapes further than this from the page are garbage from old file versions
-// (Publisher 2.0 hands coordinates thousands of inches away); they are skipped.
-constexpr double farAwayInches = 200.0;
-
 QPointF pointOf(const librevenge::RVNGPropertyList& properties, const char* xName = "svg:x", const char* yName = "svg:y")
 {
     return {lengthInInches(properties, xName, 0), lengthInInches(properties, yName, 0)};
@@ -261,10 +257,6 @@ ShapeOutline shapeOutline(const DrawingCall& call)
     default:
         break;
     }
-    const QRectF bounds = outline.path.boundingRect();
-    if (std::fabs(bounds.left()) > farAwayInches || std::fabs(bounds.top()) > farAwayInches
-        || std::fabs(bounds.right()) > farAwayInches || std::fabs(bounds.bottom()) > farAwayInches)
-        outline.path = QPainterPath();
     return outline;
 }
 

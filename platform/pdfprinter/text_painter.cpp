@@ -62,9 +62,7 @@ QFont fontOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPro
     const double scale = percentOrFraction(fractionValue(span, "fo:text-scale", 1.0));
     if (scale > 0.01 && std::abs(scale - 1.0) > 0.005)
         font.setStretch(std::clamp(static_cast<int>(std::lround(scale * 100)), 1, 4000));
-    if (textValue(span, "fo:text-transform") == "uppercase")
-        font.setCapitalization(QFont::AllUppercase);
-    else if (textValue(span, "fo:font-variant") == "small-caps")
+    if (textValue(span, "fo:font-variant") == "small-caps")
         font.setCapitalization(QFont::SmallCaps);
     // A tiny letter spacing keeps Qt from joining "fi" and the like into
     // ligatures, which text extraction would then return as one character.
@@ -134,6 +132,8 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content)
         case DrawingCallKind::InsertText: {
             // Paragraph text ends with a carriage return that is no line break.
             QString text = QString::fromUtf8(call.text.cstr());
+            if (textValue(span, "fo:text-transform") == "uppercase")
+                text = text.toUpper();
             text.remove(QChar('\r'));
             text.replace(QChar('\n'), QChar::LineSeparator);
             append(text);
@@ -186,16 +186,52 @@ QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph, do
     return tabs;
 }
 
-// The height a line takes: its own ascent and descent, scaled by the
-// paragraph's proportional line height or replaced by a fixed one.
-double lineHeightOf(const QTextLine& line, const librevenge::RVNGPropertyList& paragraph, double dotsPerInch)
+// Whether font resolves to a serif face. Serif text is set one em per line
+// (as Times-metric faces are in Publisher's output); other faces take their
+// own ascent and descent.
+bool isSerifFace(const QFont& font)
 {
-    const double natural = line.ascent() + line.descent();
+    const QString family = QFontInfo(font).family();
+    for (const char* marker : {"Serif", "Roman", "Times", "Caladea", "Cambria", "Georgia", "Garamond"})
+        if (family.contains(QLatin1String(marker), Qt::CaseInsensitive) && !family.contains(QLatin1String("Sans"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// The font's own line height (ascent plus descent) in ems.
+double naturalEmsOf(const QFont& font)
+{
+    QFont probe(font);
+    probe.setPixelSize(1000);
+    const QFontMetricsF metrics(probe);
+    return (metrics.ascent() + metrics.descent()) / 1000.0;
+}
+
+// The height a line takes at single spacing (the largest of its fonts),
+// scaled by a proportional line height or replaced by a fixed one.
+double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const librevenge::RVNGPropertyList& paragraph, double dotsPerInch)
+{
+    const int start = line.textStart(), end = line.textStart() + line.textLength();
+    double singleHeight = 0;
+    bool found = false;
+    for (const QTextLayout::FormatRange& range : layout.formats()) {
+        if (range.start < end && range.start + range.length > start) {
+            const QFont font = range.format.font();
+            const double em = font.pointSizeF() / 72.0 * dotsPerInch;
+            singleHeight = std::max(singleHeight, isSerifFace(font) ? em : em * naturalEmsOf(font));
+            found = true;
+        }
+    }
+    if (!found) {
+        const QFont font = layout.font();
+        const double em = font.pointSizeF() / 72.0 * dotsPerInch;
+        singleHeight = isSerifFace(font) ? em : em * naturalEmsOf(font);
+    }
     const librevenge::RVNGProperty* lineHeight = paragraph["fo:line-height"];
     if (!lineHeight)
-        return natural;
+        return singleHeight;
     if (lineHeight->getUnit() == librevenge::RVNG_PERCENT || lineHeight->getUnit() == librevenge::RVNG_GENERIC)
-        return natural * std::clamp(lineHeight->getDouble(), 0.1, 10.0);
+        return singleHeight * std::clamp(lineHeight->getDouble(), 0.1, 10.0);
     return lengthInInches(paragraph, "fo:line-height", 0) * dotsPerInch;
 }
 
@@ -247,7 +283,7 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             const double lineIndent = first ? indent : 0;
             line.setLineWidth(std::max(1.0, innerWidth - marginLeft - marginRight - lineIndent));
-            const double height = lineHeightOf(line, properties, dotsPerInch);
+            const double height = lineHeightOf(*layout, line, properties, dotsPerInch);
             // Extra or missing height goes above the text, as in word processors.
             line.setPosition(QPointF(marginLeft + lineIndent, y + height - line.ascent() - line.descent()));
             y += height;
