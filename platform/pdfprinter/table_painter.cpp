@@ -11,8 +11,9 @@
 namespace zentrope::pdfprinter {
 namespace {
 
-// Publisher's default cell margin.
-constexpr double defaultCellPadding = 0.04;
+// Publisher's default cell margins: wider at the sides than above and below.
+constexpr double defaultCellSidePadding = 0.1;
+constexpr double defaultCellEndPadding = 0.04;
 
 struct Cell {
     librevenge::RVNGPropertyList properties;
@@ -119,10 +120,10 @@ void paintTable(QPainter& painter, const DrawingCall& start, std::span<const Dra
         painter.restore();
         TextFrame frame;
         frame.bounds = box;
-        frame.paddingLeft = lengthInInches(cell.properties, "fo:padding-left", defaultCellPadding);
-        frame.paddingRight = lengthInInches(cell.properties, "fo:padding-right", defaultCellPadding);
-        frame.paddingTop = lengthInInches(cell.properties, "fo:padding-top", defaultCellPadding);
-        frame.paddingBottom = lengthInInches(cell.properties, "fo:padding-bottom", defaultCellPadding);
+        frame.paddingLeft = lengthInInches(cell.properties, "fo:padding-left", defaultCellSidePadding);
+        frame.paddingRight = lengthInInches(cell.properties, "fo:padding-right", defaultCellSidePadding);
+        frame.paddingTop = lengthInInches(cell.properties, "fo:padding-top", defaultCellEndPadding);
+        frame.paddingBottom = lengthInInches(cell.properties, "fo:padding-bottom", defaultCellEndPadding);
         frame.verticalAlignment = textValue(cell.properties, "style:vertical-align");
         paintText(painter, frame, cell.content);
     }

@@ -64,10 +64,11 @@ QFont fontOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPro
         font.setStretch(std::clamp(static_cast<int>(std::lround(scale * 100)), 1, 4000));
     if (textValue(span, "fo:font-variant") == "small-caps")
         font.setCapitalization(QFont::SmallCaps);
-    // A tiny letter spacing keeps Qt from joining "fi" and the like into
-    // ligatures, which text extraction would then return as one character.
+    // Letter spacing other than 100% keeps Qt from joining "fi" and the like
+    // into ligatures, which text extraction would return as one character;
+    // an absolute spacing does not, so a spacing is kept as a percentage.
     const double spacingPoints = lengthInInches(span, "fo:letter-spacing", 0) * 72.0;
-    font.setLetterSpacing(QFont::AbsoluteSpacing, spacingPoints != 0 ? spacingPoints : 0.01);
+    font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * (1.0 + spacingPoints / points) + 0.001);
     font.setKerning(true);
     return font;
 }
