@@ -9,6 +9,7 @@
 #include <QtMath>
 
 #include <cmath>
+#include <optional>
 
 namespace zentrope::pdfprinter {
 namespace {
@@ -163,6 +164,22 @@ QBrush gradientBrush(const librevenge::RVNGPropertyList& style, const QRectF& bo
     return linear;
 }
 
+// A picture fills a four-cornered shape as the shape's own frame: a turned
+// picture frame arrives as its four corners, from the top-left corner on, so
+// the picture turns with it instead of stretching over the bounding box.
+std::optional<QTransform> pictureFrameOf(const QPainterPath& path)
+{
+    QPolygonF corners = path.toFillPolygon();
+    if (corners.size() == 5 && corners.front() == corners.back())
+        corners.removeLast();
+    if (corners.size() != 4)
+        return std::nullopt;
+    QTransform frame;
+    if (!QTransform::quadToQuad(QPolygonF({QPointF(0, 0), QPointF(1, 0), QPointF(1, 1), QPointF(0, 1)}), corners, frame))
+        return std::nullopt;
+    return frame;
+}
+
 void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RVNGPropertyList& style)
 {
     const QString fill = textValue(style, "draw:fill");
@@ -175,7 +192,13 @@ void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RV
         const QByteArray data = QByteArray::fromBase64(textValue(style, "draw:fill-image").toLatin1());
         painter.save();
         painter.setClipPath(path, Qt::IntersectClip);
-        drawPicture(painter, data, textValue(style, "librevenge:mime-type"), path.boundingRect());
+        QRectF target = path.boundingRect();
+        if (const auto frame = pictureFrameOf(path)) {
+            // Draw into the unit square, mapped onto the turned frame.
+            painter.setTransform(*frame, true);
+            target = QRectF(0, 0, 1, 1);
+        }
+        drawPicture(painter, data, textValue(style, "librevenge:mime-type"), target);
         painter.restore();
     }
 }
