@@ -70,6 +70,9 @@ QFont fontOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPro
     const double spacingPoints = lengthInInches(span, "fo:letter-spacing", 0) * 72.0;
     font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * (1.0 + spacingPoints / points) + 0.001);
     font.setKerning(true);
+    // Unhinted outlines and advances: line breaks then fall where the
+    // document's own (resolution-independent) measures put them.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 
@@ -276,6 +279,7 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         QTextOption option(alignmentOf(properties));
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         option.setTabStopDistance(0.5 * dotsPerInch);
+        option.setUseDesignMetrics(true);
         option.setTabs(tabsOf(properties, dotsPerInch));
         layout->setTextOption(option);
         layout->setCacheEnabled(true);
