@@ -109,6 +109,10 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content)
         range.start = static_cast<int>(paragraph.text.size());
         range.length = static_cast<int>(text.size());
         range.format = formatOf(span, paragraph.properties, paragraph.lastFont);
+        // The gap a tab leaves is not underlined (filled-in form lines are
+        // drawn as lines, not as underlined tabs).
+        if (text == QLatin1String("\t"))
+            range.format.setFontUnderline(false);
         paragraph.text += text;
         if (range.length > 0)
             paragraph.formats.append(range);
