@@ -44,7 +44,7 @@ struct Run {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    Color color;
+    Color color{};
 };
 
 struct Paragraph {
@@ -53,7 +53,7 @@ struct Paragraph {
 };
 
 struct Stroke {
-    Color color;
+    Color color{};
     double widthPoints = 1;
 };
 
@@ -64,7 +64,7 @@ struct ShapeStyle {
 };
 
 struct TextBox {
-    Box box;
+    Box box{};
     std::vector<Paragraph> paragraphs;
 };
 
@@ -72,26 +72,26 @@ enum class ShapeKind { Rectangle, Ellipse };
 
 struct Shape {
     ShapeKind kind = ShapeKind::Rectangle;
-    Box box;
-    ShapeStyle style;
+    Box box{};
+    ShapeStyle style{};
 };
 
 struct Line {
-    Point from;
-    Point to;
-    Stroke stroke;
+    Point from{};
+    Point to{};
+    Stroke stroke{};
 };
 
 /// A closed polygon through at least three points.
 struct Polygon {
     std::vector<Point> points;
-    ShapeStyle style;
+    ShapeStyle style{};
 };
 
 /// A grid of cells of equal width and height filling its box; every row has
 /// the same number of cells, and each cell holds paragraphs (none = empty).
 struct Table {
-    Box box;
+    Box box{};
     std::vector<std::vector<std::vector<Paragraph>>> rows;
 };
 
@@ -99,7 +99,7 @@ enum class PictureFormat { Png, Jpeg };
 
 /// An encoded PNG or JPEG image stretched over its box.
 struct Picture {
-    Box box;
+    Box box{};
     PictureFormat format = PictureFormat::Png;
     std::vector<std::uint8_t> bytes;
 };
