@@ -47,6 +47,10 @@ constexpr std::array<const char*, 48> words = {
     "olive", "pebble", "quill", "rafter", "summit", "tundra", "umber", "velvet", "wander", "yonder",
     "zephyr", "bramble", "cinder", "dapple", "ember", "fjord", "glacier", "heron"};
 
+// Comfortably below what the writer accepts (the words are plain ASCII, so
+// bytes count characters).
+constexpr std::size_t maximumTextLength = 28000;
+
 constexpr std::array<const char*, 5> fonts = {"Liberation Sans", "Liberation Serif", "DejaVu Sans", "Arial", "Times New Roman"};
 
 constexpr std::array<Color, 8> palette = {
@@ -160,12 +164,40 @@ Picture randomPicture(RandomStream& random, const PageSize& size)
     return picture;
 }
 
-Page randomPage(RandomStream& random, const PageSize& size)
+std::size_t textLength(const Element& element)
+{
+    std::size_t length = 0;
+    auto addParagraphs = [&](const std::vector<Paragraph>& paragraphs) {
+        for (const auto& paragraph : paragraphs) {
+            length += 1;
+            for (const auto& run : paragraph.runs)
+                length += run.text.size();
+        }
+    };
+    if (const auto* box = std::get_if<TextBox>(&element))
+        addParagraphs(box->paragraphs);
+    if (const auto* table = std::get_if<Table>(&element))
+        for (const auto& row : table->rows)
+            for (const auto& cell : row)
+                addParagraphs(cell), length += 1;
+    return length;
+}
+
+// Pages take text while the document's budget lasts; later pages of long
+// documents hold shapes and pictures only.
+Page randomPage(RandomStream& random, const PageSize& size, std::size_t& textBudget)
 {
     Page page;
+    auto addText = [&](Element element) {
+        const std::size_t length = textLength(element);
+        if (length > textBudget)
+            return;
+        textBudget -= length;
+        page.elements.push_back(std::move(element));
+    };
     const int textBoxes = random.between(1, 3);
     for (int box = 0; box < textBoxes; ++box)
-        page.elements.push_back(randomTextBox(random, size));
+        addText(randomTextBox(random, size));
     const int shapes = random.between(0, 4);
     for (int shape = 0; shape < shapes; ++shape) {
         const ShapeKind kind = random.chance(50) ? ShapeKind::Rectangle : ShapeKind::Ellipse;
@@ -185,7 +217,7 @@ Page randomPage(RandomStream& random, const PageSize& size)
         page.elements.push_back(std::move(polygon));
     }
     if (random.chance(25))
-        page.elements.push_back(randomTable(random, size));
+        addText(randomTable(random, size));
     if (random.chance(15))
         page.elements.push_back(randomPicture(random, size));
     return page;
@@ -213,8 +245,9 @@ Document corpusDocument(std::uint64_t seed, std::size_t index)
     document.widthInches = size.width;
     document.heightInches = size.height;
     const int pages = pageCount(random);
+    std::size_t textBudget = maximumTextLength;
     for (int page = 0; page < pages; ++page)
-        document.pages.push_back(randomPage(random, size));
+        document.pages.push_back(randomPage(random, size, textBudget));
     return document;
 }
 

@@ -24,7 +24,9 @@ std::string corpusPath(std::size_t index);
 
 /// Document `index` of the corpus made with `seed`: mostly short documents of
 /// one or two pages, some of a dozen, a few of fifty or more; text boxes,
-/// shapes, lines, polygons, tables and pictures on various page sizes.
+/// shapes, lines, polygons, tables and pictures on various page sizes. Text
+/// stops at about 28,000 characters, what libmspub reads back with styles;
+/// later pages of long documents hold shapes and pictures only.
 Document corpusDocument(std::uint64_t seed, std::size_t index);
 
 /// Writes a whole corpus under `folder`, creating folders as needed.

@@ -24,6 +24,8 @@ constexpr std::size_t indexEntrySize = 24;
 // Style tables address their records with 16-bit offsets, so long texts get
 // several tables of at most this many entries.
 constexpr std::size_t entriesPerStyleTable = 256;
+// The reader keeps style ends in 16 bits.
+constexpr std::uint32_t largestStyleEnd = 0xFFFF;
 
 struct CharacterStyle {
     std::uint32_t fontIndex = 0;
@@ -124,7 +126,7 @@ class QuillWriter {
 public:
     explicit QuillWriter(const Layout& layout) : m_layout(layout) {}
 
-    std::vector<std::uint8_t> write()
+    Result<std::vector<std::uint8_t>> write()
     {
         for (std::size_t story = 0; story < m_layout.stories.size(); ++story)
             addStory(story);
@@ -192,7 +194,7 @@ private:
         return style;
     }
 
-    std::vector<std::uint8_t> assemble()
+    Result<std::vector<std::uint8_t>> assemble()
     {
         std::vector<NamedChunk> chunks;
         chunks.push_back({"TEXT", 0, textChunk()});
@@ -212,6 +214,10 @@ private:
         // TEXT comes first after the index, so its offset is known now, and
         // the style tables can give their ends as offsets in the stream.
         const auto textOffset = static_cast<std::uint32_t>(indexOffset + 8 + indexEntrySize * chunks.size());
+        if (textOffset + textBytes() > largestStyleEnd)
+            return Error::invalidArgument("The document has too much text: " + std::to_string(m_text.size()) +
+                                          " characters, where at most " + std::to_string((largestStyleEnd - textOffset) / 2) +
+                                          " keep their styles when read back.");
         for (std::size_t table = 0; table < paragraphTables; ++table) {
             const std::size_t first = table * entriesPerStyleTable;
             chunks[firstStyleTable + table] = {"FDPP", static_cast<std::uint16_t>(table),
@@ -350,7 +356,7 @@ private:
 
 } // namespace
 
-std::vector<std::uint8_t> makeQuillStream(const Layout& layout)
+Result<std::vector<std::uint8_t>> makeQuillStream(const Layout& layout)
 {
     return QuillWriter(layout).write();
 }

@@ -33,9 +33,10 @@ Status checkElement(const Element& element, std::size_t pageNumber)
     return {};
 }
 
-std::vector<StreamData> makeStreams(const Document& document, Fault fault)
+Result<std::vector<StreamData>> makeStreams(const Document& document, Fault fault)
 {
     const Layout layout = layOut(document);
+    std::vector<std::uint8_t> text = TRY(makeQuillStream(layout));
     std::vector<std::uint8_t> contents = makeContentsStream(document, layout);
     EscherStreams escher = makeEscherStreams(document, layout);
     if (fault == Fault::TruncatedContents)
@@ -45,7 +46,7 @@ std::vector<StreamData> makeStreams(const Document& document, Fault fault)
 
     std::vector<StreamData> streams;
     if (fault != Fault::MissingText)
-        streams.push_back({"Quill/QuillSub/CONTENTS", makeQuillStream(layout)});
+        streams.push_back({"Quill/QuillSub/CONTENTS", std::move(text)});
     if (fault != Fault::MissingDrawing)
         streams.push_back({"Escher/EscherStm", std::move(escher.drawing)});
     if (!escher.delay.empty())
@@ -72,7 +73,7 @@ Status checkDocument(const Document& document)
 Status writeDocument(const Document& document, const std::string& path, const WriteOptions& options)
 {
     TRY_STATUS(checkDocument(document));
-    std::vector<StreamData> streams = makeStreams(document, options.fault);
+    const std::vector<StreamData> streams = TRY(makeStreams(document, options.fault));
     if (options.fault != Fault::TruncatedFile)
         return writeCompoundFile(streams, path);
     // The full size is known only once written: write, measure, write again.

@@ -30,7 +30,9 @@ struct WriteOptions {
 Status checkDocument(const Document& document);
 
 /// Writes `document` to `path` (through a temporary file and a rename, so a
-/// file under that name is always complete). The folder must exist.
+/// file under that name is always complete). The folder must exist. Fails
+/// without writing when the text is longer than libmspub can read back with
+/// its styles (about 32,000 characters in all).
 Status writeDocument(const Document& document, const std::string& path, const WriteOptions& options = {});
 
 } // namespace zentrope::mkpub

@@ -236,6 +236,28 @@ TEST(RoundTripText, ManyRunsKeepTheirStylesAcrossStyleTables)
     }
 }
 
+// The reader keeps style ends in 16 bits; text near that limit must still
+// come back with every paragraph break and style in place.
+TEST(RoundTripText, TextNearTheReaderLimitKeepsItsStyles)
+{
+    TextBox box{{0.5, 0.5, 7, 10}, {}};
+    for (int paragraph = 0; paragraph < 300; ++paragraph)
+        box.paragraphs.push_back(Paragraph{{TextRun{std::string(60, 'a')}, TextRun{std::string(40, 'b'), "Arial", 12, true}}, Alignment::Left});
+
+    const ReadOutcome outcome = roundTrip(onePage({box}));
+
+    ASSERT_EQ(outcome.pages.size(), 1u);
+    const auto& paragraphs = outcome.pages[0].textObjects.at(0).paragraphs;
+    ASSERT_EQ(paragraphs.size(), 300u);
+    for (const auto& paragraph : paragraphs) {
+        ASSERT_EQ(paragraph.spans.size(), 2u);
+        EXPECT_EQ(paragraph.spans[0].text, std::string(60, 'a'));
+        EXPECT_EQ(paragraph.spans[0].properties.count("fo:font-weight"), 0u);
+        EXPECT_EQ(withoutParagraphMark(paragraph.spans[1].text), std::string(40, 'b'));
+        EXPECT_EQ(textOf(paragraph.spans[1].properties, "fo:font-weight"), "bold");
+    }
+}
+
 // ---------------------------------------------------------------- shapes
 
 const testing::RecordedDrawing* findDrawing(const RecordedPage& page, const std::string& kind, const std::string& styleName,

@@ -47,6 +47,13 @@ Document withSize(double width, double height)
     return document;
 }
 
+Document withLongText(std::size_t characters)
+{
+    Run run;
+    run.text = std::string(characters, 'x');
+    return withElement(TextBox{{1, 1, 6, 9}, {makeParagraph(run)}});
+}
+
 Table raggedTable()
 {
     Table table;
@@ -62,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"EmptyTable", withElement(Table{}), "table on page 1 has no cells"},
                       RefusalCase{"RaggedTable", withElement(raggedTable()), "rows of different lengths"},
                       RefusalCase{"TwoPointPolygon", withElement(Polygon{{{0, 0}, {1, 1}}, {}}), "fewer than three points"},
-                      RefusalCase{"EmptyPicture", withElement(Picture{}), "no image data"}),
+                      RefusalCase{"EmptyPicture", withElement(Picture{}), "no image data"},
+                      RefusalCase{"TextBeyondReaderLimit", withLongText(33000), "too much text"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Writer, ReplacesAnExistingFileAndLeavesNoTemporaryFile)
