@@ -1,0 +1,123 @@
+// A Publisher document described in code: pages of text boxes, shapes, lines,
+// polygons, tables and pictures, with the few properties our sample and
+// benchmark documents need. writer.h turns it into a .pub file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace zentrope::mkpub {
+
+/// An sRGB colour.
+struct Color {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+
+    bool operator==(const Color&) const = default;
+};
+
+/// A point on the page in inches from the top-left corner.
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
+/// A rectangle on the page in inches: its top-left corner and its size.
+struct Box {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+enum class Alignment { Left, Center, Right, Justify };
+
+/// A stretch of text in one character style. The text is UTF-8.
+struct Run {
+    std::string text;
+    std::string font = "Arial";
+    double sizePoints = 12;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    Color color{};
+};
+
+struct Paragraph {
+    std::vector<Run> runs;
+    Alignment alignment = Alignment::Left;
+};
+
+struct Stroke {
+    Color color{};
+    double widthPoints = 1;
+};
+
+/// How a closed shape is painted; an absent fill or stroke is not drawn.
+struct ShapeStyle {
+    std::optional<Color> fill;
+    std::optional<Stroke> stroke;
+};
+
+struct TextBox {
+    Box box{};
+    std::vector<Paragraph> paragraphs;
+};
+
+enum class ShapeKind { Rectangle, Ellipse };
+
+struct Shape {
+    ShapeKind kind = ShapeKind::Rectangle;
+    Box box{};
+    ShapeStyle style{};
+};
+
+struct Line {
+    Point from{};
+    Point to{};
+    Stroke stroke{};
+};
+
+/// A closed polygon through at least three points.
+struct Polygon {
+    std::vector<Point> points;
+    ShapeStyle style{};
+};
+
+/// A grid of cells of equal width and height filling its box; every row has
+/// the same number of cells, and each cell holds paragraphs (none = empty).
+struct Table {
+    Box box{};
+    std::vector<std::vector<std::vector<Paragraph>>> rows;
+};
+
+enum class PictureFormat { Png, Jpeg };
+
+/// An encoded PNG or JPEG image stretched over its box.
+struct Picture {
+    Box box{};
+    PictureFormat format = PictureFormat::Png;
+    std::vector<std::uint8_t> bytes;
+};
+
+using Element = std::variant<TextBox, Shape, Line, Polygon, Table, Picture>;
+
+struct Page {
+    std::vector<Element> elements;
+};
+
+/// A document: every page has the same size, in inches.
+struct Document {
+    double widthInches = 8.5;
+    double heightInches = 11;
+    std::vector<Page> pages;
+};
+
+/// A paragraph of one run, for the common case.
+Paragraph makeParagraph(const Run& run, Alignment alignment = Alignment::Left);
+
+} // namespace zentrope::mkpub

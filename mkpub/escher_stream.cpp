@@ -1,0 +1,334 @@
+// Writing EscherStm and EscherDelayStm. EscherStm holds a drawing group (its
+// picture store lists the pictures) and one drawing whose shapes carry, in
+// their client data, the sequence number that ties them to the Contents
+// stream. Positions are EMU from the centre of the page. The reader expects
+// four extra bytes after the drawing group and after each drawing.
+#include "mkpub/escher_stream.h"
+
+#include "mkpub/escher_records.h"
+#include "mkpub/units.h"
+
+#include <algorithm>
+#include <array>
+
+namespace zentrope::mkpub {
+
+namespace {
+
+enum ShapeKindNumber : std::uint16_t {
+    FreeformKind = 0,
+    RectangleKind = 1,
+    EllipseKind = 3,
+    LineKind = 20,
+    TextBoxKind = 202,
+};
+
+enum ShapeFlag : std::uint32_t {
+    GroupFlag = 0x001,
+    PatriarchFlag = 0x004,
+    FlipHorizontalFlag = 0x040,
+    FlipVerticalFlag = 0x080,
+    HasAnchorFlag = 0x200,
+    HasKindFlag = 0x800,
+};
+
+enum PropertyId : std::uint16_t {
+    PictureIdProperty = 0x4104, // bit 14: the value is a picture store index
+    GeometryRightProperty = 0x0142,
+    GeometryBottomProperty = 0x0143,
+    VerticesProperty = 0xC145, // complex
+    FillColorProperty = 0x0181,
+    FillFlagsProperty = 0x01BF,
+    LineColorProperty = 0x01C0,
+    LineWidthProperty = 0x01CB,
+    LineFlagsProperty = 0x01FF,
+};
+
+// "Use" bits say that the matching value bit is set explicitly; without them
+// a reader falls back to Office's defaults (filled and outlined).
+constexpr std::uint32_t fillFlagsNone = 0x00100000;
+constexpr std::uint32_t fillFlagsFilled = 0x00100010;
+constexpr std::uint32_t lineFlagsNone = 0x00080000;
+constexpr std::uint32_t lineFlagsDrawn = 0x00080008;
+
+struct Bounds {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+Bounds boundsOfBox(const Box& box)
+{
+    return {box.left, box.top, box.left + box.width, box.top + box.height};
+}
+
+Bounds boundsOfPoints(const std::vector<Point>& points)
+{
+    Bounds bounds{points.front().x, points.front().y, points.front().x, points.front().y};
+    for (const auto& point : points) {
+        bounds.left = std::min(bounds.left, point.x);
+        bounds.top = std::min(bounds.top, point.y);
+        bounds.right = std::max(bounds.right, point.x);
+        bounds.bottom = std::max(bounds.bottom, point.y);
+    }
+    return bounds;
+}
+
+void setStyle(ShapeProperties& properties, const ShapeStyle& style)
+{
+    if (style.fill) {
+        properties.set(FillColorProperty, encodeColor(*style.fill));
+        properties.set(FillFlagsProperty, fillFlagsFilled);
+    } else {
+        properties.set(FillFlagsProperty, fillFlagsNone);
+    }
+    if (style.stroke) {
+        properties.set(LineColorProperty, encodeColor(style.stroke->color));
+        properties.set(LineWidthProperty, static_cast<std::uint32_t>(pointsToEmu(style.stroke->widthPoints)));
+        properties.set(LineFlagsProperty, lineFlagsDrawn);
+    } else {
+        properties.set(LineFlagsProperty, lineFlagsNone);
+    }
+}
+
+// The polygon's corners relative to its bounds, in EMU, as 32-bit pairs.
+std::vector<std::uint8_t> encodeVertices(const std::vector<Point>& points, const Bounds& bounds)
+{
+    ByteWriter out;
+    const auto count = static_cast<std::uint16_t>(points.size());
+    out.writeU16(count);
+    out.writeU16(count);
+    out.writeU16(8);
+    for (const auto& point : points) {
+        out.writeI32(inchesToEmu(point.x - bounds.left));
+        out.writeI32(inchesToEmu(point.y - bounds.top));
+    }
+    return out.take();
+}
+
+// A picture's 16-byte identifier: any value but all zeros, which the reader
+// takes for an empty slot.
+std::array<std::uint8_t, 16> pictureIdentifier(const Picture& picture, std::size_t index)
+{
+    std::uint64_t hash = 1469598103934665603ull ^ index;
+    for (std::uint8_t byte : picture.bytes)
+        hash = (hash ^ byte) * 1099511628211ull;
+    std::array<std::uint8_t, 16> identifier{};
+    for (std::size_t position = 0; position < identifier.size(); ++position)
+        identifier[position] = static_cast<std::uint8_t>(hash >> (8 * (position % 8))) ^ static_cast<std::uint8_t>(position + 1);
+    return identifier;
+}
+
+struct ShapeDescription {
+    std::uint16_t kind = RectangleKind;
+    std::uint32_t flags = 0;
+    Bounds bounds;
+    ShapeProperties properties;
+};
+
+ShapeDescription describeShape(const PlacedShape& shape, const Document& document)
+{
+    ShapeDescription description;
+    description.properties.set(FillFlagsProperty, fillFlagsNone);
+    description.properties.set(LineFlagsProperty, lineFlagsNone);
+    if (!shape.element) {
+        const double centreX = document.widthInches / 2;
+        const double centreY = document.heightInches / 2;
+        description.bounds = {centreX, centreY, centreX, centreY};
+        return description;
+    }
+    std::visit(
+        [&](const auto& element) {
+            using Kind = std::decay_t<decltype(element)>;
+            if constexpr (std::is_same_v<Kind, TextBox>) {
+                description.kind = TextBoxKind;
+                description.bounds = boundsOfBox(element.box);
+            } else if constexpr (std::is_same_v<Kind, Shape>) {
+                description.kind = element.kind == ShapeKind::Ellipse ? EllipseKind : RectangleKind;
+                description.bounds = boundsOfBox(element.box);
+                setStyle(description.properties, element.style);
+            } else if constexpr (std::is_same_v<Kind, Line>) {
+                description.kind = LineKind;
+                description.bounds = boundsOfPoints({element.from, element.to});
+                // A line runs from the top-left to the bottom-right corner of
+                // its bounds; flips make it run the other ways.
+                if (element.to.x < element.from.x)
+                    description.flags |= FlipHorizontalFlag;
+                if (element.to.y < element.from.y)
+                    description.flags |= FlipVerticalFlag;
+                setStyle(description.properties, ShapeStyle{std::nullopt, element.stroke});
+            } else if constexpr (std::is_same_v<Kind, Polygon>) {
+                description.kind = FreeformKind;
+                description.bounds = boundsOfPoints(element.points);
+                const Bounds& bounds = description.bounds;
+                description.properties.set(GeometryRightProperty, static_cast<std::uint32_t>(inchesToEmu(bounds.right - bounds.left)));
+                description.properties.set(GeometryBottomProperty, static_cast<std::uint32_t>(inchesToEmu(bounds.bottom - bounds.top)));
+                description.properties.setComplex(VerticesProperty, encodeVertices(element.points, bounds));
+                setStyle(description.properties, element.style);
+            } else if constexpr (std::is_same_v<Kind, Table>) {
+                description.bounds = boundsOfBox(element.box);
+            } else if constexpr (std::is_same_v<Kind, Picture>) {
+                description.bounds = boundsOfBox(element.box);
+                description.properties.set(PictureIdProperty, static_cast<std::uint32_t>(*shape.pictureIndex + 1));
+            }
+        },
+        *shape.element);
+    return description;
+}
+
+class EscherWriter {
+public:
+    EscherWriter(const Document& document, const Layout& layout) : m_document(document), m_layout(layout) {}
+
+    EscherStreams write()
+    {
+        writeDelayStream();
+        writeDrawingGroup();
+        m_drawing.writeU32(0);
+        writeDrawing();
+        m_drawing.writeU32(0);
+        return {m_drawing.take(), m_delay.take()};
+    }
+
+private:
+    static constexpr std::uint32_t firstShapeId = 1024;
+
+    std::uint32_t shapeCount() const { return static_cast<std::uint32_t>(m_layout.shapes.size()) + 1; }
+
+    void writeDelayStream()
+    {
+        for (std::size_t index = 0; index < m_layout.pictures.size(); ++index) {
+            const Picture& picture = *m_layout.pictures[index];
+            const bool png = picture.format == PictureFormat::Png;
+            m_delayOffsets.push_back(static_cast<std::uint32_t>(m_delay.size()));
+            // Instance 0x6E0 (PNG) or 0x46A (JPEG): one identifier, then a tag byte.
+            std::size_t record = beginEscherRecord(m_delay, png ? 0x6E00 : 0x46A0, png ? PngPicture : JpegPicture);
+            m_delay.writeBytes(pictureIdentifier(picture, index));
+            m_delay.writeU8(0xFF);
+            m_delay.writeBytes(picture.bytes);
+            endEscherRecord(m_delay, record);
+            m_delaySizes.push_back(static_cast<std::uint32_t>(m_delay.size() - m_delayOffsets.back()));
+        }
+    }
+
+    void writeDrawingGroup()
+    {
+        std::size_t group = beginEscherRecord(m_drawing, 0x000F, DrawingGroupContainer);
+        std::size_t header = beginEscherRecord(m_drawing, 0x0000, DrawingGroupRecord);
+        m_drawing.writeU32(firstShapeId + shapeCount()); // largest shape id + 1
+        m_drawing.writeU32(2);                           // id clusters + 1
+        m_drawing.writeU32(shapeCount());                // shapes saved
+        m_drawing.writeU32(1);                           // drawings saved
+        m_drawing.writeU32(1);                           // cluster: drawing 1
+        m_drawing.writeU32(shapeCount());                // and its shape count
+        endEscherRecord(m_drawing, header);
+        writePictureStore();
+        endEscherRecord(m_drawing, group);
+    }
+
+    // Each entry is exactly 44 bytes: the reader steps through them by that size.
+    void writePictureStore()
+    {
+        const auto count = static_cast<std::uint16_t>(m_layout.pictures.size());
+        std::size_t store = beginEscherRecord(m_drawing, static_cast<std::uint16_t>(count << 4 | 0xF), PictureStoreContainer);
+        for (std::size_t index = 0; index < m_layout.pictures.size(); ++index) {
+            const Picture& picture = *m_layout.pictures[index];
+            const std::uint8_t blipType = picture.format == PictureFormat::Png ? 6 : 5;
+            std::size_t entry = beginEscherRecord(m_drawing, static_cast<std::uint16_t>(blipType << 4 | 0x2), PictureStoreEntry);
+            m_drawing.writeU8(blipType);
+            m_drawing.writeU8(blipType);
+            m_drawing.writeBytes(pictureIdentifier(picture, index));
+            m_drawing.writeU16(0xFF);
+            m_drawing.writeU32(m_delaySizes[index]);
+            m_drawing.writeU32(1); // references
+            m_drawing.writeU32(m_delayOffsets[index]);
+            m_drawing.writeZeros(4); // usage, name length, two unused bytes
+            endEscherRecord(m_drawing, entry);
+        }
+        endEscherRecord(m_drawing, store);
+    }
+
+    void writeDrawing()
+    {
+        std::size_t drawing = beginEscherRecord(m_drawing, 0x001F, DrawingContainer);
+        std::size_t header = beginEscherRecord(m_drawing, 0x0010, DrawingRecord);
+        m_drawing.writeU32(shapeCount());
+        m_drawing.writeU32(firstShapeId + shapeCount() - 1);
+        endEscherRecord(m_drawing, header);
+        std::size_t group = beginEscherRecord(m_drawing, 0x000F, GroupContainer);
+        writePatriarch();
+        for (std::size_t index = 0; index < m_layout.shapes.size(); ++index)
+            writeShape(m_layout.shapes[index], firstShapeId + 1 + static_cast<std::uint32_t>(index));
+        endEscherRecord(m_drawing, group);
+        endEscherRecord(m_drawing, drawing);
+    }
+
+    // The group every drawing starts with; it has no client data, so a
+    // reader does not take it for a shape of the document.
+    void writePatriarch()
+    {
+        std::size_t container = beginEscherRecord(m_drawing, 0x000F, ShapeContainer);
+        std::size_t groupRecord = beginEscherRecord(m_drawing, 0x0001, GroupShapeRecord);
+        m_drawing.writeZeros(16);
+        endEscherRecord(m_drawing, groupRecord);
+        std::size_t shape = beginEscherRecord(m_drawing, 0x0002, ShapeRecord);
+        m_drawing.writeU32(firstShapeId);
+        m_drawing.writeU32(GroupFlag | PatriarchFlag);
+        endEscherRecord(m_drawing, shape);
+        endEscherRecord(m_drawing, container);
+    }
+
+    void writeShape(const PlacedShape& placed, std::uint32_t shapeId)
+    {
+        ShapeDescription description = describeShape(placed, m_document);
+        std::size_t container = beginEscherRecord(m_drawing, 0x000F, ShapeContainer);
+
+        std::size_t shape = beginEscherRecord(m_drawing, static_cast<std::uint16_t>(description.kind << 4 | 0x2), ShapeRecord);
+        m_drawing.writeU32(shapeId);
+        m_drawing.writeU32(description.flags | HasAnchorFlag | HasKindFlag);
+        endEscherRecord(m_drawing, shape);
+
+        description.properties.write(m_drawing);
+
+        // Client anchor and client data repeat their length before the values.
+        const double centreX = m_document.widthInches / 2;
+        const double centreY = m_document.heightInches / 2;
+        std::size_t anchor = beginEscherRecord(m_drawing, 0x0000, ClientAnchor);
+        m_drawing.writeU32(24);
+        writeValue(0x2001, inchesToEmu(description.bounds.left - centreX));
+        writeValue(0x2002, inchesToEmu(description.bounds.top - centreY));
+        writeValue(0x2003, inchesToEmu(description.bounds.right - centreX));
+        writeValue(0x2004, inchesToEmu(description.bounds.bottom - centreY));
+        endEscherRecord(m_drawing, anchor);
+
+        std::size_t data = beginEscherRecord(m_drawing, 0x0000, ClientData);
+        m_drawing.writeU32(6);
+        writeValue(0x6801, static_cast<std::int32_t>(placed.sequenceNumber));
+        endEscherRecord(m_drawing, data);
+
+        endEscherRecord(m_drawing, container);
+    }
+
+    void writeValue(std::uint16_t id, std::int32_t value)
+    {
+        m_drawing.writeU16(id);
+        m_drawing.writeI32(value);
+    }
+
+    const Document& m_document;
+    const Layout& m_layout;
+    ByteWriter m_drawing;
+    ByteWriter m_delay;
+    std::vector<std::uint32_t> m_delayOffsets;
+    std::vector<std::uint32_t> m_delaySizes;
+};
+
+} // namespace
+
+EscherStreams makeEscherStreams(const Document& document, const Layout& layout)
+{
+    return EscherWriter(document, layout).write();
+}
+
+} // namespace zentrope::mkpub

@@ -1,0 +1,65 @@
+// Numbering a document's parts for the stream writers.
+#include "mkpub/layout.h"
+
+namespace zentrope::mkpub {
+
+namespace {
+
+// The reader takes pages with these sequence numbers for internal ones and
+// never draws them, so nothing is given these numbers.
+bool isReservedSequenceNumber(std::uint32_t number)
+{
+    return number == 0x10d || number == 0x110 || number == 0x113 || number == 0x117;
+}
+
+class SequenceNumbers {
+public:
+    std::uint32_t next()
+    {
+        while (isReservedSequenceNumber(m_next))
+            ++m_next;
+        return m_next++;
+    }
+    std::uint32_t count() const { return m_next; }
+
+private:
+    std::uint32_t m_next = 0;
+};
+
+} // namespace
+
+Layout layOut(const Document& document)
+{
+    Layout layout;
+    SequenceNumbers numbers;
+    layout.documentSequenceNumber = numbers.next();
+    for (std::size_t page = 0; page < document.pages.size(); ++page)
+        layout.pageSequenceNumbers.push_back(numbers.next());
+
+    for (std::size_t page = 0; page < document.pages.size(); ++page) {
+        const auto& elements = document.pages[page].elements;
+        if (elements.empty()) {
+            layout.shapes.push_back(PlacedShape{nullptr, page, numbers.next(), {}, {}, {}});
+            continue;
+        }
+        for (const auto& element : elements) {
+            PlacedShape shape{&element, page, numbers.next(), {}, {}, {}};
+            if (const auto* textBox = std::get_if<TextBox>(&element)) {
+                shape.storyIndex = layout.stories.size();
+                layout.stories.push_back(storyOfTextBox(*textBox));
+            } else if (const auto* table = std::get_if<Table>(&element)) {
+                shape.storyIndex = layout.stories.size();
+                layout.stories.push_back(storyOfTable(*table));
+                shape.cellsSequenceNumber = numbers.next();
+            } else if (const auto* picture = std::get_if<Picture>(&element)) {
+                shape.pictureIndex = layout.pictures.size();
+                layout.pictures.push_back(picture);
+            }
+            layout.shapes.push_back(shape);
+        }
+    }
+    layout.sequenceNumberCount = numbers.count();
+    return layout;
+}
+
+} // namespace zentrope::mkpub

@@ -1,0 +1,364 @@
+// Writing the Quill stream. An index at 0x18 lists named chunks:
+//   TEXT  the stories' UTF-16 text, one after another; CR ends a paragraph
+//   STRS  each story's length in characters;  SYID  each story's id
+//   FDPC  character styles and FDPP paragraph styles: where each run or
+//         paragraph ends (a byte offset in this stream) and its properties
+//   STSH  style sheets (written empty; the reader reads the second one)
+//   FONT  font names;  PL  text colours;  TCD  where a table's cells end
+#include "mkpub/quill_stream.h"
+
+#include "mkpub/byte_writer.h"
+#include "mkpub/record_writer.h"
+#include "mkpub/text_encoding.h"
+#include "mkpub/units.h"
+
+#include <algorithm>
+#include <string>
+
+namespace zentrope::mkpub {
+
+namespace {
+
+constexpr std::size_t indexOffset = 0x18;
+constexpr std::size_t indexEntrySize = 24;
+// Style tables address their records with 16-bit offsets, so long texts get
+// several tables of at most this many entries.
+constexpr std::size_t entriesPerStyleTable = 256;
+// The reader keeps style ends in 16 bits.
+constexpr std::uint32_t largestStyleEnd = 0xFFFF;
+
+struct CharacterStyle {
+    std::uint32_t fontIndex = 0;
+    std::uint32_t sizeEmu = 0;
+    std::uint32_t colorIndex = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+struct StyledEnd {
+    std::uint32_t endByte = 0; // in the TEXT chunk, exclusive
+    CharacterStyle character;
+    Alignment alignment = Alignment::Left;
+};
+
+struct NamedChunk {
+    std::string name;
+    std::uint16_t id = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+std::uint32_t alignmentNumber(Alignment alignment)
+{
+    switch (alignment) {
+    case Alignment::Left: return 0;
+    case Alignment::Right: return 1;
+    case Alignment::Center: return 2;
+    case Alignment::Justify: return 6;
+    }
+    return 0;
+}
+
+template<typename T>
+std::uint32_t indexOf(std::vector<T>& list, const T& value)
+{
+    auto found = std::find(list.begin(), list.end(), value);
+    if (found != list.end())
+        return static_cast<std::uint32_t>(found - list.begin());
+    list.push_back(value);
+    return static_cast<std::uint32_t>(list.size() - 1);
+}
+
+void writeCharacterStyle(ByteWriter& out, const CharacterStyle& style)
+{
+    RecordWriter records(out);
+    std::size_t length = out.beginLength();
+    if (style.bold) {
+        records.writeU16Record(0x02, 1);
+        records.writeU16Record(0x37, 1);
+    }
+    if (style.italic) {
+        records.writeU16Record(0x03, 1);
+        records.writeU16Record(0x38, 1);
+    }
+    if (style.underline)
+        records.writeU32Record(0x1E, 1); // single
+    records.writeU32Record(0x0C, style.sizeEmu);
+    records.writeU32Record(0x39, style.sizeEmu);
+    records.writeU32Record(0x2E, style.colorIndex);
+    std::size_t font = records.beginContainer(0x24);
+    std::size_t entry = records.beginContainer(0x00);
+    records.writeU32Record(0x00, style.fontIndex);
+    records.endContainer(entry);
+    records.endContainer(font);
+    out.endLength(length);
+}
+
+void writeParagraphStyle(ByteWriter& out, Alignment alignment)
+{
+    RecordWriter records(out);
+    std::size_t length = out.beginLength();
+    records.writeU32Record(0x04, alignmentNumber(alignment));
+    out.endLength(length);
+}
+
+// A style table: entry count, six spare bytes, the end offsets, the record
+// offsets (from the chunk's start), then the records.
+template<typename WriteRecord>
+std::vector<std::uint8_t> makeStyleTable(const std::vector<StyledEnd>& ends, std::size_t first, std::size_t count,
+                                         std::uint32_t textOffset, WriteRecord writeRecord)
+{
+    ByteWriter out;
+    out.writeU16(static_cast<std::uint16_t>(count));
+    out.writeZeros(6);
+    for (std::size_t index = first; index < first + count; ++index)
+        out.writeU32(textOffset + ends[index].endByte);
+    std::size_t offsets = out.size();
+    out.writeZeros(2 * count);
+    for (std::size_t index = 0; index < count; ++index) {
+        out.patchU16(offsets + 2 * index, static_cast<std::uint16_t>(out.size()));
+        writeRecord(out, ends[first + index]);
+    }
+    return out.take();
+}
+
+class QuillWriter {
+public:
+    explicit QuillWriter(const Layout& layout) : m_layout(layout) {}
+
+    Result<std::vector<std::uint8_t>> write()
+    {
+        for (std::size_t story = 0; story < m_layout.stories.size(); ++story)
+            addStory(story);
+        return assemble();
+    }
+
+private:
+    void addStory(std::size_t storyIndex)
+    {
+        const Story& story = m_layout.stories[storyIndex];
+        const std::size_t storyStart = m_text.size();
+        std::vector<std::uint32_t> cellEnds;
+        std::size_t paragraphInCell = 0;
+        for (const Paragraph& paragraph : story.paragraphs) {
+            addParagraph(paragraph);
+            if (!story.isTable())
+                continue;
+            if (++paragraphInCell == story.cellParagraphCounts[cellEnds.size()]) {
+                paragraphInCell = 0;
+                // Where the cell's text ends, not counting its last paragraph mark.
+                cellEnds.push_back(static_cast<std::uint32_t>(m_text.size() - storyStart - 1));
+            }
+        }
+        m_storyLengths.push_back(static_cast<std::uint32_t>(m_text.size() - storyStart));
+        if (story.isTable()) {
+            // The reader counts one more than the offsets for all cells but the
+            // last, whose end it takes as written.
+            cellEnds.back() = m_storyLengths.back() + 1;
+            m_tableCellEnds.emplace_back(static_cast<std::uint16_t>(storyIndex), cellEnds);
+        }
+    }
+
+    void addParagraph(const Paragraph& paragraph)
+    {
+        std::vector<const Run*> runs;
+        for (const Run& run : paragraph.runs)
+            if (!run.text.empty())
+                runs.push_back(&run);
+        const Run defaultRun;
+        const Run& lastRun = paragraph.runs.empty() ? defaultRun : paragraph.runs.back();
+        for (const Run* run : runs) {
+            m_text += toUtf16(run->text);
+            if (run == runs.back())
+                m_text += u'\r';
+            m_runEnds.push_back(StyledEnd{textBytes(), characterStyleOf(*run), paragraph.alignment});
+        }
+        if (runs.empty()) {
+            m_text += u'\r';
+            m_runEnds.push_back(StyledEnd{textBytes(), characterStyleOf(lastRun), paragraph.alignment});
+        }
+        m_paragraphEnds.push_back(StyledEnd{textBytes(), {}, paragraph.alignment});
+    }
+
+    std::uint32_t textBytes() const { return static_cast<std::uint32_t>(2 * m_text.size()); }
+
+    CharacterStyle characterStyleOf(const Run& run)
+    {
+        CharacterStyle style;
+        style.fontIndex = indexOf(m_fonts, run.font);
+        style.colorIndex = indexOf(m_colors, run.color);
+        style.sizeEmu = static_cast<std::uint32_t>(pointsToEmu(run.sizePoints));
+        style.bold = run.bold;
+        style.italic = run.italic;
+        style.underline = run.underline;
+        return style;
+    }
+
+    Result<std::vector<std::uint8_t>> assemble()
+    {
+        std::vector<NamedChunk> chunks;
+        chunks.push_back({"TEXT", 0, textChunk()});
+        chunks.push_back({"STSH", 0, styleSheetChunk()});
+        chunks.push_back({"STSH", 1, styleSheetChunk()});
+        const std::size_t paragraphTables = tableCount(m_paragraphEnds.size());
+        const std::size_t characterTables = tableCount(m_runEnds.size());
+        const std::size_t firstStyleTable = chunks.size();
+        chunks.resize(chunks.size() + paragraphTables + characterTables); // filled in below
+        chunks.push_back({"SYID", 0, storyIdChunk()});
+        chunks.push_back({"STRS", 0, storyLengthChunk()});
+        chunks.push_back({"FONT", 0, fontChunk()});
+        chunks.push_back({"PL  ", 0, colorChunk()});
+        for (const auto& [storyIndex, ends] : m_tableCellEnds)
+            chunks.push_back({"TCD ", storyIndex, cellEndChunk(ends)});
+
+        // TEXT comes first after the index, so its offset is known now, and
+        // the style tables can give their ends as offsets in the stream.
+        const auto textOffset = static_cast<std::uint32_t>(indexOffset + 8 + indexEntrySize * chunks.size());
+        if (textOffset + textBytes() > largestStyleEnd)
+            return Error::invalidArgument("The document has too much text: " + std::to_string(m_text.size()) +
+                                          " characters, where at most " + std::to_string((largestStyleEnd - textOffset) / 2) +
+                                          " keep their styles when read back.");
+        for (std::size_t table = 0; table < paragraphTables; ++table) {
+            const std::size_t first = table * entriesPerStyleTable;
+            chunks[firstStyleTable + table] = {"FDPP", static_cast<std::uint16_t>(table),
+                makeStyleTable(m_paragraphEnds, first, std::min(entriesPerStyleTable, m_paragraphEnds.size() - first), textOffset,
+                               [](ByteWriter& out, const StyledEnd& end) { writeParagraphStyle(out, end.alignment); })};
+        }
+        for (std::size_t table = 0; table < characterTables; ++table) {
+            const std::size_t first = table * entriesPerStyleTable;
+            chunks[firstStyleTable + paragraphTables + table] = {"FDPC", static_cast<std::uint16_t>(table),
+                makeStyleTable(m_runEnds, first, std::min(entriesPerStyleTable, m_runEnds.size() - first), textOffset,
+                               [](ByteWriter& out, const StyledEnd& end) { writeCharacterStyle(out, end.character); })};
+        }
+        return writeStream(chunks);
+    }
+
+    static std::size_t tableCount(std::size_t entries)
+    {
+        return std::max<std::size_t>(1, (entries + entriesPerStyleTable - 1) / entriesPerStyleTable);
+    }
+
+    static std::vector<std::uint8_t> writeStream(const std::vector<NamedChunk>& chunks)
+    {
+        ByteWriter out;
+        out.writeZeros(indexOffset);
+        out.writeU16(0);
+        out.writeU16(static_cast<std::uint16_t>(chunks.size()));
+        out.writeU32(0xFFFFFFFF); // no further index
+        std::size_t offset = out.size() + indexEntrySize * chunks.size();
+        for (const NamedChunk& chunk : chunks) {
+            out.writeU16(0x18);
+            writeName(out, chunk.name);
+            out.writeU16(chunk.id);
+            out.writeU32(1);
+            writeName(out, chunk.name);
+            out.writeU32(static_cast<std::uint32_t>(offset));
+            out.writeU32(static_cast<std::uint32_t>(chunk.bytes.size()));
+            offset += chunk.bytes.size();
+        }
+        for (const NamedChunk& chunk : chunks)
+            out.writeBytes(chunk.bytes);
+        return out.take();
+    }
+
+    static void writeName(ByteWriter& out, const std::string& name)
+    {
+        for (char letter : name)
+            out.writeU8(static_cast<std::uint8_t>(letter));
+    }
+
+    std::vector<std::uint8_t> textChunk() const
+    {
+        ByteWriter out;
+        for (char16_t unit : m_text)
+            out.writeU16(unit);
+        return out.take();
+    }
+
+    static std::vector<std::uint8_t> styleSheetChunk()
+    {
+        ByteWriter out;
+        out.writeU32(0);
+        out.writeU32(0); // no styles
+        out.writeZeros(12);
+        return out.take();
+    }
+
+    std::vector<std::uint8_t> storyIdChunk() const
+    {
+        ByteWriter out;
+        out.writeU32(0);
+        out.writeU32(static_cast<std::uint32_t>(m_storyLengths.size()));
+        for (std::size_t story = 0; story < m_storyLengths.size(); ++story)
+            out.writeU32(storyId(story));
+        return out.take();
+    }
+
+    std::vector<std::uint8_t> storyLengthChunk() const
+    {
+        ByteWriter out;
+        out.writeU32(static_cast<std::uint32_t>(m_storyLengths.size()));
+        out.writeU32(4); // bytes from here to the lengths
+        for (std::uint32_t length : m_storyLengths)
+            out.writeU32(length);
+        return out.take();
+    }
+
+    std::vector<std::uint8_t> fontChunk() const
+    {
+        ByteWriter out;
+        out.writeU32(0);
+        out.writeU32(static_cast<std::uint32_t>(m_fonts.size()));
+        out.writeZeros(12 + 4 * m_fonts.size());
+        for (const std::string& font : m_fonts) {
+            std::u16string name = toUtf16(font);
+            out.writeU16(static_cast<std::uint16_t>(name.size()));
+            for (char16_t unit : name)
+                out.writeU16(unit);
+            out.writeU32(0);
+        }
+        return out.take();
+    }
+
+    std::vector<std::uint8_t> colorChunk() const
+    {
+        ByteWriter out;
+        RecordWriter records(out);
+        out.writeU32(static_cast<std::uint32_t>(m_colors.size()));
+        out.writeZeros(8);
+        for (const Color& color : m_colors) {
+            std::size_t entry = out.beginLength();
+            records.writeU32Record(0x01, encodeColor(color));
+            out.endLength(entry);
+        }
+        return out.take();
+    }
+
+    static std::vector<std::uint8_t> cellEndChunk(const std::vector<std::uint32_t>& ends)
+    {
+        ByteWriter out;
+        out.writeU32(static_cast<std::uint32_t>(ends.size() - 1));
+        out.writeZeros(8);
+        for (std::uint32_t end : ends)
+            out.writeU32(end);
+        return out.take();
+    }
+
+    const Layout& m_layout;
+    std::u16string m_text;
+    std::vector<StyledEnd> m_runEnds;
+    std::vector<StyledEnd> m_paragraphEnds;
+    std::vector<std::uint32_t> m_storyLengths;
+    std::vector<std::pair<std::uint16_t, std::vector<std::uint32_t>>> m_tableCellEnds;
+    std::vector<std::string> m_fonts;
+    std::vector<Color> m_colors;
+};
+
+} // namespace
+
+Result<std::vector<std::uint8_t>> makeQuillStream(const Layout& layout)
+{
+    return QuillWriter(layout).write();
+}
+
+} // namespace zentrope::mkpub

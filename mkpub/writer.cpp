@@ -1,0 +1,88 @@
+// writeDocument: check, number the parts, build the streams, store them.
+#include "mkpub/writer.h"
+
+#include "mkpub/compound_file.h"
+#include "mkpub/contents_stream.h"
+#include "mkpub/escher_stream.h"
+#include "mkpub/layout.h"
+#include "mkpub/quill_stream.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace zentrope::mkpub {
+
+namespace {
+
+Status checkElement(const Element& element, std::size_t pageNumber)
+{
+    const std::string where = " on page " + std::to_string(pageNumber);
+    if (const auto* table = std::get_if<Table>(&element)) {
+        if (table->rows.empty() || table->rows.front().empty())
+            return Error::invalidArgument("A table" + where + " has no cells.");
+        const auto columns = table->rows.front().size();
+        if (std::any_of(table->rows.begin(), table->rows.end(), [&](const auto& row) { return row.size() != columns; }))
+            return Error::invalidArgument("A table" + where + " has rows of different lengths.");
+    } else if (const auto* polygon = std::get_if<Polygon>(&element)) {
+        if (polygon->points.size() < 3)
+            return Error::invalidArgument("A polygon" + where + " has fewer than three points.");
+    } else if (const auto* picture = std::get_if<Picture>(&element)) {
+        if (picture->bytes.empty())
+            return Error::invalidArgument("A picture" + where + " has no image data.");
+    }
+    return {};
+}
+
+Result<std::vector<StreamData>> makeStreams(const Document& document, Fault fault)
+{
+    const Layout layout = layOut(document);
+    std::vector<std::uint8_t> text = TRY(makeQuillStream(layout));
+    std::vector<std::uint8_t> contents = makeContentsStream(document, layout);
+    EscherStreams escher = makeEscherStreams(document, layout);
+    if (fault == Fault::TruncatedContents)
+        contents.resize(contents.size() / 2);
+    if (fault == Fault::BadSignature)
+        contents[2] = 0x2D;
+
+    std::vector<StreamData> streams;
+    if (fault != Fault::MissingText)
+        streams.push_back({"Quill/QuillSub/CONTENTS", std::move(text)});
+    if (fault != Fault::MissingDrawing)
+        streams.push_back({"Escher/EscherStm", std::move(escher.drawing)});
+    if (!escher.delay.empty())
+        streams.push_back({"Escher/EscherDelayStm", std::move(escher.delay)});
+    if (fault != Fault::MissingContents)
+        streams.push_back({"Contents", std::move(contents)});
+    return streams;
+}
+
+} // namespace
+
+Status checkDocument(const Document& document)
+{
+    if (document.pages.empty())
+        return Error::invalidArgument("The document has no pages.");
+    if (!(document.widthInches > 0 && document.heightInches > 0))
+        return Error::invalidArgument("The page size must be positive.");
+    for (std::size_t page = 0; page < document.pages.size(); ++page)
+        for (const Element& element : document.pages[page].elements)
+            TRY_STATUS(checkElement(element, page + 1));
+    return {};
+}
+
+Status writeDocument(const Document& document, const std::string& path, const WriteOptions& options)
+{
+    TRY_STATUS(checkDocument(document));
+    const std::vector<StreamData> streams = TRY(makeStreams(document, options.fault));
+    if (options.fault != Fault::TruncatedFile)
+        return writeCompoundFile(streams, path);
+    // The full size is known only once written: write, measure, write again.
+    TRY_STATUS(writeCompoundFile(streams, path));
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error)
+        return failure("Cannot measure \"" + path + "\": " + error.message());
+    return writeCompoundFile(streams, path, size / 2);
+}
+
+} // namespace zentrope::mkpub

@@ -1,0 +1,38 @@
+// Writing a Document as a Publisher file in the 2003-and-later layout, and
+// writing deliberately damaged files for the tests of readers.
+#pragma once
+
+#include "mkpub/document.h"
+#include "platform/result.h"
+
+#include <string>
+
+namespace zentrope::mkpub {
+
+/// A deliberate fault in the written file.
+enum class Fault {
+    None,
+    TruncatedFile,      ///< the file cut to half its length
+    TruncatedContents,  ///< the Contents stream cut to half its length
+    MissingContents,    ///< no Contents stream
+    MissingDrawing,     ///< no Escher/EscherStm stream
+    MissingText,        ///< no Quill/QuillSub/CONTENTS stream
+    BadSignature,       ///< Contents does not begin with the layout's mark
+};
+
+struct WriteOptions {
+    Fault fault = Fault::None;
+};
+
+/// Checks that the document can be written: pages, a positive page size,
+/// tables with rows of equal length, polygons of three or more points,
+/// pictures with data.
+Status checkDocument(const Document& document);
+
+/// Writes `document` to `path` (through a temporary file and a rename, so a
+/// file under that name is always complete). The folder must exist. Fails
+/// without writing when the text is longer than libmspub can read back with
+/// its styles (about 32,000 characters in all).
+Status writeDocument(const Document& document, const std::string& path, const WriteOptions& options = {});
+
+} // namespace zentrope::mkpub
