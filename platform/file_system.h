@@ -38,6 +38,9 @@ public:
     /// The platform's path separator.
     static constexpr char separator = '/';
 
+    /// The length, in bytes, from which a path is too long to be used.
+    static constexpr std::size_t maximumPathLength = 4096;
+
     /// True when the modification time of the path can be read: an existing
     /// file or folder.
     virtual bool modificationTimeReadable(const std::string& path) = 0;

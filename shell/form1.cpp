@@ -1,14 +1,20 @@
 // The main window's logic.
 #include "shell/form1.h"
 
+#include "filelist/add_files_command.h"
+#include "filelist/add_folder_command.h"
+#include "filelist/drag_and_drop.h"
+#include "filelist/list_editing.h"
 #include "shell/error_report.h"
 #include "shell/output_folder.h"
+#include "shell/sample_files.h"
 #include "shell/start_up.h"
 
 namespace zentrope {
 
 Form1::Form1(Platform& platform)
     : m_platform(platform)
+    , m_reordering(platform.window, platform.shell)
 {
 }
 
@@ -20,15 +26,25 @@ void Form1::load()
 void Form1::clicked(PushButton button)
 {
     switch (button) {
+    case PushButton::AddFiles:
+        PushButton1_Click(m_platform);
+        break;
     case PushButton::Help:
         PushButton3_Click();
         break;
-    case PushButton::AddFiles:
-    case PushButton::StartExport:
     case PushButton::AddFolder:
+        PushButton4_Click(m_platform);
+        break;
     case PushButton::ClearList:
+        PushButton5_Click(m_platform);
+        break;
     case PushButton::LoadSamples:
+        PushButton6_Click(m_platform);
+        break;
     case PushButton::BrowseOutput:
+        PushButton7_Click(m_platform);
+        break;
+    case PushButton::StartExport:
         break;
     }
 }
@@ -56,18 +72,44 @@ void Form1::outputFolderChanged()
     Text1_Change(m_platform);
 }
 
-void Form1::listDoubleClicked() { }
-void Form1::listKeyDown(int) { }
-void Form1::listPressed() { }
-void Form1::listItemClicked() { }
-void Form1::listMouseMoved(int, int) { }
-void Form1::listReleased() { }
+void Form1::listDoubleClicked()
+{
+    ListView1_DblClick(m_platform.window);
+}
+
+void Form1::listKeyDown(int keyCode)
+{
+    ListView1_KeyDown(m_platform.window, keyCode);
+}
+
+void Form1::listPressed()
+{
+    m_reordering.ListView1_MouseDown();
+}
+
+void Form1::listItemClicked()
+{
+    m_reordering.ListView1_ItemClick();
+}
+
+void Form1::listMouseMoved(int x, int y)
+{
+    m_reordering.ListView1_MouseMove(x, y);
+}
+
+void Form1::listReleased()
+{
+    m_reordering.ListView1_MouseUp();
+}
 
 bool Form1::acceptsDrop(const std::optional<std::vector<std::string>>& paths)
 {
-    return paths.has_value();
+    return ListView1_OLEDragOver(paths);
 }
 
-void Form1::dropped(const std::vector<std::string>&) { }
+void Form1::dropped(const std::vector<std::string>& paths)
+{
+    ListView1_OLEDragDrop(m_platform, paths);
+}
 
 } // namespace zentrope

@@ -2,6 +2,7 @@
 // command that answers it. The window itself (platform/) only shows.
 #pragma once
 
+#include "filelist/item_reordering.h"
 #include "platform/platform.h"
 
 namespace zentrope {
@@ -29,6 +30,7 @@ private:
     void PushButton3_Click();
 
     Platform& m_platform;
+    ItemReordering m_reordering;
 };
 
 } // namespace zentrope

@@ -1,6 +1,8 @@
 // The output folder box.
 #include "shell/output_folder.h"
 
+#include "filelist/folder_walk.h"
+#include "shell/error_report.h"
 #include "shell/paths.h"
 
 namespace zentrope {
@@ -19,6 +21,24 @@ void Text1_Change(Platform& platform)
     // The box has no report of its own: a store that cannot be written
     // keeps its previous value, and the next change tries again.
     (void)platform.settings.write(locationSetting, platform.window.outputFolderText());
+}
+
+void PushButton7_Click(Platform& platform)
+{
+    GuardedProcedure procedure(platform.dialogs, "in Quorvane2021/08/31.Form1.PushButton7_Click ");
+    std::string chosen;
+    procedure.step(100, [&] {
+        chosen = BrowseForFolder(platform.dialogs, "Please select folder:", platform.settings.read(lastFolderDotSetting, ""));
+        return Status {};
+    });
+    if (chosen.empty())
+        return;
+    procedure.step(104, [&] { return platform.settings.write(lastFolderDotSetting, chosen); });
+    // The box's change handler stores the new text as `Location`.
+    procedure.step(106, [&] {
+        platform.window.setOutputFolderText(withTrailingSeparator(chosen));
+        return Status {};
+    });
 }
 
 } // namespace zentrope

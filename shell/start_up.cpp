@@ -7,6 +7,7 @@
 #include "shell/error_report.h"
 #include "shell/output_folder.h"
 #include "shell/paths.h"
+#include "shell/sample_files.h"
 
 namespace zentrope {
 
@@ -27,7 +28,12 @@ void Form_Load(Platform& platform)
     });
     if (procedure.test(106, [&] { return Result<bool>(FileExists(platform.files, handCursor)); }))
         procedure.step(108, [&] { return window.loadMouseIcon(handCursor); });
-    procedure.step(110, [&] { return OpenHomePageAtRandom(platform); });
+    procedure.step(110, [&]() -> Status {
+        TRY_STATUS(OpenHomePageAtRandom(platform));
+        if (platform.settings.read(snapshotSetting, "").empty())
+            TRY_STATUS(CaptureSampleFiles(platform));
+        return {};
+    });
     procedure.step(128, [&] {
         window.fileList().addColumn(fileListColumnHeader);
         return Status {};

@@ -54,9 +54,10 @@ TEST_F(StartUp, UnknownDesktopIsReportedAtLine132AndStartUpGoesOn)
     ASSERT_EQ(fake.dialogs.messages.size(), 1u);
     EXPECT_NE(fake.dialogs.messages[0].text.find("\r\nin Quorvane2021/08/31.Form1.Form_Load at line 132\r\r"),
               std::string::npos);
-    // The box stays as it was and nothing is written back.
+    // The box stays as it was and nothing is written back to it.
     EXPECT_EQ(fake.window.outputFolderText(), "");
-    EXPECT_TRUE(fake.settings.writes.empty());
+    for (const auto& [key, value] : fake.settings.writes)
+        EXPECT_NE(key, "Location") << value;
 }
 
 TEST_F(StartUp, SkinAndHandCursorAreTakenFromBesideTheProgramWhenPresent)

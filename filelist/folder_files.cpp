@@ -1,0 +1,40 @@
+// The files of a folder tree, appended to the list.
+#include "filelist/folder_files.h"
+
+#include "filelist/file_list.h"
+#include "filelist/file_listing.h"
+#include "filelist/folder_walk.h"
+
+namespace zentrope {
+
+static constexpr std::uint32_t hiddenRegularFile = HiddenAttribute | ArchiveAttribute;
+
+void AppendFilesBelow(Platform& platform, const std::string& folder, const std::string& pattern,
+                      const std::function<void(const Error&)>& reportFailure)
+{
+    FolderList folders {folder + FileSystem::separator};
+    GetSubDirectories2016(platform.files, platform.clock, folders, true);
+    auto& list = platform.window.fileList();
+    for (const auto& entry : folders) {
+        const auto folderPath = entry.substr(0, entry.size() - 1);
+        const auto names = GetFilesInFolder(platform.files, folderPath, pattern);
+        for (int index = 1; index <= names.upperBound(); ++index) {
+            const auto& name = names[index];
+            if (name.starts_with('~'))
+                continue;
+            const auto path = folderPath + FileSystem::separator + name;
+            if (!IsExistingFile(platform.files, path))
+                continue;
+            auto attributes = platform.files.attributes(path);
+            if (!attributes) {
+                reportFailure(attributes.error());
+                continue;
+            }
+            if (attributes.value() == hiddenRegularFile)
+                continue;
+            Append(list, RemoveDoubleBackslashes(path));
+        }
+    }
+}
+
+} // namespace zentrope

@@ -1,0 +1,37 @@
+// Removing documents from the list.
+#include "filelist/list_editing.h"
+
+#include "shell/error_report.h"
+
+namespace zentrope {
+
+void ListView1_DblClick(MainWindowControl& window)
+{
+    if (window.pointer() == MousePointer::Hourglass)
+        return;
+    auto& list = window.fileList();
+    if (list.count() == 0)
+        return;
+    if (auto current = list.selectedPosition())
+        list.remove(*current);
+}
+
+void ListView1_KeyDown(MainWindowControl& window, int keyCode)
+{
+    if (keyCode != DeleteKeyCode)
+        return;
+    ListView1_DblClick(window);
+}
+
+void PushButton5_Click(Platform& platform)
+{
+    GuardedProcedure procedure(platform.dialogs, "in Quorvane2021/08/31.Form1.PushButton5_Click ");
+    if (platform.window.pointer() == MousePointer::Hourglass)
+        return;
+    procedure.step(102, [&] {
+        platform.window.fileList().clear();
+        return Status {};
+    });
+}
+
+} // namespace zentrope
