@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -22,6 +23,22 @@ std::string withNewlines(const std::string& text)
         }
     }
     return result;
+}
+
+/// Every spelling of the pattern in upper and lower case letters.
+static QStringList letterCaseVariants(const QString& pattern)
+{
+    QStringList variants {QString()};
+    for (QChar character : pattern) {
+        QStringList next;
+        for (const auto& variant : variants) {
+            next << variant + character.toLower();
+            if (character.toUpper() != character.toLower())
+                next << variant + character.toUpper();
+        }
+        variants = next;
+    }
+    return variants;
 }
 
 QtDialogs::QtDialogs(QWidget* owner)
@@ -69,9 +86,18 @@ std::string QtDialogs::inputBox(const std::string& prompt, const std::string& de
 ChosenFiles QtDialogs::chooseFiles(const std::string& title, const std::string& filterDescription,
                                    const std::string& filterPattern)
 {
-    (void)filterPattern; // the description names the pattern, as the dialog expects
-    auto paths = QFileDialog::getOpenFileNames(m_owner, QString::fromStdString(title), QString(),
-                                               QString::fromStdString(filterDescription));
+    QFileDialog dialog(m_owner, QString::fromStdString(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setNameFilter(QString::fromStdString(filterDescription));
+    // The dialog matches patterns with the file system's letter case; names
+    // such as REPORT.PUB must show as well, so its model gets every variant.
+    if (auto* model = dialog.findChild<QFileSystemModel*>())
+        model->setNameFilters(letterCaseVariants(QString::fromStdString(filterPattern)));
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    auto paths = dialog.selectedFiles();
     ChosenFiles chosen;
     for (const auto& path : paths) {
         QFileInfo file(path);
