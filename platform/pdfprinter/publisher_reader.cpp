@@ -1,0 +1,107 @@
+// Opening a Publisher document: checks the file without opening anything that
+// could block, reads it into memory and lets libmspub draw it into a recorder.
+#include "platform/pdfprinter/drawing_recorder.h"
+#include "platform/pdfprinter/pdf_printer.h"
+
+#include <libmspub/libmspub.h>
+#include <librevenge-stream/librevenge-stream.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zentrope::pdfprinter {
+namespace {
+
+std::string quoted(const std::string& path)
+{
+    return "\"" + path + "\"";
+}
+
+Error cannotOpen(const std::string& path, const std::string& reason, int number = 0)
+{
+    return failure(quoted(path) + " cannot be opened: " + reason, number);
+}
+
+Status checkIsRegularFile(const std::string& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return cannotOpen(path, "the file does not exist.", PathNotFound);
+        if (errno == EACCES)
+            return cannotOpen(path, "permission to reach it is denied.", PermissionDenied);
+        return cannotOpen(path, std::string(std::strerror(errno)) + ".");
+    }
+    if (S_ISDIR(status.st_mode))
+        return cannotOpen(path, "it is a folder, not a file.", InvalidArgument);
+    if (!S_ISREG(status.st_mode))
+        return cannotOpen(path, "it is not a regular file (a device, pipe or socket).", InvalidArgument);
+    return {};
+}
+
+Result<std::string> readWholeFile(const std::string& path)
+{
+    // O_NONBLOCK guards against the file having been replaced by a FIFO since
+    // the check; a regular file reads the same with it.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == EACCES || errno == EPERM)
+            return cannotOpen(path, "permission to read it is denied.", PermissionDenied);
+        return cannotOpen(path, std::string(std::strerror(errno)) + ".");
+    }
+    std::string contents;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = read(descriptor, buffer, sizeof buffer);
+        if (count == 0)
+            break;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            const std::string reason = std::strerror(errno);
+            close(descriptor);
+            return cannotOpen(path, "reading it failed: " + reason + ".");
+        }
+        contents.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(descriptor);
+    return contents;
+}
+
+bool hasCompoundFileSignature(const std::string& contents)
+{
+    static const unsigned char signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    return contents.size() >= sizeof signature && std::memcmp(contents.data(), signature, sizeof signature) == 0;
+}
+
+} // namespace
+
+Result<SpooledDocument> readPublisherDocument(const std::string& path)
+{
+    TRY_STATUS(checkIsRegularFile(path));
+    const std::string contents = TRY(readWholeFile(path));
+    if (contents.empty())
+        return cannotOpen(path, "the file is empty.", InvalidArgument);
+
+    const Error unsupported = cannotOpen(path, "it is not a Publisher document, or its version is not supported.", InvalidArgument);
+    if (!hasCompoundFileSignature(contents))
+        return unsupported;
+    librevenge::RVNGStringStream stream(reinterpret_cast<const unsigned char*>(contents.data()),
+                                        static_cast<unsigned int>(contents.size()));
+    if (!libmspub::MSPUBDocument::isSupported(&stream))
+        return unsupported;
+
+    SpooledDocument document;
+    DrawingRecorder recorder(document);
+    stream.seek(0, librevenge::RVNG_SEEK_SET);
+    if (!libmspub::MSPUBDocument::parse(&stream, &recorder))
+        return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);
+    if (document.pageCount() == 0)
+        return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
+    return document;
+}
+
+} // namespace zentrope::pdfprinter

@@ -1,0 +1,31 @@
+// Helpers shared by the PDF printer's tests: corpus paths, running a command
+// and capturing its output, and small files in temporary folders.
+#pragma once
+
+#include <string>
+
+namespace zentrope::pdfprinter::testing {
+
+/// The absolute path of a document in the shared corpus, e.g. "12.0/fonts.pub".
+std::string corpusDocument(const std::string& relativePath);
+
+/// A test name made of a corpus document's path ("12.0/fonts.pub" gives
+/// "v12_0_fonts_pub").
+std::string testNameOf(const std::string& relativePath);
+
+/// What a finished command printed and how it ended.
+struct CommandOutcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+/// Runs program with arguments (no shell), capturing standard output.
+CommandOutcome runCommand(const std::string& program, const std::initializer_list<std::string>& arguments);
+
+/// Writes contents to path; false when that fails.
+bool writeFile(const std::string& path, const std::string& contents);
+
+/// The whole contents of path (empty when unreadable).
+std::string readFile(const std::string& path);
+
+} // namespace zentrope::pdfprinter::testing
