@@ -30,9 +30,13 @@ static Result<int> channelFromArguments(int argc, char** argv)
     return channel;
 }
 
-static void selectOffscreenPlatform()
+// Paints without a display server. Where the session has no runtime folder,
+// Qt is given the instance's private one instead of making its own in /tmp.
+static void selectOffscreenPlatform(const std::string& runtimeFolder)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", runtimeFolder.c_str());
 }
 
 int main(int argc, char** argv)
@@ -42,15 +46,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", channel.error().description.c_str());
         return 2;
     }
-    selectOffscreenPlatform();
-    QGuiApplication application(argc, argv);
-
     auto folder = privateRuntimeFolder();
     auto listener = folder ? listenAsRunningObject(folder.value(), publisherProgId) : Result<int>(folder.error());
     if (!listener) {
         std::fprintf(stderr, "zentrope-publisher: %s\n", listener.error().description.c_str());
         return 1;
     }
+    selectOffscreenPlatform(folder.value());
+    QGuiApplication application(argc, argv);
 
     PrinterList printers;
     FileRegistry registry;
