@@ -19,3 +19,6 @@ fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$(nproc)"
+
+# Register the Publisher stand-in and the PDF printer for the current user.
+build/app/zentrope-setup

@@ -1,6 +1,7 @@
 // The start-up sequence.
 #include "shell/start_up.h"
 
+#include "export/is_installed.h"
 #include "filelist/file_list.h"
 #include "shell/application_title.h"
 #include "shell/build_settings.h"
@@ -43,6 +44,11 @@ void Form_Load(Platform& platform)
         return Status {};
     });
     procedure.step(132, [&] { return fillOutputFolder(platform); });
+    procedure.step(134, [&] {
+        CheckPublisherInstalled(platform);
+        return Status {};
+    });
+    procedure.step(134, [&] { return CheckPdfPrinterInstalled(platform); });
 }
 
 Status ApplySkin(Platform& platform)

@@ -7,27 +7,11 @@
 #include "platform/linux/qt_clock.h"
 #include "platform/linux/qt_dialogs.h"
 #include "platform/linux/qt_main_window.h"
+#include "platform/linux/stand_in_automation.h"
 #include "platform/linux/xdg_settings_store.h"
 #include "shell/form1.h"
 
 #include <QApplication>
-
-namespace {
-
-// Until the Publisher stand-in is registered, no object can be created.
-class NoPublisher final : public zentrope::Automation {
-public:
-    zentrope::Result<zentrope::ApplicationReference> createObject(const std::string& progId) override
-    {
-        return zentrope::failure("\"" + progId + "\" is not installed.");
-    }
-    zentrope::Result<zentrope::ApplicationReference> getObject(const std::string& progId) override
-    {
-        return zentrope::failure("No \"" + progId + "\" is running.");
-    }
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -40,7 +24,7 @@ int main(int argc, char** argv)
     zentrope::XdgSettingsStore settings;
     zentrope::FileRegistry registry;
     zentrope::PrinterList printers;
-    NoPublisher automation;
+    zentrope::StandInAutomation automation(zentrope::deadlinesFromSettings(settings));
     zentrope::QtClock clock;
     zentrope::StandardRandom random;
     zentrope::Platform platform {window, dialogs, shell, files, settings, registry, printers, automation, clock, random};

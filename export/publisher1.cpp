@@ -1,0 +1,58 @@
+// Printing one Publisher document to the PDF printer.
+#include "export/publisher1.h"
+
+#include "platform/pdf_printer_contract.h"
+#include "shell/error_report.h"
+
+namespace zentrope {
+
+Result<ApplicationReference> OpenPublisherDocument(Platform& platform, const std::string& path)
+{
+    auto app = TRY(platform.automation.createObject(publisherProgId));
+    platform.window.setPointer(MousePointer::Hourglass);
+    TRY_STATUS(app->open(path, false, true, 1));
+    platform.window.setPointer(MousePointer::Hourglass);
+    return app;
+}
+
+// The application's active publication, taken for one step.
+static Result<std::unique_ptr<Publication>> activeDocumentOf(const ApplicationReference& app)
+{
+    if (!app)
+        return failure("Object variable not set: there is no Publisher application.");
+    return app->activeDocument();
+}
+
+void PrintPDFByAppAndFilename(Platform& platform, const ApplicationReference& app, const std::string& outputPath)
+{
+    GuardedProcedure procedure(platform.dialogs, printPdfLocation);
+    auto& registry = platform.registry;
+
+    // Steps 100 to 110: the printer's job settings; their results are not examined.
+    const auto key = registry.createKey(pdfPrinterRegistryKey).valueOr(0);
+    (void)registry.setStringValue(key, outputFileValue, outputPath);
+    (void)registry.setStringValue(key, bypassSaveAsValue, "1");
+    (void)registry.closeKey(key);
+
+    const auto previousPrinter = procedure.value<std::string>(112, [&]() -> Result<std::string> {
+        auto publication = TRY(activeDocumentOf(app));
+        return publication->activePrinter();
+    });
+    procedure.step(114, [&]() -> Status {
+        auto publication = TRY(activeDocumentOf(app));
+        return publication->setActivePrinter(pdfPrinterName);
+    });
+    platform.window.setPointer(MousePointer::Hourglass); // 116
+    procedure.step(126, [&]() -> Status {
+        auto publication = TRY(activeDocumentOf(app));
+        return publication->printOut(-1, -1, "", -1, true);
+    });
+    platform.window.setPointer(MousePointer::Hourglass); // 128
+    platform.window.setPointer(MousePointer::Hourglass); // 130
+    procedure.step(132, [&]() -> Status {
+        auto publication = TRY(activeDocumentOf(app));
+        return publication->setActivePrinter(previousPrinter.value_or(""));
+    });
+}
+
+} // namespace zentrope

@@ -1,0 +1,191 @@
+// The program's side of the channel to one Publisher instance.
+#include "platform/linux/instance_channel.h"
+
+#include <cerrno>
+#include <csignal>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zentrope {
+
+namespace {
+
+using namespace std::chrono;
+
+// How long a released instance may take to notice and end before it is killed.
+constexpr milliseconds endingGrace {2000};
+
+std::string secondsText(milliseconds wait)
+{
+    if (wait.count() % 1000 == 0)
+        return std::to_string(wait.count() / 1000) + " s";
+    return std::to_string(wait.count() / 1000) + "." + std::to_string(wait.count() % 1000 / 100) + " s";
+}
+
+// Waits up to `grace` for a child to end, without spinning.
+bool waitForExit(pid_t pid, milliseconds grace)
+{
+    int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd < 0)
+        return false;
+    pollfd exit {pidfd, POLLIN, 0};
+    int ready;
+    do
+        ready = poll(&exit, 1, static_cast<int>(grace.count()));
+    while (ready < 0 && errno == EINTR);
+    close(pidfd);
+    return ready > 0;
+}
+
+} // namespace
+
+InstanceChannel::InstanceChannel(int socket, pid_t pid, bool ownsProcess, AutomationDeadlines deadlines)
+    : m_socket(socket), m_pid(pid), m_ownsProcess(ownsProcess), m_deadlines(deadlines)
+{
+}
+
+InstanceChannel::~InstanceChannel()
+{
+    // Releasing the last reference ends the instance: it notices the closed
+    // channel; one that does not is killed.
+    closeAndReap(false);
+}
+
+Status InstanceChannel::awaitGreeting(const std::string& progId)
+{
+    auto greeting = receiveAnswer("its start", m_deadlines.otherCalls);
+    if (!greeting)
+        return greeting.error();
+    if (greeting.value().empty() || greeting.value()[0] != progId)
+        return endUnexpectedly("its start", "it greeted as something else");
+    return {};
+}
+
+Result<Message> InstanceChannel::call(const Message& request, milliseconds deadline)
+{
+    if (m_ended)
+        return *m_ended;
+    if (m_outcomeRequested) {
+        // The answer to an earlier wait for the printer's word comes first.
+        auto answer = TRY(receiveAnswer("PrintOutcome", deadline));
+        storeOutcome(answer);
+    }
+    if (auto sent = sendMessage(m_socket, request); !sent)
+        return endUnexpectedly(request[0], sent.error().description);
+    return receiveAnswer(request[0], deadline);
+}
+
+Result<Message> InstanceChannel::receiveAnswer(const std::string& callName, milliseconds deadline)
+{
+    auto received = receiveMessage(m_socket, deadline);
+    if (!received.message) {
+        if (received.failure == ReceiveFailure::TimedOut)
+            return endAfterSilence(callName, deadline);
+        return endUnexpectedly(callName, received.reason);
+    }
+    Message answer = std::move(*received.message);
+    if (answer.size() >= 2 && answer[0] == "error")
+        return failure(answer[1]);
+    if (answer.empty() || answer[0] != "ok")
+        return endUnexpectedly(callName, "it gave an answer that makes no sense");
+    answer.erase(answer.begin());
+    return answer;
+}
+
+void InstanceChannel::noteJobSpooled()
+{
+    m_jobSpooledAt = steady_clock::now();
+    m_outcome.reset();
+}
+
+Result<std::optional<PrintOutcome>> InstanceChannel::waitForPrintOutcome(milliseconds wait)
+{
+    if (m_ended)
+        return *m_ended;
+    if (m_outcome)
+        return m_outcome;
+    if (!m_jobSpooledAt)
+        return failure("No print job was started on the Publisher instance working on " + named() + ".");
+    if (!m_outcomeRequested) {
+        if (auto sent = sendMessage(m_socket, {"PrintOutcome"}); !sent)
+            return endUnexpectedly("PrintOutcome", sent.error().description);
+        m_outcomeRequested = true;
+    }
+    const auto silentFor = duration_cast<milliseconds>(steady_clock::now() - *m_jobSpooledAt);
+    const auto silenceLeft = std::max(m_deadlines.printerSilence - silentFor, milliseconds(0));
+    auto received = receiveMessage(m_socket, std::min(wait, silenceLeft));
+    if (!received.message) {
+        if (received.failure != ReceiveFailure::TimedOut)
+            return endUnexpectedly("PrintOutcome", received.reason);
+        if (wait < silenceLeft)
+            return std::optional<PrintOutcome>();
+        closeAndReap(true);
+        m_ended = failure(named() + " was not printed: the printer gave no word within "
+                          + secondsText(m_deadlines.printerSilence) + "; its Publisher instance was ended.");
+        return *m_ended;
+    }
+    const Message& answer = *received.message;
+    if (answer.size() < 2 || answer[0] != "ok")
+        return endUnexpectedly("PrintOutcome", "it gave an answer that makes no sense");
+    storeOutcome({answer.begin() + 1, answer.end()});
+    return m_outcome;
+}
+
+void InstanceChannel::storeOutcome(const Message& answer)
+{
+    m_outcomeRequested = false;
+    if (answer.empty() || answer[0] == "none")
+        return;
+    PrintOutcome outcome;
+    outcome.written = answer[0] == "written";
+    outcome.path = answer.size() > 1 ? answer[1] : "";
+    outcome.reason = answer.size() > 2 ? answer[2] : "";
+    m_outcome = outcome;
+}
+
+void InstanceChannel::noteQuit()
+{
+    closeAndReap(false);
+    m_ended = failure("The Publisher instance has ended (Quit was called).");
+}
+
+Error InstanceChannel::endAfterSilence(const std::string& callName, milliseconds waited)
+{
+    closeAndReap(true);
+    m_ended = failure(named() + " did not answer within " + secondsText(waited) + " (" + callName
+                      + "); its Publisher instance was ended.");
+    return *m_ended;
+}
+
+Error InstanceChannel::endUnexpectedly(const std::string& callName, const std::string& reason)
+{
+    closeAndReap(true);
+    const std::string instance = m_document.empty() ? "The Publisher instance" : "The Publisher instance working on " + named();
+    m_ended = failure(instance + " ended unexpectedly during " + callName + " (" + reason + ").");
+    return *m_ended;
+}
+
+void InstanceChannel::closeAndReap(bool killFirst)
+{
+    if (m_socket < 0)
+        return;
+    close(m_socket);
+    m_socket = -1;
+    if (killFirst)
+        kill(m_pid, SIGKILL);
+    if (!m_ownsProcess)
+        return;
+    if (!killFirst && !waitForExit(m_pid, endingGrace))
+        kill(m_pid, SIGKILL);
+    while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+}
+
+std::string InstanceChannel::named() const
+{
+    return m_document.empty() ? std::string("Publisher") : "\"" + m_document + "\"";
+}
+
+} // namespace zentrope

@@ -1,0 +1,36 @@
+// What the tests on the real stand-ins share: running helper programs,
+// registering the stand-ins in the test's own configuration folder, and
+// finding the instances listed in the running-object table.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace zentrope::test_support {
+
+struct ProgramRun {
+    int exitStatus = -1; ///< -1 when the program could not run or was killed
+    std::string output;  ///< standard output and error together
+};
+
+/// Runs a program without a shell and waits for it.
+ProgramRun runProgram(const std::vector<std::string>& arguments);
+
+/// Registers the Publisher stand-in and the PDF printer for this test
+/// process's user with the set-up command beside the program.
+void registerStandIns();
+
+/// Makes "Publisher.Application" start `program` instead.
+void registerPublisherProgram(const std::string& program);
+
+/// The processes listed in the running-object table.
+std::vector<pid_t> listedPublisherProcesses();
+
+/// Whether a process exists (a zombie counts as gone).
+bool processExists(pid_t pid);
+
+/// The path of a document of the shared corpus.
+std::string corpusDocument(const std::string& relativePath);
+
+} // namespace zentrope::test_support
