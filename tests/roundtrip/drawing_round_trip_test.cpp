@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 namespace zentrope::roundtrip {
 namespace {
 

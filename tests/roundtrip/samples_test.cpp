@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <sstream>
 
 namespace zentrope::mkpub {
