@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace zentrope::pdfprinter::testing {
@@ -37,6 +38,20 @@ CommandOutcome runCommand(const std::string& program, const std::initializer_lis
     outcome.exitCode = process.exitCode();
     outcome.output = process.readAllStandardOutput().toStdString();
     return outcome;
+}
+
+PdfFacts factsOf(const std::string& pdf)
+{
+    const auto info = runCommand("pdfinfo", {pdf});
+    PdfFacts facts;
+    std::smatch match;
+    if (std::regex_search(info.output, match, std::regex(R"(Pages:\s+(\d+))")))
+        facts.pages = std::stoi(match[1]);
+    if (std::regex_search(info.output, match, std::regex(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"))) {
+        facts.widthPoints = std::stod(match[1]);
+        facts.heightPoints = std::stod(match[2]);
+    }
+    return facts;
 }
 
 bool writeFile(const std::string& path, const std::string& contents)

@@ -1,5 +1,6 @@
 // Helpers shared by the PDF printer's tests: corpus paths, running a command
-// and capturing its output, and small files in temporary folders.
+// and capturing its output, small files in temporary folders, and what
+// pdfinfo says of a PDF.
 #pragma once
 
 #include <string>
@@ -21,6 +22,16 @@ struct CommandOutcome {
 
 /// Runs program with arguments (no shell), capturing standard output.
 CommandOutcome runCommand(const std::string& program, const std::initializer_list<std::string>& arguments);
+
+/// A PDF's page count and first page size, as pdfinfo reports them.
+struct PdfFacts {
+    int pages = 0;
+    double widthPoints = 0;
+    double heightPoints = 0;
+};
+
+/// What pdfinfo says of the PDF at pdf (zeros when it cannot read it).
+PdfFacts factsOf(const std::string& pdf);
 
 /// Writes contents to path; false when that fails.
 bool writeFile(const std::string& path, const std::string& contents);

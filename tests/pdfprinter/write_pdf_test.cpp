@@ -9,12 +9,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <regex>
-
 namespace zentrope::pdfprinter {
 namespace {
 
 using testing::corpusDocument;
+using testing::factsOf;
+using testing::PdfFacts;
 using testing::readFile;
 using testing::runCommand;
 using testing::writeFile;
@@ -26,26 +26,6 @@ struct ExpectedPdf {
     double heightPoints;
     std::vector<std::string> words;
 };
-
-struct PdfFacts {
-    int pages = 0;
-    double widthPoints = 0;
-    double heightPoints = 0;
-};
-
-PdfFacts factsOf(const std::string& pdf)
-{
-    const auto info = runCommand("pdfinfo", {pdf});
-    PdfFacts facts;
-    std::smatch match;
-    if (std::regex_search(info.output, match, std::regex(R"(Pages:\s+(\d+))")))
-        facts.pages = std::stoi(match[1]);
-    if (std::regex_search(info.output, match, std::regex(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)"))) {
-        facts.widthPoints = std::stod(match[1]);
-        facts.heightPoints = std::stod(match[2]);
-    }
-    return facts;
-}
 
 class WritesCorpusDocument : public ::testing::TestWithParam<ExpectedPdf> {};
 

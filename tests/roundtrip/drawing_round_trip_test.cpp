@@ -1,0 +1,224 @@
+// Round trips of pages, shapes, lines, polygons, tables and pictures: each
+// case writes a small document with mkpub, converts it to a PDF as the
+// program does, and checks the PDF's page count and size (pdfinfo), its
+// words (pdftotext) and colours at known points of its rendered pages.
+#include "tests/pdfprinter/test_support.h"
+#include "tests/roundtrip/conversion.h"
+#include "tests/roundtrip/pdf_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace zentrope::roundtrip {
+namespace {
+
+using namespace zentrope::mkpub;
+// Spelled out, because gtest's Test has a member named Run.
+using TextRun = zentrope::mkpub::Run;
+
+constexpr Color white{255, 255, 255};
+constexpr Color red{0xD0, 0x20, 0x20};
+constexpr Color green{0x20, 0xA0, 0x40};
+constexpr Color blue{0x20, 0x40, 0xC0};
+constexpr Color yellow{0xF0, 0xD0, 0x20};
+constexpr Color navy{0x1F, 0x3A, 0x68};
+
+/// The colour expected at a point (inches) of a page (from 1).
+struct ColourProbe {
+    int page;
+    Point at;
+    Color expected;
+};
+
+struct DrawingCase {
+    const char* name;
+    Document document;
+    int pages;
+    double widthPoints;
+    double heightPoints;
+    std::vector<std::string> words;
+    std::vector<ColourProbe> probes;
+    int tolerance = 4; // per colour channel
+};
+
+Document onePage(std::vector<Element> elements)
+{
+    Document document;
+    document.pages.push_back(Page{std::move(elements)});
+    return document;
+}
+
+TextBox label(const std::string& words, Box box = {1, 0.5, 5, 0.5})
+{
+    return TextBox{box, {makeParagraph(TextRun{words})}};
+}
+
+// An A5 document of three pages, each with its own word and square colour,
+// so that a page lost, repeated or out of order shows.
+Document threeA5Pages()
+{
+    Document document;
+    document.widthInches = 5.83;
+    document.heightInches = 8.27;
+    const std::pair<const char*, Color> pages[] = {{"Anemone", red}, {"Bluebell", green}, {"Crocus", blue}};
+    for (const auto& [word, colour] : pages)
+        document.pages.push_back(Page{{label(word), Shape{ShapeKind::Rectangle, {1, 2, 2, 2}, {colour, std::nullopt}}}});
+    return document;
+}
+
+Document landscapeCard()
+{
+    Document document = onePage({label("Greetings"), Shape{ShapeKind::Rectangle, {5, 3, 1.5, 1.5}, {yellow, std::nullopt}}});
+    document.widthInches = 7;
+    document.heightInches = 5;
+    return document;
+}
+
+// A 4 by 2 picture in four quadrants (red, blue / green, yellow), encoded as
+// format, so that a picture flipped or turned shows.
+std::vector<std::uint8_t> quadrants(PictureFormat format)
+{
+    QImage image(160, 80, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const auto toQt = [](Color colour) { return QColor(colour.red, colour.green, colour.blue); };
+    painter.fillRect(0, 0, 80, 40, toQt(red));
+    painter.fillRect(80, 0, 80, 40, toQt(blue));
+    painter.fillRect(0, 40, 80, 40, toQt(green));
+    painter.fillRect(80, 40, 80, 40, toQt(yellow));
+    painter.end();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format == PictureFormat::Png ? "PNG" : "JPEG", 95);
+    const QByteArray bytes = buffer.data();
+    return {bytes.begin(), bytes.end()};
+}
+
+Document picturePage(PictureFormat format)
+{
+    return onePage({Picture{{1, 1, 4, 2}, format, quadrants(format)}});
+}
+
+std::vector<ColourProbe> quadrantProbes()
+{
+    return {{1, {2, 1.5}, red}, {1, {4, 1.5}, blue}, {1, {2, 2.5}, green}, {1, {4, 2.5}, yellow}, {1, {5.5, 2}, white}};
+}
+
+Document tablePage()
+{
+    Table table{{1, 1, 4.5, 1}, {}};
+    const std::vector<std::vector<std::string>> cells = {{"Apples", "Pears", "Plums"}, {"Cherries", "Quinces", "Figs"}};
+    for (const auto& row : cells) {
+        std::vector<std::vector<Paragraph>> tableRow;
+        for (const std::string& cell : row)
+            tableRow.push_back({makeParagraph(TextRun{cell})});
+        table.rows.push_back(std::move(tableRow));
+    }
+    return onePage({table});
+}
+
+const DrawingCase drawingCases[] = {
+    {"ThreeA5Pages", threeA5Pages(), 3, 419.76, 595.44, {"Anemone", "Bluebell", "Crocus"},
+     {{1, {2, 3}, red}, {2, {2, 3}, green}, {3, {2, 3}, blue}, {3, {4, 3}, white}}},
+    {"LandscapeCard", landscapeCard(), 1, 504, 360, {"Greetings"}, {{1, {5.75, 3.75}, yellow}, {1, {4.5, 3.75}, white}}},
+    {"FilledRectangleWithStroke",
+     onePage({Shape{ShapeKind::Rectangle, {1, 1, 3, 2}, {red, Stroke{navy, 6}}}}), 1, 612, 792, {},
+     // The stroke is centred on every edge: 3 points each side of x = 1 inch,
+     // and of y = 1 inch at the top (libmspub reports the top edge of an
+     // outline half a stroke higher; the PDF must still show it centred).
+     {{1, {2.5, 2}, red}, {1, {1, 2}, navy}, {1, {4, 2}, navy}, {1, {2.5, 1}, navy}, {1, {0.8, 2}, white}}},
+    {"StrokedRectangleWithoutFill",
+     onePage({Shape{ShapeKind::Rectangle, {1, 1, 3, 2}, {std::nullopt, Stroke{green, 6}}}}), 1, 612, 792, {},
+     {{1, {2.5, 2}, white}, {1, {1, 2}, green}, {1, {2.5, 3}, green}}},
+    {"Ellipse", onePage({Shape{ShapeKind::Ellipse, {1, 1, 4, 2}, {blue, std::nullopt}}}), 1, 612, 792, {},
+     // Inside the box's corners but outside the ellipse: white.
+     {{1, {3, 2}, blue}, {1, {1.5, 2}, blue}, {1, {1.15, 1.15}, white}, {1, {4.85, 2.85}, white}}},
+    {"Lines",
+     onePage({Line{{1, 3}, {6, 3}, Stroke{red, 8}}, Line{{1, 5}, {5, 9}, Stroke{blue, 6}}}), 1, 612, 792, {},
+     {{1, {3.5, 3}, red}, {1, {3.5, 3.3}, white}, {1, {3, 7}, blue}, {1, {4, 6}, white}, {1, {6.5, 3}, white}}},
+    {"Polygon",
+     onePage({Polygon{{{1, 1}, {5, 1}, {3, 4}}, {green, Stroke{navy, 6}}}}), 1, 612, 792, {},
+     // A triangle pointing down: its centre filled, its top edge stroked,
+     // the box's lower corners empty.
+     {{1, {3, 2}, green}, {1, {3, 1}, navy}, {1, {1.3, 3.5}, white}, {1, {4.7, 3.5}, white}}},
+    {"Table", tablePage(), 1, 612, 792, {"Apples", "Pears", "Plums", "Cherries", "Quinces", "Figs"}, {}},
+    {"PngPicture", picturePage(PictureFormat::Png), 1, 612, 792, {}, quadrantProbes()},
+    // JPEG's compression moves colours a little, even inside flat blocks.
+    {"JpegPicture", picturePage(PictureFormat::Jpeg), 1, 612, 792, {}, quadrantProbes(), 16},
+};
+
+std::string describe(Color colour)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+    return text;
+}
+
+void PrintTo(const DrawingCase& drawingCase, std::ostream* stream)
+{
+    *stream << drawingCase.name;
+}
+
+class DrawingRoundTrip : public ::testing::TestWithParam<DrawingCase> {};
+
+TEST_P(DrawingRoundTrip, PdfShowsWhatWasWritten)
+{
+    const DrawingCase& expected = GetParam();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Result<std::string> pdf = convertToPdf(expected.document, folder.path().toStdString());
+    ASSERT_TRUE(pdf.ok()) << pdf.error().description;
+
+    const pdfprinter::testing::PdfFacts facts = pdfprinter::testing::factsOf(pdf.value());
+    EXPECT_EQ(facts.pages, expected.pages);
+    EXPECT_NEAR(facts.widthPoints, expected.widthPoints, 0.5);
+    EXPECT_NEAR(facts.heightPoints, expected.heightPoints, 0.5);
+
+    const std::vector<PlacedWord> words = wordsOf(pdf.value());
+    for (const std::string& word : expected.words)
+        EXPECT_FALSE(findWord(words, word).text.empty()) << "missing \"" << word << "\"";
+
+    for (const ColourProbe& probe : expected.probes) {
+        const QImage page = renderedPage(pdf.value(), probe.page);
+        ASSERT_FALSE(page.isNull()) << "page " << probe.page << " did not render";
+        const Color actual = colourAt(page, probe.at);
+        EXPECT_TRUE(closeTo(actual, probe.expected, expected.tolerance))
+            << "page " << probe.page << " at (" << probe.at.x << ", " << probe.at.y << ") in: " << describe(actual)
+            << " instead of " << describe(probe.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Features, DrawingRoundTrip, ::testing::ValuesIn(drawingCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The table's words come back in their cells: the first row above the
+// second, the columns from left to right, each word inside its cell.
+TEST(TableRoundTrip, WordsSitInTheirCells)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Result<std::string> pdf = convertToPdf(tablePage(), folder.path().toStdString());
+    ASSERT_TRUE(pdf.ok()) << pdf.error().description;
+    const std::vector<PlacedWord> words = wordsOf(pdf.value());
+    const std::vector<std::vector<std::string>> cells = {{"Apples", "Pears", "Plums"}, {"Cherries", "Quinces", "Figs"}};
+    for (std::size_t row = 0; row < cells.size(); ++row)
+        for (std::size_t column = 0; column < cells[row].size(); ++column) {
+            const PlacedWord word = findWord(words, cells[row][column]);
+            ASSERT_FALSE(word.text.empty()) << "missing " << cells[row][column];
+            // The table fills {1, 1, 4.5, 1} inches: cells 1.5 by 0.5 inches.
+            const double cellLeft = 72 + 108.0 * column;
+            const double cellTop = 72 + 36.0 * row;
+            EXPECT_GE(word.left, cellLeft) << word.text;
+            EXPECT_LE(word.right, cellLeft + 108) << word.text;
+            EXPECT_GE(word.top, cellTop) << word.text;
+            EXPECT_LE(word.bottom, cellTop + 36) << word.text;
+        }
+}
+
+} // namespace
+} // namespace zentrope::roundtrip
