@@ -110,7 +110,8 @@ public:
         return names;
     }
 
-    std::vector<std::string> names;
+    /// A healthy machine has the PDF printer installed.
+    std::vector<std::string> names {"Kestrelon PDF Writer"};
     std::optional<std::string> failure;
 };
 

@@ -31,7 +31,6 @@ struct MainWindowTest : ::testing::Test, CleanAccount {
     MainWindowTest()
     {
         shell.application = test_support::makeTemporaryFolder("app");
-        fake.printers.names = {"Kestrelon PDF Writer"};
         window.setEvents(&form);
     }
 

@@ -16,7 +16,6 @@ struct StartUp : ::testing::Test {
     StartUp()
     {
         fake.shell.application = test_support::makeTemporaryFolder("app");
-        fake.printers.names = {"Kestrelon PDF Writer"};
         fake.events = &form;
     }
     fakes::FakePlatform fake;
