@@ -1,6 +1,7 @@
 // Printing one Publisher document to the PDF printer.
 #include "export/publisher1.h"
 
+#include "export/pdf_printer_settings.h"
 #include "platform/pdf_printer_contract.h"
 #include "shell/error_report.h"
 
@@ -23,16 +24,16 @@ static Result<std::unique_ptr<Publication>> activeDocumentOf(const ApplicationRe
     return app->activeDocument();
 }
 
-void PrintPDFByAppAndFilename(Platform& platform, const ApplicationReference& app, const std::string& outputPath)
+bool PrintPDFByAppAndFilename(Platform& platform, const ApplicationReference& app, const std::string& outputPath)
 {
     GuardedProcedure procedure(platform.dialogs, printPdfLocation);
-    auto& registry = platform.registry;
+    // Without the lock (it cannot be taken) the job is still printed, as the
+    // printer's other settings are not examined either.
+    auto locked = platform.printers.lockPrinterSettings();
+    auto settingsLock = locked.ok() ? std::move(locked).value() : nullptr;
 
     // Steps 100 to 110: the printer's job settings; their results are not examined.
-    const auto key = registry.createKey(pdfPrinterRegistryKey).valueOr(0);
-    (void)registry.setStringValue(key, outputFileValue, outputPath);
-    (void)registry.setStringValue(key, bypassSaveAsValue, "1");
-    (void)registry.closeKey(key);
+    (void)pointPdfPrinterAt(platform.registry, outputPath);
 
     const auto previousPrinter = procedure.value<std::string>(112, [&]() -> Result<std::string> {
         auto publication = TRY(activeDocumentOf(app));
@@ -43,16 +44,21 @@ void PrintPDFByAppAndFilename(Platform& platform, const ApplicationReference& ap
         return publication->setActivePrinter(pdfPrinterName);
     });
     platform.window.setPointer(MousePointer::Hourglass); // 116
+    bool printed = false;
     procedure.step(126, [&]() -> Status {
         auto publication = TRY(activeDocumentOf(app));
-        return publication->printOut(-1, -1, "", -1, true);
+        TRY_STATUS(publication->printOut(-1, -1, "", -1, true));
+        printed = true;
+        return {};
     });
+    settingsLock.reset(); // the job has its target: others may write theirs
     platform.window.setPointer(MousePointer::Hourglass); // 128
     platform.window.setPointer(MousePointer::Hourglass); // 130
     procedure.step(132, [&]() -> Status {
         auto publication = TRY(activeDocumentOf(app));
         return publication->setActivePrinter(previousPrinter.value_or(""));
     });
+    return printed;
 }
 
 } // namespace zentrope

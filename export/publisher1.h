@@ -19,7 +19,10 @@ Result<ApplicationReference> OpenPublisherDocument(Platform& platform, const std
 
 /// Writes OutputFile and BypassSaveAs, prints the active publication on the
 /// PDF printer and restores its printer. Each failing step is reported and
-/// the next one runs; registry failures are not examined.
-void PrintPDFByAppAndFilename(Platform& platform, const ApplicationReference& app, const std::string& outputPath);
+/// the next one runs; registry failures are not examined. The printer's
+/// settings stay locked from their writing until the job is spooled, so no
+/// other program or worker can redirect it. True when the print job was
+/// handed to the printer: only then will the printer give word of it.
+bool PrintPDFByAppAndFilename(Platform& platform, const ApplicationReference& app, const std::string& outputPath);
 
 } // namespace zentrope

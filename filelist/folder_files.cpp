@@ -12,27 +12,35 @@ static constexpr std::uint32_t hiddenRegularFile = HiddenAttribute | ArchiveAttr
 void AppendFilesBelow(Platform& platform, const std::string& folder, const std::string& pattern,
                       const std::function<void(const Error&)>& reportFailure)
 {
-    FolderList folders {folder + FileSystem::separator};
-    GetSubDirectories2016(platform.files, platform.clock, folders, true);
     auto& list = platform.window.fileList();
+    ForEachFileBelow(platform.files, platform.clock, folder, pattern,
+                     [&](const std::string& path) { Append(list, path); }, reportFailure);
+}
+
+void ForEachFileBelow(FileSystem& files, Clock& clock, const std::string& folder, const std::string& pattern,
+                      const std::function<void(const std::string&)>& found,
+                      const std::function<void(const Error&)>& reportFailure)
+{
+    FolderList folders {folder + FileSystem::separator};
+    GetSubDirectories2016(files, clock, folders, true);
     for (const auto& entry : folders) {
         const auto folderPath = entry.substr(0, entry.size() - 1);
-        const auto names = GetFilesInFolder(platform.files, folderPath, pattern);
+        const auto names = GetFilesInFolder(files, folderPath, pattern);
         for (int index = 1; index <= names.upperBound(); ++index) {
             const auto& name = names[index];
             if (name.starts_with('~'))
                 continue;
             const auto path = folderPath + FileSystem::separator + name;
-            if (!IsExistingFile(platform.files, path))
+            if (!IsExistingFile(files, path))
                 continue;
-            auto attributes = platform.files.attributes(path);
+            auto attributes = files.attributes(path);
             if (!attributes) {
                 reportFailure(attributes.error());
                 continue;
             }
             if (attributes.value() == hiddenRegularFile)
                 continue;
-            Append(list, RemoveDoubleBackslashes(path));
+            found(RemoveDoubleBackslashes(path));
         }
     }
 }

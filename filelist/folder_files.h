@@ -18,4 +18,10 @@ namespace zentrope {
 void AppendFilesBelow(Platform& platform, const std::string& folder, const std::string& pattern,
                       const std::function<void(const Error&)>& reportFailure);
 
+/// The same walk and the same skips, handing each path found to `found`
+/// instead of the list.
+void ForEachFileBelow(FileSystem& files, Clock& clock, const std::string& folder, const std::string& pattern,
+                      const std::function<void(const std::string&)>& found,
+                      const std::function<void(const Error&)>& reportFailure);
+
 } // namespace zentrope

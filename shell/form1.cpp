@@ -45,6 +45,7 @@ void Form1::clicked(PushButton button)
         PushButton7_Click(m_platform);
         break;
     case PushButton::StartExport:
+        PushButton2_Click(m_platform, m_export);
         break;
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "filelist/item_reordering.h"
+#include "export/export_run.h"
 #include "platform/platform.h"
 
 namespace zentrope {
@@ -31,6 +32,7 @@ private:
 
     Platform& m_platform;
     ItemReordering m_reordering;
+    ExportState m_export;
 };
 
 } // namespace zentrope

@@ -23,7 +23,7 @@ struct FakePlatform {
     PosixFileSystem files;
     FakeSettingsStore settings;
     FakeRegistry registry {log};
-    FakePrinters printers;
+    FakePrinters printers {log};
     FakePublisherScript publisher;
     FakeAutomation automation {log, publisher};
     FakeClock clock;

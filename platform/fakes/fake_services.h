@@ -103,6 +103,18 @@ private:
 
 class FakePrinters final : public Printers {
 public:
+    explicit FakePrinters(CallLog& log) : m_log(log) { }
+
+    Result<std::unique_ptr<PrinterSettingsLock>> lockPrinterSettings() override
+    {
+        struct Lock final : PrinterSettingsLock {
+            explicit Lock(CallLog& log) : log(log) { log.push_back("LockPrinterSettings"); }
+            ~Lock() override { log.push_back("UnlockPrinterSettings"); }
+            CallLog& log;
+        };
+        return std::unique_ptr<PrinterSettingsLock>(std::make_unique<Lock>(m_log));
+    }
+
     Result<std::vector<std::string>> installedPrinterNames() override
     {
         if (failure)
@@ -113,6 +125,9 @@ public:
     /// A healthy machine has the PDF printer installed.
     std::vector<std::string> names {"Kestrelon PDF Writer"};
     std::optional<std::string> failure;
+
+private:
+    CallLog& m_log;
 };
 
 /// A clock whose time moves only when the program waits or yields.

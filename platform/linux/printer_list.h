@@ -13,6 +13,7 @@ public:
     PrinterList();
 
     Result<std::vector<std::string>> installedPrinterNames() override;
+    Result<std::unique_ptr<PrinterSettingsLock>> lockPrinterSettings() override;
 
     /// Installs a printer, or updates its port when it is installed already.
     Status install(const std::string& name, const std::string& port);

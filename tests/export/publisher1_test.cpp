@@ -28,7 +28,7 @@ struct Printing : ::testing::Test {
 
 } // namespace
 
-TEST_F(Printing, RegistryIsClosedBeforeThePrinterSwitchAndThePrinterIsRestoredAfterPrintOut)
+TEST_F(Printing, SettingsAreLockedWrittenAndClosedBeforeTheSwitchAndThePrinterIsRestoredAfterPrintOut)
 {
     struct Case {
         const char* name;
@@ -45,11 +45,12 @@ TEST_F(Printing, RegistryIsClosedBeforeThePrinterSwitchAndThePrinterIsRestoredAf
 
         auto app = OpenPublisherDocument(fake.platform, "/docs/report.pub");
         ASSERT_TRUE(app.ok()) << app.error().description;
-        PrintPDFByAppAndFilename(fake.platform, app.value(), "/out/report.pdf");
+        const bool printed = PrintPDFByAppAndFilename(fake.platform, app.value(), "/out/report.pdf");
 
         const fakes::CallLog expected {
             "CreateObject Publisher.Application",
             "Open /docs/report.pub false true 1",
+            "LockPrinterSettings",
             "RegCreateKey Software\\Kestrelon PDF Writer",
             "RegSetValue OutputFile=/out/report.pdf",
             "RegSetValue BypassSaveAs=1",
@@ -57,9 +58,11 @@ TEST_F(Printing, RegistryIsClosedBeforeThePrinterSwitchAndThePrinterIsRestoredAf
             "ActivePrinter?",
             "ActivePrinter=Kestrelon PDF Writer",
             "PrintOut(-1,-1,\"\",-1,true) on Kestrelon PDF Writer",
+            "UnlockPrinterSettings",
             "ActivePrinter=Office Printer",
         };
         EXPECT_EQ(fake.log, expected);
+        EXPECT_EQ(printed, !scenario.printOutFails);
         EXPECT_EQ(reportedLines(), scenario.reported);
         EXPECT_EQ(fake.window.pointer(), MousePointer::Hourglass);
         EXPECT_EQ(fake.registry.keys["Software\\Kestrelon PDF Writer"]["OutputFile"], "/out/report.pdf");

@@ -1,0 +1,28 @@
+// A whole zentrope-convert run: the jobs shared out to the workers, the
+// progress line, the failures as they happen, and the tally.
+#pragma once
+
+#include "convert/conversion_worker.h"
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+namespace zentrope {
+
+struct ConversionTally {
+    int converted = 0;
+    int failed = 0;
+};
+
+/// Makes one worker with platform objects of its own; called once per
+/// worker thread, on that thread.
+using WorkerFactory = std::function<std::unique_ptr<ConversionWorker>()>;
+
+/// Converts the jobs with `workers` workers at once. Failures go to `errors`
+/// one line each; on a terminal `progress` shows a line that is redrawn.
+ConversionTally runConversions(const std::vector<ConversionJob>& jobs, int workers, const WorkerFactory& makeWorker,
+                               std::ostream& errors, std::ostream* progress);
+
+} // namespace zentrope

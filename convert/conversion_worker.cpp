@@ -1,0 +1,62 @@
+// One worker of zentrope-convert.
+#include "convert/conversion_worker.h"
+
+#include "export/document_failure.h"
+#include "export/pdf_printer_settings.h"
+#include "platform/pdf_printer_contract.h"
+
+namespace zentrope {
+
+ConversionWorker::ConversionWorker(Automation& automation, Registry& registry, Printers& printers)
+    : m_automation(automation)
+    , m_registry(registry)
+    , m_printers(printers)
+{
+}
+
+Status ConversionWorker::convert(const ConversionJob& job)
+{
+    auto status = printThroughInstance(job);
+    if (status.ok())
+        status = waitForPdf(job);
+    if (!status.ok()) {
+        // A failed call may have left the instance dead or confused; the
+        // next document gets a fresh one.
+        m_application.reset();
+        return failure(documentFailure(job.source, status.error().description));
+    }
+    return {};
+}
+
+Status ConversionWorker::printThroughInstance(const ConversionJob& job)
+{
+    if (!m_application)
+        m_application = TRY(m_automation.createObject(publisherProgId));
+    TRY_STATUS(m_application->open(job.source, false, true, 1));
+    auto publication = TRY(m_application->activeDocument());
+    {
+        // The printer's settings are shared by every program of the user:
+        // they must stay this job's until the printer has taken them.
+        auto lock = TRY(m_printers.lockPrinterSettings());
+        TRY_STATUS(pointPdfPrinterAt(m_registry, job.output));
+        TRY_STATUS(publication->setActivePrinter(pdfPrinterName));
+        TRY_STATUS(publication->printOut(-1, -1, "", -1, true));
+    }
+    return {};
+}
+
+Status ConversionWorker::waitForPdf(const ConversionJob& job)
+{
+    for (;;) {
+        auto outcome = TRY(m_application->waitForPrintOutcome(std::chrono::milliseconds(250)));
+        if (!outcome)
+            continue;
+        if (!outcome->written)
+            return failure(outcome->reason);
+        if (outcome->path != job.output)
+            return failure("the printer wrote \"" + outcome->path + "\" instead of \"" + job.output + "\"");
+        return {};
+    }
+}
+
+} // namespace zentrope

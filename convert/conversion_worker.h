@@ -1,0 +1,37 @@
+// One worker of zentrope-convert: converts documents one after another
+// through a Publisher instance of its own, which it keeps for the next
+// document and replaces when it dies.
+#pragma once
+
+#include "platform/automation.h"
+#include "platform/printers.h"
+#include "platform/registry.h"
+
+#include <string>
+
+namespace zentrope {
+
+/// A document and the PDF it becomes.
+struct ConversionJob {
+    std::string source;
+    std::string output;
+};
+
+class ConversionWorker {
+public:
+    ConversionWorker(Automation& automation, Registry& registry, Printers& printers);
+
+    /// Converts one document; the error names the document and the reason.
+    Status convert(const ConversionJob& job);
+
+private:
+    Status printThroughInstance(const ConversionJob& job);
+    Status waitForPdf(const ConversionJob& job);
+
+    Automation& m_automation;
+    Registry& m_registry;
+    Printers& m_printers;
+    ApplicationReference m_application;
+};
+
+} // namespace zentrope

@@ -1,0 +1,124 @@
+// The export run.
+#include "export/export_run.h"
+
+#include "export/document_failure.h"
+#include "export/is_installed.h"
+#include "export/output_names.h"
+#include "export/publisher1.h"
+#include "shell/error_report.h"
+#include "shell/paths.h"
+
+#include <cmath>
+
+namespace zentrope {
+
+namespace {
+
+constexpr const char* location = "in Quorvane2021/08/31.Form1.PushButton2_Click ";
+
+// One document of the run, from its place in the list to its PDF.
+class DocumentExport {
+public:
+    DocumentExport(Platform& platform, GuardedProcedure& procedure, OutputNames& names)
+        : m_platform(platform)
+        , m_procedure(procedure)
+        , m_names(names)
+    {
+    }
+
+    void run(int position)
+    {
+        auto& window = m_platform.window;
+        auto& list = window.fileList();
+        m_procedure.step(112, [&] { return setHourglass(); });
+        m_source = list.itemText(position);
+        m_procedure.step(116, [&] {
+            double percent = static_cast<double>(position) / list.count() * 100;
+            window.setProgressValue(static_cast<int>(std::floor(percent)));
+            return Status {};
+        });
+        window.setProgressText("Processing: " + FileNameFromPath(m_source));
+        m_platform.clock.yield();
+
+        m_procedure.step(142, [&] { return setHourglass(); });
+        auto application = m_procedure.value<ApplicationReference>(144, [&] { return OpenPublisherDocument(m_platform, m_source); });
+        if (!application)
+            return; // reported; nothing of this document can be printed
+        // The folder is read anew for each document: a new choice during the
+        // run applies to the documents that follow.
+        m_output = m_names.claim(withTrailingSeparator(window.outputFolderText()) + OutputFileName(FileNameFromPath(m_source)));
+        m_procedure.step(146, [&] { return setHourglass(); });
+        bool printed = PrintPDFByAppAndFilename(m_platform, *application, m_output);
+        m_procedure.step(150, [&] { return setHourglass(); });
+        if (printed && waitForPdf(**application))
+            WaitSeconds(m_platform.clock, 1);
+        m_procedure.step(158, [&] { return (*application)->quit(); });
+    }
+
+private:
+    Status setHourglass()
+    {
+        m_platform.window.setPointer(MousePointer::Hourglass);
+        return {};
+    }
+
+    // Waits for the printer's word on this document's job, handling the
+    // window's events meanwhile. True when the PDF was written.
+    bool waitForPdf(PublisherApplication& application)
+    {
+        for (;;) {
+            auto outcome = application.waitForPrintOutcome(std::chrono::milliseconds(0));
+            if (!outcome.ok()) {
+                m_procedure.report(152, failure(documentFailure(m_source, outcome.error().description)));
+                return false;
+            }
+            if (outcome.value()) {
+                if (outcome.value()->written)
+                    return true;
+                m_procedure.report(152, failure(documentFailure(m_source, outcome.value()->reason)));
+                return false;
+            }
+            m_platform.clock.waitForEvents(std::chrono::milliseconds(20));
+        }
+    }
+
+    Platform& m_platform;
+    GuardedProcedure& m_procedure;
+    OutputNames& m_names;
+    std::string m_source;
+    std::string m_output;
+};
+
+} // namespace
+
+void PushButton2_Click(Platform& platform, ExportState& state)
+{
+    if (state.ExportRunning)
+        return;
+    state.ExportRunning = true;
+
+    GuardedProcedure procedure(platform.dialogs, location);
+    auto& window = platform.window;
+    auto& list = window.fileList();
+    auto tell = [&](const char* text) { platform.dialogs.messageBox(text, MessageButtons::Ok, MessageIcon::None); };
+
+    if (list.count() <= 0) {
+        tell("No files added.");
+    } else if (!FolderExists(platform.files, window.outputFolderText())) {
+        tell("Folder does not exist. Please select another folder.");
+    } else if (!procedure.test(108, [&] { return Result<bool>(WarnIfPublisherOpen(platform)); })) {
+        const int count = list.count();
+        OutputNames names;
+        // The list may shrink while the run yields; the run then ends at the
+        // list's new end.
+        for (int position = 1; position <= count && position <= list.count(); ++position)
+            DocumentExport(platform, procedure, names).run(position);
+        window.setPointer(MousePointer::Default);
+        window.setProgressValue(0);
+        window.setProgressText("Progress Bar");
+        tell("Done.");
+    }
+    state.ExportRunning = false;
+}
+
+} // namespace zentrope
