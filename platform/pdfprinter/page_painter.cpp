@@ -44,7 +44,8 @@ void paintPage(QPainter& painter, const SpooledPage& page)
     painter.save();
     painter.scale(dotsPerInch, dotsPerInch);
     painter.setRenderHint(QPainter::Antialiasing);
-    librevenge::RVNGPropertyList style;
+    librevenge::RVNGPropertyList style, previousShapeStyle;
+    const DrawingCall* previousShape = nullptr; // when the call drawn last was a shape
     const std::vector<DrawingCall>& calls = page.calls;
     for (std::size_t index = 0; index < calls.size(); ++index) {
         const DrawingCall& call = calls[index];
@@ -57,9 +58,14 @@ void paintPage(QPainter& painter, const SpooledPage& page)
         case DrawingCallKind::DrawPolygon:
         case DrawingCallKind::DrawPolyline:
         case DrawingCallKind::DrawPath:
-        case DrawingCallKind::DrawConnector:
-            paintShape(painter, shapeOutline(call), style);
-            break;
+        case DrawingCallKind::DrawConnector: {
+            // A border libmspub moved off its rectangle's top is put back on it.
+            const bool raisedTop = previousShape && isOutlineWithRaisedTop(*previousShape, previousShapeStyle, call, style);
+            paintShape(painter, shapeOutline(raisedTop ? *previousShape : call), style);
+            previousShape = &call;
+            previousShapeStyle = style;
+            continue;
+        }
         case DrawingCallKind::DrawGraphicObject:
             paintGraphicObject(painter, call.properties);
             break;
@@ -78,6 +84,8 @@ void paintPage(QPainter& painter, const SpooledPage& page)
         default:
             break;
         }
+        if (call.kind != DrawingCallKind::SetStyle)
+            previousShape = nullptr;
     }
     painter.restore();
 }

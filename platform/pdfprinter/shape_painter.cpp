@@ -19,6 +19,15 @@ QPointF pointOf(const librevenge::RVNGPropertyList& properties, const char* xNam
     return {lengthInInches(properties, xName, 0), lengthInInches(properties, yName, 0)};
 }
 
+QList<QPointF> pointsOf(const librevenge::RVNGPropertyList& properties)
+{
+    QList<QPointF> points;
+    if (const librevenge::RVNGPropertyListVector* vector = properties.child("svg:points"))
+        for (unsigned long index = 0; index < vector->count(); ++index)
+            points.append(pointOf((*vector)[index]));
+    return points;
+}
+
 QPainterPath pointsPath(const librevenge::RVNGPropertyList& properties, bool close)
 {
     QPainterPath path;
@@ -281,6 +290,36 @@ ShapeOutline shapeOutline(const DrawingCall& call)
         break;
     }
     return outline;
+}
+
+bool isOutlineWithRaisedTop(const DrawingCall& fill, const librevenge::RVNGPropertyList& fillStyle, const DrawingCall& outline,
+                            const librevenge::RVNGPropertyList& outlineStyle)
+{
+    if (fill.kind != DrawingCallKind::DrawPolygon || outline.kind != DrawingCallKind::DrawPolygon ||
+        textValue(fillStyle, "draw:fill") == "none" || textValue(fillStyle, "draw:stroke") != "none" ||
+        textValue(outlineStyle, "draw:fill") != "none")
+        return false;
+    const double width = lengthInInches(outlineStyle, "svg:stroke-width", 0);
+    // Corners from the top left round, the first repeated at the end.
+    const QList<QPointF> box = pointsOf(fill.properties), drawn = pointsOf(outline.properties);
+    if (width <= 0 || box.size() != 5 || drawn.size() != 5)
+        return false;
+    const QPointF up = box[0] - box[3];
+    const double height = std::hypot(up.x(), up.y());
+    if (height <= 0)
+        return false;
+    const QPointF unitUp = up / height;
+    // The grown box's centre lies a quarter width above the box's, unturned;
+    // turning about it instead shifts every corner by this much.
+    const QPointF shift = QPointF(0, -width / 4) - unitUp * width / 4;
+    for (qsizetype index = 0; index < box.size(); ++index) {
+        const bool top = index % 4 < 2;
+        const QPointF expected = box[index] + shift + (top ? unitUp * width / 2 : QPointF());
+        // libmspub halves the width in whole EMUs (1/914400 inch).
+        if (QLineF(expected, drawn[index]).length() > 1e-5)
+            return false;
+    }
+    return true;
 }
 
 void paintShape(QPainter& painter, const ShapeOutline& outline, const librevenge::RVNGPropertyList& style)

@@ -19,6 +19,15 @@ struct ShapeOutline {
 /// shapes or carry no usable geometry.
 ShapeOutline shapeOutline(const DrawingCall& call);
 
+/// Whether outline, an unfilled polygon drawn with outlineStyle, is libmspub's
+/// border of the rectangle fill, the filled polygon drawn just before it with
+/// fillStyle: libmspub grows a one-line border's box by the line's half width
+/// only at the top (it reads that line as the top one of four sides) and turns
+/// the grown box about its own, moved centre. The rectangle filled is then the
+/// border the document gives.
+bool isOutlineWithRaisedTop(const DrawingCall& fill, const librevenge::RVNGPropertyList& fillStyle, const DrawingCall& outline,
+                            const librevenge::RVNGPropertyList& outlineStyle);
+
 /// Fills and strokes outline (in inches) on painter, whose coordinates are
 /// inches, with the graphic style in style (draw:fill, draw:stroke, ...).
 void paintShape(QPainter& painter, const ShapeOutline& outline, const librevenge::RVNGPropertyList& style);
