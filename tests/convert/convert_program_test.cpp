@@ -123,11 +123,11 @@ void PrintTo(const DamageCase& damageCase, std::ostream* stream)
     *stream << damageCase.name;
 }
 
-struct DamagedDocument : ConvertProgram, ::testing::WithParamInterface<DamageCase> {};
+struct DamagedDocumentArgument : ConvertProgram, ::testing::WithParamInterface<DamageCase> {};
 
 } // namespace
 
-TEST_P(DamagedDocument, IsNamedWithItsReasonWhileTheOthersConvert)
+TEST_P(DamagedDocumentArgument, IsNamedWithItsReasonWhileTheOthersConvert)
 {
     const auto damagedPath = sources + "/damaged.pub";
     const auto damaged = GetParam().fault == Fault::None
@@ -156,7 +156,7 @@ TEST_P(DamagedDocument, IsNamedWithItsReasonWhileTheOthersConvert)
         expectWordsOf(words[index] + ".pdf", words[index], words);
 }
 
-INSTANTIATE_TEST_SUITE_P(Damage, DamagedDocument, ::testing::ValuesIn(damageCases),
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedDocumentArgument, ::testing::ValuesIn(damageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {

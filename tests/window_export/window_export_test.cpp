@@ -159,11 +159,11 @@ void PrintTo(const DamageCase& damageCase, std::ostream* stream)
     *stream << damageCase.name;
 }
 
-struct DamagedDocument : WindowExport, ::testing::WithParamInterface<DamageCase> {};
+struct DamagedDocumentInTheList : WindowExport, ::testing::WithParamInterface<DamageCase> {};
 
 } // namespace
 
-TEST_P(DamagedDocument, IsReportedOnceWhileTheOthersConvert)
+TEST_P(DamagedDocumentInTheList, IsReportedOnceWhileTheOthersConvert)
 {
     const auto damagedPath = sources + "/damaged.pub";
     const auto damaged = GetParam().fault == mkpub::Fault::None
@@ -185,7 +185,7 @@ TEST_P(DamagedDocument, IsReportedOnceWhileTheOthersConvert)
     expectWordsOf("last.pdf", words[1], words);
 }
 
-INSTANTIATE_TEST_SUITE_P(Damage, DamagedDocument, ::testing::ValuesIn(damageCases),
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedDocumentInTheList, ::testing::ValuesIn(damageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowExport, APdfLeftByAnEarlierRunIsReplacedByTheNewDocument)
