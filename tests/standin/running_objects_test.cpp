@@ -6,7 +6,7 @@
 #include "platform/linux/runtime_folder.h"
 #include "platform/linux/stand_in_automation.h"
 #include "platform/pdf_printer_contract.h"
-#include "tests/standin/stand_in_support.h"
+#include "tests/support/stand_in_support.h"
 #include "tests/support/test_environment.h"
 
 #include <csignal>

@@ -1,5 +1,5 @@
-// Support for the tests on the real stand-ins.
-#include "tests/standin/stand_in_support.h"
+// Support for the tests on the real stand-ins and programs.
+#include "tests/support/stand_in_support.h"
 
 #include "platform/linux/progid_table.h"
 #include "platform/linux/running_object_table.h"
@@ -17,18 +17,46 @@ extern char** environ;
 
 namespace zentrope::test_support {
 
-ProgramRun runProgram(const std::vector<std::string>& arguments)
+namespace {
+
+// A file for a child's output, gone from the file system once made.
+int anonymousFile()
+{
+    char pattern[] = "/tmp/zentrope-output-XXXXXX";
+    const int file = mkstemp(pattern);
+    if (file >= 0)
+        unlink(pattern);
+    return file;
+}
+
+std::string readBack(int file)
+{
+    std::string text;
+    lseek(file, 0, SEEK_SET);
+    char buffer[4096];
+    for (ssize_t count; (count = read(file, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(count));
+    close(file);
+    return text;
+}
+
+} // namespace
+
+ProgramRun runProgram(const std::vector<std::string>& arguments, ErrorOutput errorOutput)
 {
     ProgramRun run;
-    char pattern[] = "/tmp/zentrope-output-XXXXXX";
-    const int output = mkstemp(pattern);
-    if (output < 0)
+    const int output = anonymousFile();
+    const int errors = errorOutput == ErrorOutput::Apart ? anonymousFile() : output;
+    if (output < 0 || errors < 0) {
+        for (const int file : {output, errors})
+            if (file >= 0)
+                close(file);
         return run;
-    unlink(pattern);
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, output, 1);
-    posix_spawn_file_actions_adddup2(&actions, output, 2);
+    posix_spawn_file_actions_adddup2(&actions, errors, 2);
     std::vector<char*> argv;
     for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -39,11 +67,9 @@ ProgramRun runProgram(const std::vector<std::string>& arguments)
     int status = 0;
     if (started && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         run.exitStatus = WEXITSTATUS(status);
-    lseek(output, 0, SEEK_SET);
-    char buffer[4096];
-    for (ssize_t count; (count = read(output, buffer, sizeof buffer)) > 0;)
-        run.output.append(buffer, static_cast<std::size_t>(count));
-    close(output);
+    if (errors != output)
+        run.errors = readBack(errors);
+    run.output = readBack(output);
     return run;
 }
 
