@@ -174,6 +174,24 @@ TEST_F(ExportRunTest, PrinterFailureIsReportedNamingTheDocumentAndTheRunGoesOn)
     EXPECT_EQ(logged("Quit").size(), 2u);
 }
 
+TEST_F(ExportRunTest, FailedPrintIsReportedOnceAndItsWaitIsSkipped)
+{
+    add({"/docs/a.pub", "/docs/b.pub"});
+    fake.publisher.failures["printOut"] = "The printer is not ready.";
+    run();
+    auto texts = messageTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    for (int document = 0; document < 2; ++document) {
+        EXPECT_NE(texts[document].find("The printer is not ready."), std::string::npos);
+        EXPECT_NE(texts[document].find("in Quorvane2021/08/31.Publisher1.PrintPDFByAppAndFilename at line 126"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(texts[2], "Done.");
+    // No one-second wait after a print that never reached the printer.
+    EXPECT_LT(fake.clock.now - 36000, 0.5);
+    EXPECT_EQ(logged("Quit").size(), 2u);
+}
+
 TEST_F(ExportRunTest, SecondClickDuringTheRunIsIgnored)
 {
     add({"/docs/a.pub", "/docs/b.pub"});
