@@ -37,7 +37,12 @@ Result<std::vector<StreamData>> makeStreams(const Document& document, Fault faul
 {
     const Layout layout = layOut(document);
     std::vector<std::uint8_t> text = TRY(makeQuillStream(layout));
-    std::vector<std::uint8_t> contents = makeContentsStream(document, layout);
+    // Without pages in Contents, the shapes belong to no page: a document that
+    // is whole but has nothing to show.
+    Layout contentsLayout = layout;
+    if (fault == Fault::NoPageList)
+        contentsLayout.pageSequenceNumbers.clear();
+    std::vector<std::uint8_t> contents = makeContentsStream(document, contentsLayout);
     EscherStreams escher = makeEscherStreams(document, layout);
     if (fault == Fault::TruncatedContents)
         contents.resize(contents.size() / 2);

@@ -18,6 +18,7 @@ enum class Fault {
     MissingDrawing,     ///< no Escher/EscherStm stream
     MissingText,        ///< no Quill/QuillSub/CONTENTS stream
     BadSignature,       ///< Contents does not begin with the layout's mark
+    NoPageList,         ///< Contents lists no page and holds no page chunk
 };
 
 struct WriteOptions {

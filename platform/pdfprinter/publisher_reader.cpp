@@ -1,6 +1,8 @@
 // Opening a Publisher document: checks the file without opening anything that
 // could block, reads it into memory and lets libmspub draw it into a recorder.
+#include "platform/pdfprinter/declared_pages.h"
 #include "platform/pdfprinter/drawing_recorder.h"
+#include "platform/pdfprinter/whole_compound_file.h"
 #include "platform/pdfprinter/pdf_printer.h"
 
 #include <libmspub/libmspub.h>
@@ -8,6 +10,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +80,33 @@ bool hasCompoundFileSignature(const std::string& contents)
     return contents.size() >= sizeof signature && std::memcmp(contents.data(), signature, sizeof signature) == 0;
 }
 
+// libmspub reports only pages that hold shapes, and it also reports success
+// for some cut-short files while drawing nothing. When nothing was drawn, the
+// document's own page table tells the two apart: in a file that holds every
+// sector it uses (a file cut after its Contents stream still parses), a
+// table that checks out whole and lists pages without shapes means a
+// complete document of empty pages, which are added blank at the document's
+// page size. Only the 2003-and-later layout's table is read: documents of
+// the older layouts (2.0/3.0, 97/98, 2000) that draw nothing stay refused.
+bool addDeclaredBlankPages(const std::string& file, librevenge::RVNGInputStream& stream, SpooledDocument& document)
+{
+    if (!holdsEverySector(file))
+        return false;
+    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName("Contents"));
+    if (!contents)
+        return false;
+    const auto pages = readDeclaredPages(*contents);
+    if (!pages || pages->empty())
+        return false;
+    // Shapes that libmspub did not draw are a damaged document, not empty pages.
+    for (const DeclaredPage& page : *pages)
+        if (page.shapeCount > 0)
+            return false;
+    for (const DeclaredPage& page : *pages)
+        document.startPage(page.widthInches, page.heightInches);
+    return true;
+}
+
 } // namespace
 
 Result<SpooledDocument> readPublisherDocument(const std::string& path)
@@ -99,7 +129,7 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
     stream.seek(0, librevenge::RVNG_SEEK_SET);
     if (!libmspub::MSPUBDocument::parse(&stream, &recorder))
         return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);
-    if (document.pageCount() == 0)
+    if (document.pageCount() == 0 && !addDeclaredBlankPages(contents, stream, document))
         return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
     return document;
 }

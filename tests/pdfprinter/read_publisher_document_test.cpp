@@ -48,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Corpus, ReadsCorpusDocument,
                                            ReadablePage{"14.0/REG-TST2-pub2010.pub", 4, 612, 792},
                                            ReadablePage{"8.5/wizard98.pub", 5, 612, 792},
                                            ReadablePage{"2.0/origami.pub", 3, 612, 792},
-                                           ReadablePage{"3.0/essaiv3.PUB", 5, 612, 792}),
+                                           ReadablePage{"3.0/essaiv3.PUB", 5, 612, 792},
+                                           ReadablePage{"14.0/metadata.pub", 3, 612, 792}),
                          [](const auto& info) { return testing::testNameOf(info.param.document); });
 
 TEST(ReadPublisherDocument, KeepsTheTextAndPicturesLibmspubDraws)
@@ -60,6 +61,17 @@ TEST(ReadPublisherDocument, KeepsTheTextAndPicturesLibmspubDraws)
         if (call.kind == DrawingCallKind::InsertText)
             text += call.text.cstr();
     EXPECT_NE(text.find("My hovercraft is full of eels."), std::string::npos) << text;
+}
+
+// libmspub draws no page of a document whose pages are empty; the pages its
+// own page table lists come back blank.
+TEST(ReadPublisherDocument, EmptyPagesComeBackBlank)
+{
+    const auto document = readPublisherDocument(corpusDocument("14.0/metadata.pub"));
+    ASSERT_TRUE(document.ok()) << document.error().description;
+    ASSERT_GT(document.value().pageCount(), 0u);
+    for (std::size_t page = 0; page < document.value().pageCount(); ++page)
+        EXPECT_TRUE(document.value().page(page).calls.empty()) << "page " << page;
 }
 
 TEST(ReadPublisherDocument, DocumentIsAMovableValue)
@@ -102,7 +114,9 @@ const FailingOpen failingOpens[] = {
     {"TruncatedCopy", [](const std::string& folder) { return copyOfCorpusDocument(folder, "14.0/REG-TST2-pub2010.pub", 4096); }, "not a Publisher document"},
     {"Folder", [](const std::string& folder) { return folder; }, "folder"},
     {"MissingFile", [](const std::string& folder) { return folder + "/absent.pub"; }, "does not exist"},
-    {"DocumentWithoutPages", [](const std::string&) { return corpusDocument("14.0/metadata.pub"); }, "no page"},
+    // Cut after its Contents stream: libmspub parses the rest as if whole and
+    // draws nothing, and the intact page table must not make it blank pages.
+    {"CopyCutAfterThePageTable", [](const std::string& folder) { return copyOfCorpusDocument(folder, "14.0/metadata.pub", 14080); }, "no page"},
 };
 
 class FailsToOpen : public ::testing::TestWithParam<FailingOpen> {};

@@ -29,6 +29,7 @@ const FaultCase faultCases[] = {
     {"MissingDrawing", Fault::MissingDrawing, notPublisher},
     {"MissingText", Fault::MissingText, notPublisher},
     {"BadSignature", Fault::BadSignature, notPublisher},
+    {"NoPageList", Fault::NoPageList, "the Publisher document has no page that could be read; it may be damaged or cut short."},
 };
 
 Document twoPages()

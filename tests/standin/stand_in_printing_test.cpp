@@ -9,6 +9,7 @@
 #include "platform/pdf_printer_contract.h"
 #include "tests/support/stand_in_support.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/word_documents.h"
 
 #include <filesystem>
 #include <fstream>
@@ -163,14 +164,16 @@ TEST_F(StandInPrinting, JobsThePrinterCannotWriteFailWithTheReasonAndWriteNothin
 TEST_F(StandInPrinting, DocumentsThatCannotBeOpenedFailWithTheirDescriptionAndWriteNothing)
 {
     const auto folder = test_support::makeTemporaryFolder("documents");
-    const auto cut = folder + "/cut.pub";
-    {
-        std::ifstream whole(corpusDocument("14.0/REG-TST2-pub2010.pub"), std::ios::binary);
-        std::string bytes(4096, '\0');
+    const auto cutCopy = [&](const char* document, std::size_t keptBytes, const std::string& path) {
+        std::ifstream whole(corpusDocument(document), std::ios::binary);
+        std::string bytes(keptBytes, '\0');
         whole.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        ASSERT_EQ(whole.gcount(), 4096);
-        test_support::writeFile(cut, bytes);
-    }
+        EXPECT_EQ(whole.gcount(), static_cast<std::streamsize>(keptBytes));
+        return test_support::writeFile(path, bytes);
+    };
+    const auto cut = cutCopy("14.0/REG-TST2-pub2010.pub", 4096, folder + "/cut.pub");
+    // Cut after its page table: libmspub reads it and draws nothing.
+    const auto cutEmpty = cutCopy("14.0/metadata.pub", 14080, folder + "/cut-empty.pub");
     ASSERT_EQ(mkfifo((folder + "/pipe.pub").c_str(), 0600), 0);
     struct Case {
         std::string path;
@@ -181,7 +184,8 @@ TEST_F(StandInPrinting, DocumentsThatCannotBeOpenedFailWithTheirDescriptionAndWr
         {corpusDocument("1.0/CALEND1.PUB"), "version is not supported"},
         {test_support::writeFile(folder + "/empty.pub", ""), "empty"},
         {cut, "not a Publisher document"},
-        {corpusDocument("14.0/metadata.pub"), "no page"},
+        {cutEmpty, "no page"},
+        {test_support::writeWordDocument(folder + "/no-page-list.pub", "unlisted", mkpub::Fault::NoPageList), "no page"},
         {folder, "folder"},
         {folder + "/pipe.pub", "not a regular file"},
         {"/dev/zero", "not a regular file"},
