@@ -85,10 +85,13 @@ bool hasCompoundFileSignature(const std::string& contents)
 // document's own page table tells the two apart: in a file that holds every
 // sector it uses (a file cut after its Contents stream still parses), a
 // table that checks out whole and lists pages without shapes means a
-// complete document of empty pages, which are added blank at the document's
-// page size. Only the 2003-and-later layout's table is read: documents of
-// the older layouts (2.0/3.0, 97/98, 2000) that draw nothing stay refused.
-bool addDeclaredBlankPages(const std::string& file, librevenge::RVNGInputStream& stream, SpooledDocument& document)
+// complete, empty document. It becomes one blank page at the document's page
+// size: the table also lists the program's internal pages, which look just
+// like empty ones (in every document we have, the entries past the real
+// pages are such internal pages), so its length is no page count. Only the
+// 2003-and-later layout's table is read: documents of the older layouts
+// (2.0/3.0, 97/98, 2000) that draw nothing stay refused.
+bool addBlankPageOfEmptyDocument(const std::string& file, librevenge::RVNGInputStream& stream, SpooledDocument& document)
 {
     if (!holdsEverySector(file))
         return false;
@@ -102,8 +105,7 @@ bool addDeclaredBlankPages(const std::string& file, librevenge::RVNGInputStream&
     for (const DeclaredPage& page : *pages)
         if (page.shapeCount > 0)
             return false;
-    for (const DeclaredPage& page : *pages)
-        document.startPage(page.widthInches, page.heightInches);
+    document.startPage(pages->front().widthInches, pages->front().heightInches);
     return true;
 }
 
@@ -129,7 +131,7 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
     stream.seek(0, librevenge::RVNG_SEEK_SET);
     if (!libmspub::MSPUBDocument::parse(&stream, &recorder))
         return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);
-    if (document.pageCount() == 0 && !addDeclaredBlankPages(contents, stream, document))
+    if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(contents, stream, document))
         return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
     return document;
 }

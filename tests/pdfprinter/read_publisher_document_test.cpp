@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, ReadsCorpusDocument,
                                            ReadablePage{"8.5/wizard98.pub", 5, 612, 792},
                                            ReadablePage{"2.0/origami.pub", 3, 612, 792},
                                            ReadablePage{"3.0/essaiv3.PUB", 5, 612, 792},
-                                           ReadablePage{"14.0/metadata.pub", 3, 612, 792}),
+                                           ReadablePage{"14.0/metadata.pub", 1, 612, 792}),
                          [](const auto& info) { return testing::testNameOf(info.param.document); });
 
 TEST(ReadPublisherDocument, KeepsTheTextAndPicturesLibmspubDraws)
@@ -63,9 +63,9 @@ TEST(ReadPublisherDocument, KeepsTheTextAndPicturesLibmspubDraws)
     EXPECT_NE(text.find("My hovercraft is full of eels."), std::string::npos) << text;
 }
 
-// libmspub draws no page of a document whose pages are empty; the pages its
-// own page table lists come back blank.
-TEST(ReadPublisherDocument, EmptyPagesComeBackBlank)
+// libmspub draws no page of a document whose pages are empty; it comes back
+// as a blank page.
+TEST(ReadPublisherDocument, EmptyDocumentComesBackBlank)
 {
     const auto document = readPublisherDocument(corpusDocument("14.0/metadata.pub"));
     ASSERT_TRUE(document.ok()) << document.error().description;

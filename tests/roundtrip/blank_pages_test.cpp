@@ -20,7 +20,7 @@ bool isBlank(const QImage& image)
     return true;
 }
 
-TEST(BlankPages, DocumentOfEmptyPagesConvertsToBlankPagesOfItsSize)
+TEST(BlankPages, EmptyDocumentConvertsToOneBlankPageOfItsSize)
 {
     const auto document = pdfprinter::readPublisherDocument(pdfprinter::testing::corpusDocument("14.0/metadata.pub"));
     ASSERT_TRUE(document.ok()) << document.error().description;
@@ -30,7 +30,7 @@ TEST(BlankPages, DocumentOfEmptyPagesConvertsToBlankPagesOfItsSize)
     ASSERT_TRUE(pdfprinter::writePdf(document.value(), pdf).ok());
 
     const auto facts = pdfprinter::testing::factsOf(pdf);
-    EXPECT_EQ(facts.pages, 3);
+    EXPECT_EQ(facts.pages, 1);
     EXPECT_NEAR(facts.widthPoints, 612, 0.5);
     EXPECT_NEAR(facts.heightPoints, 792, 0.5);
     for (int page = 1; page <= facts.pages; ++page) {
