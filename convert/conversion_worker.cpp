@@ -16,11 +16,19 @@ ConversionWorker::ConversionWorker(Automation& automation, Registry& registry, P
 
 Status ConversionWorker::convert(const ConversionJob& job)
 {
+    if (auto opened = openDocument(job); !opened) {
+        // A document the instance cannot read leaves it as it was: it is kept
+        // for the next document, which a fresh instance would make pay its
+        // start-up and font set-up again, unless it no longer answers.
+        if (m_application && !m_application->property("name"))
+            m_application.reset();
+        return failure(documentFailure(job.source, opened.error().description));
+    }
     auto status = printThroughInstance(job);
     if (status.ok())
         status = waitForPdf(job);
     if (!status.ok()) {
-        // A failed call may have left the instance dead or confused; the
+        // A failed print may have left the instance dead or confused; the
         // next document gets a fresh one.
         m_application.reset();
         return failure(documentFailure(job.source, status.error().description));
@@ -28,11 +36,15 @@ Status ConversionWorker::convert(const ConversionJob& job)
     return {};
 }
 
-Status ConversionWorker::printThroughInstance(const ConversionJob& job)
+Status ConversionWorker::openDocument(const ConversionJob& job)
 {
     if (!m_application)
         m_application = TRY(m_automation.createObject(publisherProgId));
-    TRY_STATUS(m_application->open(job.source, false, true, 1));
+    return m_application->open(job.source, false, true, 1);
+}
+
+Status ConversionWorker::printThroughInstance(const ConversionJob& job)
+{
     auto publication = TRY(m_application->activeDocument());
     {
         // The printer's settings are shared by every program of the user:

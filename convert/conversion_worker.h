@@ -1,6 +1,6 @@
 // One worker of zentrope-convert: converts documents one after another
 // through a Publisher instance of its own, which it keeps for the next
-// document and replaces when it dies.
+// document and replaces when it dies or a print fails.
 #pragma once
 
 #include "platform/automation.h"
@@ -25,6 +25,7 @@ public:
     Status convert(const ConversionJob& job);
 
 private:
+    Status openDocument(const ConversionJob& job);
     Status printThroughInstance(const ConversionJob& job);
     Status waitForPdf(const ConversionJob& job);
 

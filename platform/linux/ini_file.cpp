@@ -207,7 +207,12 @@ Status IniFile::update(Change change)
     TRY_STATUS(makeFolders(parentFolder(m_path)));
     WriterLock lock(m_path);
     auto sections = read();
+    const auto before = sections;
     change(sections);
+    // Each write is flushed to the disk twice; a change that changes nothing
+    // (a section already there, a value already set) costs no write.
+    if (sections == before)
+        return {};
     return writeAtomically(m_path, format(sections));
 }
 

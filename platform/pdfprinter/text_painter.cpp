@@ -199,7 +199,11 @@ QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph, do
 // own ascent and descent.
 bool isSerifFace(const QFont& font)
 {
-    const QString family = QFontInfo(font).family();
+    // Asked at the probe size of naturalEmsOf: the face is then set up once
+    // for every size of the font rather than once per size.
+    QFont probe(font);
+    probe.setPixelSize(1000);
+    const QString family = QFontInfo(probe).family();
     for (const char* marker : {"Serif", "Roman", "Times", "Caladea", "Cambria", "Georgia", "Garamond"})
         if (family.contains(QLatin1String(marker), Qt::CaseInsensitive) && !family.contains(QLatin1String("Sans"), Qt::CaseInsensitive))
             return true;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zentrope;
 
@@ -73,4 +74,21 @@ TEST_F(SettingsStoreTest, DamagedOrUnreadableFileGivesDefaultsAndCanBeWrittenAga
     XdgSettingsStore store;
     EXPECT_EQ(store.read("Location", "default"), "default");
     EXPECT_FALSE(store.write("Location", "/out/").ok());
+}
+
+TEST_F(SettingsStoreTest, WritingTheValueAlreadyStoredLeavesTheFileAlone)
+{
+    // Every write renames a new file over the old one: a new inode.
+    const auto inode = [&] {
+        struct stat status {};
+        return stat(file().c_str(), &status) == 0 ? status.st_ino : 0;
+    };
+    XdgSettingsStore store;
+    ASSERT_TRUE(store.write("Location", "/out/").ok());
+    const auto first = inode();
+    ASSERT_TRUE(store.write("Location", "/out/").ok());
+    EXPECT_EQ(inode(), first);
+    ASSERT_TRUE(store.write("Location", "/elsewhere/").ok());
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(store.read("Location", ""), "/elsewhere/");
 }
