@@ -9,7 +9,10 @@ FileRegistry::FileRegistry()
 }
 
 FileRegistry::FileRegistry(std::string path)
-    : m_file(std::move(path))
+    // The printer reads a job's settings moments after they are written, and
+    // every job writes them anew: flushing each to the disk would only slow
+    // the export down, so writes are atomic but not flushed.
+    : m_file(std::move(path), IniFile::Durability::Atomic)
 {
 }
 

@@ -121,8 +121,9 @@ Status makeFolders(const std::string& folder)
     return {};
 }
 
-Status writeAtomically(const std::string& path, const std::string& contents)
+Status writeAtomically(const std::string& path, const std::string& contents, IniFile::Durability durability)
 {
+    const bool flush = durability == IniFile::Durability::SurvivesCrash;
     const auto temporary = path + ".new";
     int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (descriptor < 0)
@@ -142,11 +143,13 @@ Status writeAtomically(const std::string& path, const std::string& contents)
         data += written;
         left -= static_cast<std::size_t>(written);
     }
-    if (::fsync(descriptor) != 0 || ::close(descriptor) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if ((flush && ::fsync(descriptor) != 0) || ::close(descriptor) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
         auto reason = std::string(std::strerror(errno));
         ::unlink(temporary.c_str());
         return failure("\"" + path + "\" cannot be written: " + reason + ".");
     }
+    if (!flush)
+        return {};
     // The rename itself must reach the disk before the change counts as made.
     int folder = ::open(parentFolder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
@@ -179,8 +182,9 @@ private:
 
 } // namespace
 
-IniFile::IniFile(std::string path)
+IniFile::IniFile(std::string path, Durability durability)
     : m_path(std::move(path))
+    , m_durability(durability)
 {
 }
 
@@ -213,7 +217,7 @@ Status IniFile::update(Change change)
     // (a section already there, a value already set) costs no write.
     if (sections == before)
         return {};
-    return writeAtomically(m_path, format(sections));
+    return writeAtomically(m_path, format(sections), m_durability);
 }
 
 Status IniFile::setValue(const std::string& section, const std::string& name, const std::string& text)

@@ -18,7 +18,13 @@ using IniSections = std::map<std::string, std::map<std::string, std::string>>;
 
 class IniFile {
 public:
-    explicit IniFile(std::string path);
+    /// How far a change must have gone before it counts as made.
+    enum class Durability {
+        SurvivesCrash, ///< flushed to the disk, rename included
+        Atomic,        ///< whole for every reader at once; a crash may lose it
+    };
+
+    explicit IniFile(std::string path, Durability durability = Durability::SurvivesCrash);
 
     const std::string& path() const { return m_path; }
 
@@ -43,6 +49,7 @@ private:
     Status update(Change change);
 
     std::string m_path;
+    Durability m_durability;
 };
 
 /// The per-user configuration folder: $XDG_CONFIG_HOME, or ~/.config.
