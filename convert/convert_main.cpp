@@ -10,7 +10,8 @@
 #include "platform/linux/printer_list.h"
 #include "platform/linux/stand_in_automation.h"
 #include "platform/linux/xdg_settings_store.h"
-#include "shell/paths.h"
+#include "core/paths.h"
+#include "platform/file_queries.h"
 
 #include <cstdlib>
 #include <iostream>

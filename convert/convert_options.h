@@ -2,7 +2,7 @@
 // many documents at once.
 #pragma once
 
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 
 #include "convert/windowless_clock.h"
 #include "filelist/folder_files.h"
-#include "shell/paths.h"
+#include "platform/file_queries.h"
 
 #include <cstdlib>
 

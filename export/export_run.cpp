@@ -5,8 +5,10 @@
 #include "export/is_installed.h"
 #include "export/output_names.h"
 #include "export/publisher1.h"
-#include "shell/error_report.h"
-#include "shell/paths.h"
+#include "report/error_report.h"
+#include "core/paths.h"
+#include "platform/file_queries.h"
+#include "platform/waiting.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 
 #include "export/pdf_printer_settings.h"
 #include "platform/pdf_printer_contract.h"
-#include "shell/error_report.h"
+#include "report/error_report.h"
 
 namespace zentrope {
 

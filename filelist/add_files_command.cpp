@@ -2,8 +2,8 @@
 #include "filelist/add_files_command.h"
 
 #include "filelist/file_list.h"
-#include "shell/error_report.h"
-#include "shell/paths.h"
+#include "report/error_report.h"
+#include "core/paths.h"
 
 namespace zentrope {
 

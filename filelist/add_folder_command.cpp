@@ -3,7 +3,7 @@
 
 #include "filelist/folder_files.h"
 #include "filelist/folder_walk.h"
-#include "shell/error_report.h"
+#include "report/error_report.h"
 
 namespace zentrope {
 

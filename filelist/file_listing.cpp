@@ -1,7 +1,7 @@
 // Listing the files of one folder.
 #include "filelist/file_listing.h"
 
-#include "shell/paths.h"
+#include "core/paths.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The folder walk.
 #include "filelist/folder_walk.h"
 
-#include "shell/paths.h"
+#include "platform/file_queries.h"
 
 #include <algorithm>
 #include <optional>

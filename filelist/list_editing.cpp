@@ -1,7 +1,7 @@
 // Removing documents from the list.
 #include "filelist/list_editing.h"
 
-#include "shell/error_report.h"
+#include "report/error_report.h"
 
 namespace zentrope {
 

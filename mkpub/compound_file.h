@@ -2,7 +2,7 @@
 // atomically: the file appears under its name only once it is complete.
 #pragma once
 
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,29 +1,19 @@
-// Writing the Contents stream. Layout of the stream:
-//   0x00  E8 AC 2C 00, the mark of the 2003-and-later layout
-//   0x1A  offset of the trailer
-//   0x20  the chunks: a length, then records
-//   end   the trailer: a length, two fixed records, and the directory (a
-//         record of type 0x90) with one entry per sequence number, either a
-//         placeholder or a container giving the chunk's type and offset.
+// Writing the Contents stream, whose layout pubformat/contents.h describes.
 #include "mkpub/contents_stream.h"
 
 #include "mkpub/byte_writer.h"
 #include "mkpub/record_writer.h"
 #include "mkpub/units.h"
+#include "pubformat/contents.h"
 
+#include <iterator>
 #include <map>
 
 namespace zentrope::mkpub {
 
 namespace {
 
-enum ChunkType : std::uint32_t {
-    ShapeChunk = 0x01,
-    TableChunk = 0x10,
-    PageChunk = 0x43,
-    DocumentChunk = 0x44,
-    CellsChunk = 0x63,
-};
+using namespace pubformat;
 
 struct ChunkReference {
     std::uint32_t type = 0;
@@ -49,11 +39,11 @@ public:
 private:
     void writeHeader()
     {
-        m_out.writeBytes(std::vector<std::uint8_t>{0xE8, 0xAC, 0x2C, 0x00});
-        m_out.writeZeros(0x1A - m_out.size());
+        m_out.writeBytes(std::vector<std::uint8_t>(std::begin(contentsMark), std::end(contentsMark)));
+        m_out.writeZeros(trailerOffsetPosition - m_out.size());
         m_trailerOffsetPosition = m_out.size();
         m_out.writeU32(0);
-        m_out.writeZeros(0x20 - m_out.size());
+        m_out.writeZeros(firstChunkPosition - m_out.size());
     }
 
     std::size_t beginChunk(std::uint32_t sequenceNumber, std::uint32_t type)
@@ -65,13 +55,13 @@ private:
     void writeDocumentChunk()
     {
         std::size_t chunk = beginChunk(m_layout.documentSequenceNumber, DocumentChunk);
-        std::size_t size = m_records.beginContainer(0x12);
-        m_records.writeU32Record(0x01, inchesToEmu(m_document.widthInches));
-        m_records.writeU32Record(0x02, inchesToEmu(m_document.heightInches));
+        std::size_t size = m_records.beginContainer(id::documentSize);
+        m_records.writeU32Record(id::documentWidth, inchesToEmu(m_document.widthInches));
+        m_records.writeU32Record(id::documentHeight, inchesToEmu(m_document.heightInches));
         m_records.endContainer(size);
-        std::size_t pages = m_records.beginContainer(0x02);
+        std::size_t pages = m_records.beginContainer(id::documentPageList);
         for (std::uint32_t page : m_layout.pageSequenceNumbers)
-            m_records.writeU32Record(0x00, page);
+            m_records.writeU32Record(id::pageListEntry, page);
         m_records.endContainer(pages);
         m_out.endLength(chunk);
     }
@@ -79,10 +69,10 @@ private:
     void writePageChunk(std::size_t page)
     {
         std::size_t chunk = beginChunk(m_layout.pageSequenceNumbers[page], PageChunk);
-        std::size_t shapes = m_records.beginContainer(0x02);
+        std::size_t shapes = m_records.beginContainer(id::pageShapes);
         for (const auto& shape : m_layout.shapes)
             if (shape.pageIndex == page)
-                m_records.writeShapeReference(0x00, shape.sequenceNumber);
+                m_records.writeShapeReference(id::pageShapeEntry, shape.sequenceNumber);
         m_records.endContainer(shapes);
         m_out.endLength(chunk);
     }
@@ -93,9 +83,9 @@ private:
             return;
         if (const auto* textBox = std::get_if<TextBox>(shape.element)) {
             std::size_t chunk = beginChunk(shape.sequenceNumber, ShapeChunk);
-            m_records.writeU32Record(0xAA, inchesToEmu(textBox->box.width));
-            m_records.writeU32Record(0xAB, inchesToEmu(textBox->box.height));
-            m_records.writeU32Record(0x27, storyId(*shape.storyIndex));
+            m_records.writeU32Record(id::shapeWidth, inchesToEmu(textBox->box.width));
+            m_records.writeU32Record(id::shapeHeight, inchesToEmu(textBox->box.height));
+            m_records.writeU32Record(id::shapeStory, storyId(*shape.storyIndex));
             m_out.endLength(chunk);
         } else if (const auto* table = std::get_if<Table>(shape.element)) {
             writeTableChunk(shape, *table);
@@ -108,12 +98,12 @@ private:
         const auto rowCount = static_cast<std::uint32_t>(table.rows.size());
         const auto columnCount = static_cast<std::uint32_t>(table.rows.front().size());
         std::size_t chunk = beginChunk(shape.sequenceNumber, TableChunk);
-        m_records.writeU32Record(0x66, rowCount);
-        m_records.writeU32Record(0x67, columnCount);
-        m_records.writeU32Record(0x6B, *shape.cellsSequenceNumber);
-        m_records.writeU32Record(0x27, storyId(*shape.storyIndex));
+        m_records.writeU32Record(id::tableRowCount, rowCount);
+        m_records.writeU32Record(id::tableColumnCount, columnCount);
+        m_records.writeU32Record(id::tableCells, *shape.cellsSequenceNumber);
+        m_records.writeU32Record(id::shapeStory, storyId(*shape.storyIndex));
         // Column widths first, then row heights, each with its offset.
-        std::size_t sizes = m_records.beginContainer(0x6D);
+        std::size_t sizes = m_records.beginContainer(id::tableTrackSizes);
         writeTrackSizes(columnCount, table.box.width);
         writeTrackSizes(rowCount, table.box.height);
         m_records.endContainer(sizes);
@@ -125,8 +115,8 @@ private:
         const std::int32_t size = inchesToEmu(totalInches / count);
         for (std::uint32_t index = 0; index < count; ++index) {
             std::size_t track = m_records.beginContainer(0x00);
-            m_records.writeU32Record(0x01, static_cast<std::uint32_t>(size) * index);
-            m_records.writeU32Record(0x02, static_cast<std::uint32_t>(size));
+            m_records.writeU32Record(id::trackOffset, static_cast<std::uint32_t>(size) * index);
+            m_records.writeU32Record(id::trackSize, static_cast<std::uint32_t>(size));
             m_records.endContainer(track);
         }
     }
@@ -135,15 +125,15 @@ private:
     {
         std::size_t chunk = beginChunk(*shape.cellsSequenceNumber, CellsChunk);
         const std::uint32_t columnCount = static_cast<std::uint32_t>(table.rows.front().size());
-        m_records.writeU32Record(0x01, static_cast<std::uint32_t>(table.rows.size()) * columnCount);
-        std::size_t cells = m_records.beginContainer(0x02);
+        m_records.writeU32Record(id::cellCount, static_cast<std::uint32_t>(table.rows.size()) * columnCount);
+        std::size_t cells = m_records.beginContainer(id::cellList);
         for (std::uint32_t row = 0; row < table.rows.size(); ++row) {
             for (std::uint32_t column = 0; column < columnCount; ++column) {
                 std::size_t cell = m_records.beginContainer(0x00);
-                m_records.writeU32Record(0x01, row);
-                m_records.writeU32Record(0x02, row);
-                m_records.writeU32Record(0x03, column);
-                m_records.writeU32Record(0x04, column);
+                m_records.writeU32Record(id::cellFirstRow, row);
+                m_records.writeU32Record(id::cellLastRow, row);
+                m_records.writeU32Record(id::cellFirstColumn, column);
+                m_records.writeU32Record(id::cellLastColumn, column);
                 m_records.endContainer(cell);
             }
         }
@@ -157,7 +147,7 @@ private:
         std::size_t trailer = m_out.beginLength();
         m_records.writeEmptyRecord(0x00);
         m_records.writeEmptyRecord(0x00);
-        std::size_t directory = m_records.beginContainer(0x00, 0x90);
+        std::size_t directory = m_records.beginContainer(0x00, Directory);
         for (std::uint32_t number = 0; number < m_layout.sequenceNumberCount; ++number) {
             auto found = m_chunks.find(number);
             if (found == m_chunks.end()) {
@@ -165,8 +155,8 @@ private:
                 continue;
             }
             std::size_t entry = m_records.beginContainer(0x00);
-            m_records.writeU32Record(0x02, found->second.type);
-            m_records.writeU32Record(0x04, found->second.offset);
+            m_records.writeU32Record(id::entryChunkType, found->second.type);
+            m_records.writeU32Record(id::entryChunkOffset, found->second.offset);
             m_records.endContainer(entry);
         }
         m_records.endContainer(directory);

@@ -5,7 +5,7 @@
 //   zentrope-mkpub corpus DIR --count N [--seed S]
 #include "mkpub/corpus.h"
 #include "mkpub/samples.h"
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <charconv>
 #include <cstdio>

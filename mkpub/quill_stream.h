@@ -3,7 +3,7 @@
 #pragma once
 
 #include "mkpub/layout.h"
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <cstdint>
 #include <vector>

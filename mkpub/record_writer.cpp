@@ -6,28 +6,28 @@ namespace zentrope::mkpub {
 void RecordWriter::writeU16Record(std::uint8_t id, std::uint16_t value)
 {
     m_out.writeU8(id);
-    m_out.writeU8(0x10);
+    m_out.writeU8(pubformat::U16Record);
     m_out.writeU16(value);
 }
 
 void RecordWriter::writeU32Record(std::uint8_t id, std::uint32_t value)
 {
     m_out.writeU8(id);
-    m_out.writeU8(0x20);
+    m_out.writeU8(pubformat::U32Record);
     m_out.writeU32(value);
 }
 
 void RecordWriter::writeShapeReference(std::uint8_t id, std::uint32_t sequenceNumber)
 {
     m_out.writeU8(id);
-    m_out.writeU8(0x70);
+    m_out.writeU8(pubformat::ShapeSequenceNumber);
     m_out.writeU32(sequenceNumber);
 }
 
 void RecordWriter::writeEmptyRecord(std::uint8_t id)
 {
     m_out.writeU8(id);
-    m_out.writeU8(0x78);
+    m_out.writeU8(pubformat::EmptyRecord);
 }
 
 std::size_t RecordWriter::beginContainer(std::uint8_t id, std::uint8_t type)

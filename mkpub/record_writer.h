@@ -5,6 +5,7 @@
 #pragma once
 
 #include "mkpub/byte_writer.h"
+#include "pubformat/contents.h"
 
 #include <cstdint>
 
@@ -22,7 +23,7 @@ public:
     void writeEmptyRecord(std::uint8_t id);
 
     /// Opens a container record; close it with endContainer.
-    std::size_t beginContainer(std::uint8_t id, std::uint8_t type = 0x88);
+    std::size_t beginContainer(std::uint8_t id, std::uint8_t type = pubformat::GeneralContainer);
     void endContainer(std::size_t position) { m_out.endLength(position); }
 
 private:

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "mkpub/document.h"
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <string>
 #include <vector>

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "mkpub/document.h"
+#include "pubformat/contents.h"
 
 #include <cmath>
 #include <cstdint>
 
 namespace zentrope::mkpub {
 
-inline constexpr double emuPerInch = 914400;
+using pubformat::emuPerInch;
 inline constexpr double emuPerPoint = 12700;
 
 inline std::int32_t inchesToEmu(double inches)

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "mkpub/document.h"
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // objects are Publisher stand-in processes; tests use scripted fakes.
 #pragma once
 
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <chrono>
 #include <memory>

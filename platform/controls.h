@@ -2,7 +2,7 @@
 // and message boxes it shows, and the events the window reports back.
 #pragma once
 
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <cstdint>
 #include <optional>

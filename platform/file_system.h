@@ -3,7 +3,8 @@
 // by pattern. Nothing here ever opens a FIFO or a device.
 #pragma once
 
-#include "platform/result.h"
+#include "core/paths.h"
+#include "core/result.h"
 
 #include <cstdint>
 #include <string>
@@ -36,7 +37,7 @@ public:
     virtual ~FileSystem() = default;
 
     /// The platform's path separator.
-    static constexpr char separator = '/';
+    static constexpr char separator = pathSeparator;
 
     /// The length, in bytes, from which a path is too long to be used.
     static constexpr std::size_t maximumPathLength = 4096;

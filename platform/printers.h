@@ -1,7 +1,7 @@
 // The list of printers installed for the current user.
 #pragma once
 
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <memory>
 #include <string>

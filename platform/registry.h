@@ -2,7 +2,7 @@
 // holding named text values. The PDF printer reads its job settings here.
 #pragma once
 
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <string>
 

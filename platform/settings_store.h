@@ -2,7 +2,7 @@
 // program's one application and section.
 #pragma once
 
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <string>
 

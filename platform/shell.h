@@ -2,7 +2,7 @@
 // opening a file, folder or address in the program the desktop uses for it.
 #pragma once
 
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <string>
 

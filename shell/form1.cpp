@@ -5,7 +5,7 @@
 #include "filelist/add_folder_command.h"
 #include "filelist/drag_and_drop.h"
 #include "filelist/list_editing.h"
-#include "shell/error_report.h"
+#include "report/error_report.h"
 #include "shell/output_folder.h"
 #include "shell/sample_files.h"
 #include "shell/start_up.h"

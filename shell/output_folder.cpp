@@ -2,8 +2,9 @@
 #include "shell/output_folder.h"
 
 #include "filelist/folder_walk.h"
-#include "shell/error_report.h"
-#include "shell/paths.h"
+#include "report/error_report.h"
+#include "core/paths.h"
+#include "platform/file_queries.h"
 
 namespace zentrope {
 

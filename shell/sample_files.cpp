@@ -3,8 +3,9 @@
 
 #include "filelist/file_list.h"
 #include "filelist/file_listing.h"
-#include "shell/error_report.h"
-#include "shell/paths.h"
+#include "report/error_report.h"
+#include "core/paths.h"
+#include "platform/file_queries.h"
 #include "shell/text_cipher.h"
 
 #include <vector>

@@ -4,10 +4,10 @@
 #include "export/is_installed.h"
 #include "filelist/file_list.h"
 #include "shell/application_title.h"
-#include "shell/build_settings.h"
-#include "shell/error_report.h"
+#include "core/build_settings.h"
+#include "report/error_report.h"
 #include "shell/output_folder.h"
-#include "shell/paths.h"
+#include "platform/file_queries.h"
 #include "shell/sample_files.h"
 
 namespace zentrope {

@@ -6,7 +6,7 @@
 // the contents as they are writes nothing.
 #pragma once
 
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <map>
 #include <optional>

@@ -1,5 +1,6 @@
 // The program's side of the channel to one Publisher instance.
 #include "platform/linux/instance_channel.h"
+#include "platform/linux/automation_protocol.h"
 
 #include <cerrno>
 #include <csignal>
@@ -69,7 +70,7 @@ Result<Message> InstanceChannel::call(const Message& request, milliseconds deadl
         return *m_ended;
     if (m_outcomeRequested) {
         // The answer to an earlier wait for the printer's word comes first.
-        auto answer = TRY(receiveAnswer("PrintOutcome", deadline));
+        auto answer = TRY(receiveAnswer(automation::printOutcomeCall, deadline));
         storeOutcome(answer);
     }
     if (auto sent = sendMessage(m_socket, request); !sent)
@@ -86,9 +87,9 @@ Result<Message> InstanceChannel::receiveAnswer(const std::string& callName, mill
         return endUnexpectedly(callName, received.reason);
     }
     Message answer = std::move(*received.message);
-    if (answer.size() >= 2 && answer[0] == "error")
+    if (answer.size() >= 2 && answer[0] == automation::errorAnswer)
         return failure(answer[1]);
-    if (answer.empty() || answer[0] != "ok")
+    if (answer.empty() || answer[0] != automation::okAnswer)
         return endUnexpectedly(callName, "it gave an answer that makes no sense");
     answer.erase(answer.begin());
     return answer;
@@ -109,8 +110,8 @@ Result<std::optional<PrintOutcome>> InstanceChannel::waitForPrintOutcome(millise
     if (!m_jobSpooledAt)
         return failure("No print job was started on the Publisher instance working on " + named() + ".");
     if (!m_outcomeRequested) {
-        if (auto sent = sendMessage(m_socket, {"PrintOutcome"}); !sent)
-            return endUnexpectedly("PrintOutcome", sent.error().description);
+        if (auto sent = sendMessage(m_socket, {automation::printOutcomeCall}); !sent)
+            return endUnexpectedly(automation::printOutcomeCall, sent.error().description);
         m_outcomeRequested = true;
     }
     const auto silentFor = duration_cast<milliseconds>(steady_clock::now() - *m_jobSpooledAt);
@@ -118,7 +119,7 @@ Result<std::optional<PrintOutcome>> InstanceChannel::waitForPrintOutcome(millise
     auto received = receiveMessage(m_socket, std::min(wait, silenceLeft));
     if (!received.message) {
         if (received.failure != ReceiveFailure::TimedOut)
-            return endUnexpectedly("PrintOutcome", received.reason);
+            return endUnexpectedly(automation::printOutcomeCall, received.reason);
         if (wait < silenceLeft)
             return std::optional<PrintOutcome>();
         closeAndReap(true);
@@ -127,8 +128,8 @@ Result<std::optional<PrintOutcome>> InstanceChannel::waitForPrintOutcome(millise
         return *m_ended;
     }
     const Message& answer = *received.message;
-    if (answer.size() < 2 || answer[0] != "ok")
-        return endUnexpectedly("PrintOutcome", "it gave an answer that makes no sense");
+    if (answer.size() < 2 || answer[0] != automation::okAnswer)
+        return endUnexpectedly(automation::printOutcomeCall, "it gave an answer that makes no sense");
     storeOutcome({answer.begin() + 1, answer.end()});
     return m_outcome;
 }

@@ -5,7 +5,7 @@
 // ["ok", values...] or ["error", description].
 #pragma once
 
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <chrono>
 #include <optional>

@@ -4,7 +4,7 @@
 // an entry whose process is gone is recognised and can be removed.
 #pragma once
 
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <string>
 #include <sys/types.h>

@@ -4,7 +4,7 @@
 // user and nobody else can enter it (mode 0700).
 #pragma once
 
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <string>
 

@@ -1,5 +1,6 @@
 // Automation through Publisher stand-in processes.
 #include "platform/linux/stand_in_automation.h"
+#include "platform/linux/automation_protocol.h"
 
 #include "platform/linux/instance_channel.h"
 #include "platform/linux/progid_table.h"
@@ -30,17 +31,17 @@ public:
 
     Result<std::string> activePrinter() override
     {
-        auto answer = TRY(m_channel->call({"ActivePrinter"}, m_channel->deadlines().otherCalls));
+        auto answer = TRY(m_channel->call({automation::activePrinterCall}, m_channel->deadlines().otherCalls));
         return answer.empty() ? std::string() : answer[0];
     }
     Status setActivePrinter(const std::string& printerName) override
     {
-        TRY(m_channel->call({"SetActivePrinter", printerName}, m_channel->deadlines().otherCalls));
+        TRY(m_channel->call({automation::setActivePrinterCall, printerName}, m_channel->deadlines().otherCalls));
         return {};
     }
     Status printOut(int fromPage, int toPage, const std::string& printToFile, int copies, bool collate) override
     {
-        TRY(m_channel->call({"PrintOut", std::to_string(fromPage), std::to_string(toPage), printToFile,
+        TRY(m_channel->call({automation::printOutCall, std::to_string(fromPage), std::to_string(toPage), printToFile,
                              std::to_string(copies), collate ? "1" : "0"},
                             m_channel->deadlines().printOut));
         m_channel->noteJobSpooled();
@@ -58,13 +59,13 @@ public:
     Status open(const std::string& path, bool readOnly, bool addToRecentFiles, int saveOption) override
     {
         m_channel->setDocument(path);
-        TRY(m_channel->call({"Open", path, readOnly ? "1" : "0", addToRecentFiles ? "1" : "0", std::to_string(saveOption)},
+        TRY(m_channel->call({automation::openCall, path, readOnly ? "1" : "0", addToRecentFiles ? "1" : "0", std::to_string(saveOption)},
                             m_channel->deadlines().open));
         return {};
     }
     Result<std::unique_ptr<Publication>> activeDocument() override
     {
-        TRY(m_channel->call({"ActiveDocument"}, m_channel->deadlines().otherCalls));
+        TRY(m_channel->call({automation::activeDocumentCall}, m_channel->deadlines().otherCalls));
         return std::unique_ptr<Publication>(std::make_unique<StandInPublication>(m_channel));
     }
     Result<std::optional<PrintOutcome>> waitForPrintOutcome(milliseconds wait) override
@@ -73,13 +74,13 @@ public:
     }
     Status quit() override
     {
-        TRY(m_channel->call({"Quit"}, m_channel->deadlines().otherCalls));
+        TRY(m_channel->call({automation::quitCall}, m_channel->deadlines().otherCalls));
         m_channel->noteQuit();
         return {};
     }
     Result<std::string> property(const std::string& name) override
     {
-        auto answer = TRY(m_channel->call({"Property", name}, m_channel->deadlines().otherCalls));
+        auto answer = TRY(m_channel->call({automation::propertyCall, name}, m_channel->deadlines().otherCalls));
         return answer.empty() ? std::string() : answer[0];
     }
 

@@ -5,6 +5,10 @@
 # usage: corpus_fidelity.sh APP_DIR CORPUS_DIR FLOOR_FILE
 set -euo pipefail
 app=$1 corpus=$2 floors=$3
+if [ ! -d "$corpus/documents" ]; then
+    echo "Skipped: the shared corpus is absent ($corpus)."
+    exit 77
+fi
 converter="$app/zentrope-convert"
 scorer="$corpus/../tools/fidelity"
 out=$(mktemp -d)

@@ -1,7 +1,7 @@
 // A complete document whose pages hold nothing converts to blank pages at its
 // own page size; libmspub draws no page for it.
-#include "platform/pdfprinter/pdf_printer.h"
-#include "tests/pdfprinter/test_support.h"
+#include "render/pdf_printer.h"
+#include "tests/render/test_support.h"
 #include "tests/roundtrip/pdf_reading.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +22,14 @@ bool isBlank(const QImage& image)
 
 TEST(BlankPages, EmptyDocumentConvertsToOneBlankPageOfItsSize)
 {
-    const auto document = pdfprinter::readPublisherDocument(pdfprinter::testing::corpusDocument("14.0/metadata.pub"));
+    const auto document = render::readPublisherDocument(render::testing::corpusDocument("14.0/metadata.pub"));
     ASSERT_TRUE(document.ok()) << document.error().description;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string pdf = folder.path().toStdString() + "/metadata.pdf";
-    ASSERT_TRUE(pdfprinter::writePdf(document.value(), pdf).ok());
+    ASSERT_TRUE(render::writePdf(document.value(), pdf).ok());
 
-    const auto facts = pdfprinter::testing::factsOf(pdf);
+    const auto facts = render::testing::factsOf(pdf);
     EXPECT_EQ(facts.pages, 1);
     EXPECT_NEAR(facts.widthPoints, 612, 0.5);
     EXPECT_NEAR(facts.heightPoints, 792, 0.5);

@@ -1,7 +1,7 @@
 // Converting a written document to a PDF with the PDF printer's library.
 #include "tests/roundtrip/conversion.h"
 
-#include "platform/pdfprinter/pdf_printer.h"
+#include "render/pdf_printer.h"
 
 namespace zentrope::roundtrip {
 
@@ -11,8 +11,8 @@ Result<std::string> convertToPdf(const mkpub::Document& document, const std::str
     const std::string publisherPath = folder + "/document.pub";
     const std::string pdfPath = folder + "/document.pdf";
     TRY_STATUS(mkpub::writeDocument(document, publisherPath, options));
-    const pdfprinter::SpooledDocument spooled = TRY(pdfprinter::readPublisherDocument(publisherPath));
-    TRY_STATUS(pdfprinter::writePdf(spooled, pdfPath));
+    const render::SpooledDocument spooled = TRY(render::readPublisherDocument(publisherPath));
+    TRY_STATUS(render::writePdf(spooled, pdfPath));
     return pdfPath;
 }
 

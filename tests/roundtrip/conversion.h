@@ -4,7 +4,7 @@
 
 #include "mkpub/document.h"
 #include "mkpub/writer.h"
-#include "platform/result.h"
+#include "core/result.h"
 
 #include <string>
 

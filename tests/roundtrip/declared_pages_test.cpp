@@ -2,8 +2,9 @@
 // document, and on streams damaged so that the table no longer checks out.
 #include "mkpub/contents_stream.h"
 #include "mkpub/layout.h"
-#include "platform/pdfprinter/declared_pages.h"
-#include "tests/pdfprinter/test_support.h"
+#include "pubformat/contents.h"
+#include "render/declared_pages.h"
+#include "tests/render/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-namespace zentrope::pdfprinter {
+namespace zentrope::render {
 namespace {
 
 using namespace zentrope::mkpub;
@@ -51,10 +52,23 @@ void setU32At(Bytes& bytes, std::size_t position, std::uint32_t value)
         bytes[position++] = static_cast<std::uint8_t>(value >> shift);
 }
 
+using namespace pubformat;
+
 // Where the writer puts the trailer and, in it, the directory's length: the
 // trailer's length, two empty records, then the directory's id and type.
-std::size_t trailerOf(const Bytes& contents) { return u32At(contents, 0x1A); }
-std::size_t directoryLengthOf(const Bytes& contents) { return trailerOf(contents) + 4 + 2 + 2 + 2; }
+std::size_t trailerOf(const Bytes& contents) { return u32At(contents, trailerOffsetPosition); }
+std::size_t directoryLengthOf(const Bytes& contents)
+{
+    return trailerOf(contents) + lengthFieldSize + 2 * recordHeaderSize + recordHeaderSize;
+}
+
+// The document chunk comes first: its length, the page size container (a
+// container's header and length, then two 32-bit records), then the page
+// list's header and length, then its entries.
+constexpr std::size_t u32RecordSize = recordHeaderSize + 4;
+constexpr std::size_t pageSizeContainerSize = recordHeaderSize + lengthFieldSize + 2 * u32RecordSize;
+constexpr std::size_t pageListLengthPosition = firstChunkPosition + lengthFieldSize + pageSizeContainerSize + recordHeaderSize;
+constexpr std::size_t firstPageEntryPosition = pageListLengthPosition + lengthFieldSize + recordHeaderSize;
 
 struct SoundCase {
     const char* name;
@@ -113,27 +127,24 @@ struct DamagedCase {
 
 const DamagedCase damagedCases[] = {
     {"TrailerCutShort", [](Bytes& contents) { contents.resize(contents.size() - 3); }},
-    {"TrailerOffsetPastTheEnd", [](Bytes& contents) { setU32At(contents, 0x1A, static_cast<std::uint32_t>(contents.size())); }},
+    {"TrailerOffsetPastTheEnd", [](Bytes& contents) { setU32At(contents, trailerOffsetPosition, static_cast<std::uint32_t>(contents.size())); }},
     {"DirectoryOutOfBounds", [](Bytes& contents) {
          const std::size_t length = directoryLengthOf(contents);
          setU32At(contents, length, u32At(contents, length) + 16);
      }},
     {"DocumentChunkMissing", [](Bytes& contents) {
          // The document chunk is the first directory entry; its type record follows the entry's length.
-         const std::size_t entryType = directoryLengthOf(contents) + 4 + 2 + 4 + 2;
-         ASSERT_EQ(u32At(contents, entryType), 0x44u);
-         setU32At(contents, entryType, 0x45);
+         const std::size_t entryType = directoryLengthOf(contents) + lengthFieldSize + recordHeaderSize + lengthFieldSize + recordHeaderSize;
+         ASSERT_EQ(u32At(contents, entryType), std::uint32_t(DocumentChunk));
+         setU32At(contents, entryType, DocumentChunk + 1);
      }},
     {"PageListCutShort", [](Bytes& contents) {
-         // The document chunk at 0x20: its length, the size container (2 + 4 + 2 * 6 bytes), then the page list.
-         const std::size_t pageListLength = 0x20 + 4 + 18 + 2;
-         setU32At(contents, pageListLength, u32At(contents, pageListLength) + 6);
+         setU32At(contents, pageListLengthPosition, u32At(contents, pageListLengthPosition) + u32RecordSize);
      }},
     {"ListedPageWithoutChunk", [](Bytes& contents) {
-         const std::size_t firstPage = 0x20 + 4 + 18 + 2 + 4 + 2;
-         setU32At(contents, firstPage, 0x5000);
+         setU32At(contents, firstPageEntryPosition, 0x5000);
      }},
-    {"WrongMark", [](Bytes& contents) { contents[2] = 0x2D; }},
+    {"WrongMark", [](Bytes& contents) { contents[2] = contentsMark[2] + 1; }},
 };
 
 class RefusesDamagedTable : public ::testing::TestWithParam<DamagedCase> {};
@@ -160,4 +171,4 @@ TEST(ReadDeclaredPages, AnEmptyPageListReadsAsNoPage)
 }
 
 } // namespace
-} // namespace zentrope::pdfprinter
+} // namespace zentrope::render

@@ -2,7 +2,7 @@
 // case writes a small document with mkpub, converts it to a PDF as the
 // program does, and checks the PDF's page count and size (pdfinfo), its
 // words (pdftotext) and colours at known points of its rendered pages.
-#include "tests/pdfprinter/test_support.h"
+#include "tests/render/test_support.h"
 #include "tests/roundtrip/conversion.h"
 #include "tests/roundtrip/pdf_reading.h"
 
@@ -174,7 +174,7 @@ TEST_P(DrawingRoundTrip, PdfShowsWhatWasWritten)
     const Result<std::string> pdf = convertToPdf(expected.document, folder.path().toStdString());
     ASSERT_TRUE(pdf.ok()) << pdf.error().description;
 
-    const pdfprinter::testing::PdfFacts facts = pdfprinter::testing::factsOf(pdf.value());
+    const render::testing::PdfFacts facts = render::testing::factsOf(pdf.value());
     EXPECT_EQ(facts.pages, expected.pages);
     EXPECT_NEAR(facts.widthPoints, expected.widthPoints, 0.5);
     EXPECT_NEAR(facts.heightPoints, expected.heightPoints, 0.5);

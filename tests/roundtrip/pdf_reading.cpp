@@ -1,7 +1,7 @@
 // Reading PDFs back with poppler's command-line tools.
 #include "tests/roundtrip/pdf_reading.h"
 
-#include "tests/pdfprinter/test_support.h"
+#include "tests/render/test_support.h"
 
 #include <QTemporaryDir>
 
@@ -12,7 +12,7 @@
 
 namespace zentrope::roundtrip {
 
-using pdfprinter::testing::runCommand;
+using render::testing::runCommand;
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The bundled samples, as the build writes them into Samples beside the
 // program, convert to PDFs with their pages, page sizes and words.
 #include "mkpub/samples.h"
-#include "platform/pdfprinter/pdf_printer.h"
-#include "tests/pdfprinter/test_support.h"
+#include "render/pdf_printer.h"
+#include "tests/render/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -51,16 +51,16 @@ TEST_P(Sample, ConvertsWithItsPagesAndWords)
     ASSERT_TRUE(folder.isValid());
     const std::string pdf = folder.path().toStdString() + "/sample.pdf";
 
-    const auto document = pdfprinter::readPublisherDocument(path);
+    const auto document = render::readPublisherDocument(path);
     ASSERT_TRUE(document.ok()) << document.error().description;
-    const Status written = pdfprinter::writePdf(document.value(), pdf);
+    const Status written = render::writePdf(document.value(), pdf);
     ASSERT_TRUE(written.ok()) << written.error().description;
 
-    const pdfprinter::testing::PdfFacts facts = pdfprinter::testing::factsOf(pdf);
+    const render::testing::PdfFacts facts = render::testing::factsOf(pdf);
     EXPECT_EQ(facts.pages, static_cast<int>(sample.document.pages.size()));
     EXPECT_NEAR(facts.widthPoints, sample.document.widthInches * 72, 0.5);
     EXPECT_NEAR(facts.heightPoints, sample.document.heightInches * 72, 0.5);
-    const std::string text = pdfprinter::testing::runCommand("pdftotext", {pdf, "-"}).output;
+    const std::string text = render::testing::runCommand("pdftotext", {pdf, "-"}).output;
     const std::vector<std::string> words = firstWordsOf(sample.document);
     ASSERT_FALSE(words.empty());
     for (const std::string& word : words)

@@ -2,7 +2,7 @@
 #include "shell/start_up.h"
 
 #include "platform/fakes/fake_platform.h"
-#include "shell/build_settings.h"
+#include "core/build_settings.h"
 #include "shell/form1.h"
 #include "tests/support/test_environment.h"
 

@@ -15,8 +15,8 @@
 #include "platform/linux/stand_in_automation.h"
 #include "platform/linux/xdg_settings_store.h"
 #include "shell/form1.h"
-#include "shell/paths.h"
-#include "tests/pdfprinter/test_support.h"
+#include "core/paths.h"
+#include "tests/render/test_support.h"
 #include "tests/support/stand_in_support.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/word_documents.h"
@@ -30,7 +30,7 @@
 
 using namespace zentrope;
 using namespace zentrope::test_support;
-using pdfprinter::testing::factsOf;
+using render::testing::factsOf;
 
 namespace {
 

@@ -1,0 +1,129 @@
+// The Contents stream of a Publisher document in the 2003-and-later layout:
+// one source for the writer and the readers.
+//
+// The stream is a mark, the offset of a trailer, chunks, and the trailer.
+// Every chunk and the trailer are a 32-bit length counting its own four bytes,
+// then records. A record is an id byte, a type byte, and data whose size the
+// type fixes or, for a container, a 32-bit length counting its own four bytes
+// followed by nested records. All numbers are little-endian. The trailer holds
+// two placeholder records and the directory: one entry per sequence number,
+// a placeholder or a container giving the chunk's type and offset.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zentrope::pubformat {
+
+/// The first four bytes of a Contents stream in this layout.
+inline constexpr unsigned char contentsMark[] = {0xE8, 0xAC, 0x2C, 0x00};
+
+/// Where the trailer's offset (32 bits) is kept.
+inline constexpr std::size_t trailerOffsetPosition = 0x1A;
+
+/// Where the first chunk begins.
+inline constexpr std::size_t firstChunkPosition = 0x20;
+
+/// The size of a chunk's, a trailer's or a container's length field.
+inline constexpr std::size_t lengthFieldSize = 4;
+
+/// The size of a record's id and type bytes.
+inline constexpr std::size_t recordHeaderSize = 2;
+
+/// Sizes, positions and lengths in the Contents stream are in EMUs.
+inline constexpr double emuPerInch = 914400.0;
+
+/// Record types; the type fixes the size of the record's data.
+enum RecordType : unsigned char {
+    U16Record = 0x10,
+    U32Record = 0x20,
+    ShapeSequenceNumber = 0x70,
+    EmptyRecord = 0x78,       // no data; a placeholder
+    GeneralContainer = 0x88,
+    Directory = 0x90,
+    StringContainer = 0xC0,
+};
+
+/// The size of a record's data by its type, as libmspub reads it; -1 for a
+/// container, whose data starts with its length. Types libmspub does not know
+/// (Publisher writes some, such as 0x00) have no data.
+constexpr int dataSizeOfType(unsigned char type)
+{
+    switch (type) {
+    case 0x07: case 0x10: case 0x12: case 0x18: case 0x1A:
+        return 2;
+    case 0x20: case 0x22: case 0x58: case 0x68: case 0x70: case 0xB8:
+        return 4;
+    case 0x28:
+        return 8;
+    case 0x38:
+        return 16;
+    case 0x48:
+        return 24;
+    case 0x80: case 0x82: case 0x88: case 0x8A: case 0x90: case 0x98: case 0xA0: case 0xC0:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+/// Chunk types, as the directory gives them.
+enum ChunkType : std::uint32_t {
+    ShapeChunk = 0x01,
+    TableChunk = 0x10,
+    PageChunk = 0x43,
+    DocumentChunk = 0x44,
+    CellsChunk = 0x63,
+};
+
+/// Record ids, each meaningful within its enclosing record.
+namespace id {
+
+// A directory entry.
+inline constexpr unsigned char entryChunkType = 0x02;
+inline constexpr unsigned char entryChunkOffset = 0x04;
+
+// The document chunk: the page size container and the page list.
+inline constexpr unsigned char documentSize = 0x12;
+inline constexpr unsigned char documentWidth = 0x01;
+inline constexpr unsigned char documentHeight = 0x02;
+inline constexpr unsigned char documentPageList = 0x02;
+inline constexpr unsigned char pageListEntry = 0x00;
+
+// A page chunk: the list of its shapes and its master page's name.
+inline constexpr unsigned char pageShapes = 0x02;
+inline constexpr unsigned char pageShapeEntry = 0x00;
+inline constexpr unsigned char pageMasterName = 0x0E;
+
+// A shape chunk.
+inline constexpr unsigned char shapeStory = 0x27;
+inline constexpr unsigned char shapeWidth = 0xAA;
+inline constexpr unsigned char shapeHeight = 0xAB;
+
+// A table chunk: its size, its cells chunk and the container of its column
+// widths then row heights, each a container of an offset and a size.
+inline constexpr unsigned char tableRowCount = 0x66;
+inline constexpr unsigned char tableColumnCount = 0x67;
+inline constexpr unsigned char tableCells = 0x6B;
+inline constexpr unsigned char tableTrackSizes = 0x6D;
+inline constexpr unsigned char trackOffset = 0x01;
+inline constexpr unsigned char trackSize = 0x02;
+
+// A cells chunk: the number of cells and the list of cells, each giving its
+// first and last row and column.
+inline constexpr unsigned char cellCount = 0x01;
+inline constexpr unsigned char cellList = 0x02;
+inline constexpr unsigned char cellFirstRow = 0x01;
+inline constexpr unsigned char cellLastRow = 0x02;
+inline constexpr unsigned char cellFirstColumn = 0x03;
+inline constexpr unsigned char cellLastColumn = 0x04;
+
+} // namespace id
+
+/// Sequence numbers libmspub takes for internal pages and never draws.
+constexpr bool isReservedPage(std::uint32_t sequenceNumber)
+{
+    return sequenceNumber == 0x10d || sequenceNumber == 0x110 || sequenceNumber == 0x113 || sequenceNumber == 0x117;
+}
+
+} // namespace zentrope::pubformat

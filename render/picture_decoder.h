@@ -1,0 +1,19 @@
+// Drawing the pictures libmspub hands over (raster images and metafiles)
+// into a rectangle, as vectors where the format allows.
+#pragma once
+
+#include <QByteArray>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+namespace zentrope::render {
+
+/// Draws the picture in data, stretched to target (painter coordinates).
+/// WMF is played as vectors, EMF goes through SVG, PNG, JPEG (also CMYK),
+/// BMP/DIB, GIF and TIFF are drawn as images. The format is recognised from
+/// the data, the MIME type only breaks ties. Returns false, drawing nothing,
+/// when the picture cannot be decoded (PICT, for example).
+bool drawPicture(QPainter& painter, const QByteArray& data, const QString& mimeType, const QRectF& target);
+
+} // namespace zentrope::render

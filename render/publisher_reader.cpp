@@ -1,0 +1,139 @@
+// Opening a Publisher document: checks the file without opening anything that
+// could block, reads it into memory and lets libmspub draw it into a recorder.
+#include "render/declared_pages.h"
+#include "render/drawing_recorder.h"
+#include "render/whole_compound_file.h"
+#include "render/pdf_printer.h"
+
+#include <libmspub/libmspub.h>
+#include <librevenge-stream/librevenge-stream.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zentrope::render {
+namespace {
+
+std::string quoted(const std::string& path)
+{
+    return "\"" + path + "\"";
+}
+
+Error cannotOpen(const std::string& path, const std::string& reason, int number = 0)
+{
+    return failure(quoted(path) + " cannot be opened: " + reason, number);
+}
+
+Status checkIsRegularFile(const std::string& path)
+{
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return cannotOpen(path, "the file does not exist.", PathNotFound);
+        if (errno == EACCES)
+            return cannotOpen(path, "permission to reach it is denied.", PermissionDenied);
+        return cannotOpen(path, std::string(std::strerror(errno)) + ".");
+    }
+    if (S_ISDIR(status.st_mode))
+        return cannotOpen(path, "it is a folder, not a file.", InvalidArgument);
+    if (!S_ISREG(status.st_mode))
+        return cannotOpen(path, "it is not a regular file (a device, pipe or socket).", InvalidArgument);
+    return {};
+}
+
+Result<std::string> readWholeFile(const std::string& path)
+{
+    // O_NONBLOCK guards against the file having been replaced by a FIFO since
+    // the check; a regular file reads the same with it.
+    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == EACCES || errno == EPERM)
+            return cannotOpen(path, "permission to read it is denied.", PermissionDenied);
+        return cannotOpen(path, std::string(std::strerror(errno)) + ".");
+    }
+    std::string contents;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = read(descriptor, buffer, sizeof buffer);
+        if (count == 0)
+            break;
+        if (count < 0) {
+            if (errno == EINTR)
+                continue;
+            const std::string reason = std::strerror(errno);
+            close(descriptor);
+            return cannotOpen(path, "reading it failed: " + reason + ".");
+        }
+        contents.append(buffer, static_cast<std::size_t>(count));
+    }
+    close(descriptor);
+    return contents;
+}
+
+bool hasCompoundFileSignature(const std::string& contents)
+{
+    static const unsigned char signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    return contents.size() >= sizeof signature && std::memcmp(contents.data(), signature, sizeof signature) == 0;
+}
+
+// libmspub reports only pages that hold shapes, and it also reports success
+// for some cut-short files while drawing nothing. When nothing was drawn, the
+// document's own page table tells the two apart: in a file that holds every
+// sector it uses (a file cut after its Contents stream still parses), a
+// table that checks out whole and lists pages without shapes means a
+// complete, empty document. It becomes one blank page at the document's page
+// size: the table also lists the program's internal pages, which look just
+// like empty ones (in every document we have, the entries past the real
+// pages are such internal pages), so its length is no page count. Only the
+// 2003-and-later layout's table is read: documents of the older layouts
+// (2.0/3.0, 97/98, 2000) that draw nothing stay refused.
+bool addBlankPageOfEmptyDocument(const std::string& file, librevenge::RVNGInputStream& stream, SpooledDocument& document)
+{
+    if (!holdsEverySector(file))
+        return false;
+    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName("Contents"));
+    if (!contents)
+        return false;
+    const auto pages = readDeclaredPages(*contents);
+    if (!pages || pages->empty())
+        return false;
+    // Shapes that libmspub did not draw are a damaged document, not empty pages.
+    for (const DeclaredPage& page : *pages)
+        if (page.shapeCount > 0)
+            return false;
+    document.startPage(pages->front().widthInches, pages->front().heightInches);
+    return true;
+}
+
+} // namespace
+
+Result<SpooledDocument> readPublisherDocument(const std::string& path)
+{
+    TRY_STATUS(checkIsRegularFile(path));
+    const std::string contents = TRY(readWholeFile(path));
+    if (contents.empty())
+        return cannotOpen(path, "the file is empty.", InvalidArgument);
+
+    const Error unsupported = cannotOpen(path, "it is not a Publisher document, or its version is not supported.", InvalidArgument);
+    if (!hasCompoundFileSignature(contents))
+        return unsupported;
+    librevenge::RVNGStringStream stream(reinterpret_cast<const unsigned char*>(contents.data()),
+                                        static_cast<unsigned int>(contents.size()));
+    if (!libmspub::MSPUBDocument::isSupported(&stream))
+        return unsupported;
+
+    SpooledDocument document;
+    DrawingRecorder recorder(document);
+    stream.seek(0, librevenge::RVNG_SEEK_SET);
+    if (!libmspub::MSPUBDocument::parse(&stream, &recorder))
+        return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);
+    if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(contents, stream, document))
+        return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
+    return document;
+}
+
+} // namespace zentrope::render

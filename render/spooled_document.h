@@ -1,0 +1,79 @@
+// The drawing calls libmspub made for one document, kept page by page so that
+// the pages can be painted later, any number of times, without the file.
+#pragma once
+
+#include <librevenge/librevenge.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace zentrope::render {
+
+/// What a recorded call asked for; one value per librevenge drawing call that
+/// the painter uses.
+enum class DrawingCallKind {
+    SetStyle,
+    DrawRectangle,
+    DrawEllipse,
+    DrawPolygon,
+    DrawPolyline,
+    DrawPath,
+    DrawGraphicObject,
+    DrawConnector,
+    OpenGroup,
+    CloseGroup,
+    StartTextObject,
+    EndTextObject,
+    StartTableObject,
+    EndTableObject,
+    OpenTableRow,
+    CloseTableRow,
+    OpenTableCell,
+    CloseTableCell,
+    InsertCoveredTableCell,
+    OpenParagraph,
+    CloseParagraph,
+    OpenListElement,
+    CloseListElement,
+    OpenSpan,
+    CloseSpan,
+    InsertText,
+    InsertTab,
+    InsertSpace,
+    InsertLineBreak,
+};
+
+/// One recorded call with its own copy of the properties (and, for
+/// InsertText, the text).
+struct DrawingCall {
+    DrawingCallKind kind;
+    librevenge::RVNGPropertyList properties;
+    librevenge::RVNGString text;
+};
+
+/// A page: its size in inches and its calls in drawing order.
+struct SpooledPage {
+    double widthInches = 0;
+    double heightInches = 0;
+    std::vector<DrawingCall> calls;
+};
+
+/// A whole document as libmspub drew it. A movable value.
+class SpooledDocument {
+public:
+    std::size_t pageCount() const { return m_pages.size(); }
+    const SpooledPage& page(std::size_t index) const { return m_pages.at(index); }
+    /// The page's width and height in points (1/72 inch).
+    double pageWidthPoints(std::size_t index) const { return page(index).widthInches * 72.0; }
+    double pageHeightPoints(std::size_t index) const { return page(index).heightInches * 72.0; }
+
+    /// Starts a new, empty page; later calls go to it.
+    void startPage(double widthInches, double heightInches);
+    /// Appends a call to the last page started; ignored before the first page.
+    void append(DrawingCall call);
+
+private:
+    std::vector<SpooledPage> m_pages;
+};
+
+} // namespace zentrope::render

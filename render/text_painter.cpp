@@ -1,0 +1,331 @@
+// Text layout with QTextLayout: each paragraph's spans become format ranges,
+// lines are broken to the frame's width and stacked with the paragraph's
+// line height, then the whole block is placed by the vertical alignment.
+#include "render/text_painter.h"
+
+#include "render/property_reading.h"
+
+#include <QPaintDevice>
+#include <QTextLayout>
+
+#include <memory>
+#include <vector>
+
+namespace zentrope::render {
+namespace {
+
+// Text with no font name or size (Publisher 97/98) is shown in this face.
+const char* const fallbackFamily = "DejaVu Sans";
+constexpr double fallbackPointSize = 18.0;
+
+struct Paragraph {
+    librevenge::RVNGPropertyList properties;
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    QFont lastFont;
+};
+
+struct PlacedParagraph {
+    std::unique_ptr<QTextLayout> layout;
+};
+
+double percentOrFraction(double value)
+{
+    // Text scale arrives a hundred times too large (10010% for 100.1%).
+    return value > 10 ? value / 100.0 : value;
+}
+
+QFont fontOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph)
+{
+    QString family = textValue(span, "style:font-name");
+    if (family.isEmpty())
+        family = textValue(paragraph, "style:font-name");
+    double points = lengthInInches(span, "fo:font-size", lengthInInches(paragraph, "fo:font-size", 0)) * 72.0;
+    if (family.isEmpty() && points <= 0)
+        family = fallbackFamily;
+    if (family.isEmpty())
+        family = fallbackFamily;
+    if (points <= 0)
+        points = fallbackPointSize;
+    QFont font(family);
+    font.setPointSizeF(points);
+    // Paragraph-level weight is not trusted: libmspub marks indented
+    // paragraphs bold. The span says what the text looks like.
+    font.setBold(textValue(span, "fo:font-weight") == "bold");
+    font.setItalic(textValue(span, "fo:font-style") == "italic");
+    const auto hasLine = [&](const char* type, const char* style) {
+        const QString typeValue = textValue(span, type), styleValue = textValue(span, style);
+        return (!typeValue.isEmpty() && typeValue != "none") || (!styleValue.isEmpty() && styleValue != "none");
+    };
+    font.setUnderline(hasLine("style:text-underline-type", "style:text-underline-style"));
+    font.setStrikeOut(hasLine("style:text-line-through-type", "style:text-line-through-style"));
+    const double scale = percentOrFraction(fractionValue(span, "fo:text-scale", 1.0));
+    if (scale > 0.01 && std::abs(scale - 1.0) > 0.005)
+        font.setStretch(std::clamp(static_cast<int>(std::lround(scale * 100)), 1, 4000));
+    if (textValue(span, "fo:font-variant") == "small-caps")
+        font.setCapitalization(QFont::SmallCaps);
+    // Letter spacing other than 100% keeps Qt from joining "fi" and the like
+    // into ligatures, which text extraction would return as one character;
+    // an absolute spacing does not, so a spacing is kept as a percentage.
+    const double spacingPoints = lengthInInches(span, "fo:letter-spacing", 0) * 72.0;
+    font.setLetterSpacing(QFont::PercentageSpacing, 100.0 * (1.0 + spacingPoints / points) + 0.001);
+    font.setKerning(true);
+    // Unhinted outlines and advances: line breaks then fall where the
+    // document's own (resolution-independent) measures put them.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph, QFont& font)
+{
+    font = fontOf(span, paragraph);
+    QTextCharFormat format;
+    format.setFont(font, QTextCharFormat::FontPropertiesAll);
+    format.setForeground(colorValue(span, "fo:color").value_or(Qt::black));
+    const QString position = textValue(span, "style:text-position");
+    if (position.startsWith("super") || (!position.isEmpty() && position.front() != '-' && position.front() != '0' && position.front().isDigit()))
+        format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (position.startsWith("sub") || position.startsWith('-'))
+        format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    return format;
+}
+
+std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content)
+{
+    std::vector<Paragraph> paragraphs;
+    librevenge::RVNGPropertyList span;
+    bool open = false;
+    auto ensureParagraph = [&]() {
+        if (!open) {
+            paragraphs.emplace_back();
+            paragraphs.back().lastFont = fontOf(span, {});
+            open = true;
+        }
+    };
+    auto append = [&](const QString& text) {
+        ensureParagraph();
+        Paragraph& paragraph = paragraphs.back();
+        QTextLayout::FormatRange range;
+        range.start = static_cast<int>(paragraph.text.size());
+        range.length = static_cast<int>(text.size());
+        range.format = formatOf(span, paragraph.properties, paragraph.lastFont);
+        // The gap a tab leaves is not underlined (filled-in form lines are
+        // drawn as lines, not as underlined tabs).
+        if (text == QLatin1String("\t"))
+            range.format.setFontUnderline(false);
+        paragraph.text += text;
+        if (range.length > 0)
+            paragraph.formats.append(range);
+    };
+    for (const DrawingCall& call : content) {
+        switch (call.kind) {
+        case DrawingCallKind::OpenParagraph:
+        case DrawingCallKind::OpenListElement:
+            paragraphs.emplace_back();
+            paragraphs.back().properties = call.properties;
+            paragraphs.back().lastFont = fontOf(span, call.properties);
+            open = true;
+            break;
+        case DrawingCallKind::CloseParagraph:
+        case DrawingCallKind::CloseListElement:
+            open = false;
+            break;
+        case DrawingCallKind::OpenSpan:
+            span = call.properties;
+            if (open) {
+                Paragraph& paragraph = paragraphs.back();
+                paragraph.lastFont = fontOf(span, paragraph.properties);
+            }
+            break;
+        case DrawingCallKind::InsertText: {
+            // Paragraph text ends with a carriage return that is no line break.
+            QString text = QString::fromUtf8(call.text.cstr());
+            if (textValue(span, "fo:text-transform") == "uppercase")
+                text = text.toUpper();
+            text.remove(QChar('\r'));
+            text.replace(QChar('\n'), QChar::LineSeparator);
+            append(text);
+            break;
+        }
+        case DrawingCallKind::InsertTab:
+            append(QStringLiteral("\t"));
+            break;
+        case DrawingCallKind::InsertSpace:
+            append(QStringLiteral(" "));
+            break;
+        case DrawingCallKind::InsertLineBreak:
+            append(QString(QChar::LineSeparator));
+            break;
+        default:
+            break;
+        }
+    }
+    return paragraphs;
+}
+
+Qt::Alignment alignmentOf(const librevenge::RVNGPropertyList& paragraph)
+{
+    const QString align = textValue(paragraph, "fo:text-align");
+    if (align == "center")
+        return Qt::AlignHCenter;
+    if (align == "right" || align == "end")
+        return Qt::AlignRight;
+    if (align == "justify")
+        return Qt::AlignJustify;
+    return Qt::AlignLeft;
+}
+
+QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph, double dotsPerInch)
+{
+    QList<QTextOption::Tab> tabs;
+    const librevenge::RVNGPropertyListVector* stops = paragraph.child("style:tab-stops");
+    if (!stops)
+        return tabs;
+    for (unsigned long index = 0; index < stops->count(); ++index) {
+        const librevenge::RVNGPropertyList& stop = (*stops)[index];
+        const QString type = textValue(stop, "style:type");
+        const QTextOption::TabType tabType = type == "right" ? QTextOption::RightTab
+            : type == "center"                            ? QTextOption::CenterTab
+            : type == "char"                              ? QTextOption::DelimiterTab
+                                                          : QTextOption::LeftTab;
+        const QString delimiter = textValue(stop, "style:char");
+        tabs.append(QTextOption::Tab(lengthInInches(stop, "style:position", 0) * dotsPerInch, tabType, delimiter.isEmpty() ? QChar() : delimiter.front()));
+    }
+    return tabs;
+}
+
+// Whether font resolves to a serif face. Serif text is set one em per line
+// (as Times-metric faces are in Publisher's output); other faces take their
+// own ascent and descent.
+bool isSerifFace(const QFont& font)
+{
+    // Asked at the probe size of naturalEmsOf: the face is then set up once
+    // for every size of the font rather than once per size.
+    QFont probe(font);
+    probe.setPixelSize(1000);
+    const QString family = QFontInfo(probe).family();
+    for (const char* marker : {"Serif", "Roman", "Times", "Caladea", "Cambria", "Georgia", "Garamond"})
+        if (family.contains(QLatin1String(marker), Qt::CaseInsensitive) && !family.contains(QLatin1String("Sans"), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// The font's own line height (ascent plus descent) in ems.
+double naturalEmsOf(const QFont& font)
+{
+    QFont probe(font);
+    probe.setPixelSize(1000);
+    const QFontMetricsF metrics(probe);
+    return (metrics.ascent() + metrics.descent()) / 1000.0;
+}
+
+// The height a line takes at single spacing (the largest of its fonts),
+// scaled by a proportional line height or replaced by a fixed one.
+double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const librevenge::RVNGPropertyList& paragraph, double dotsPerInch)
+{
+    const int start = line.textStart(), end = line.textStart() + line.textLength();
+    double singleHeight = 0;
+    bool found = false;
+    for (const QTextLayout::FormatRange& range : layout.formats()) {
+        if (range.start < end && range.start + range.length > start) {
+            const QFont font = range.format.font();
+            const double em = font.pointSizeF() / 72.0 * dotsPerInch;
+            singleHeight = std::max(singleHeight, isSerifFace(font) ? em : em * naturalEmsOf(font));
+            found = true;
+        }
+    }
+    if (!found) {
+        const QFont font = layout.font();
+        const double em = font.pointSizeF() / 72.0 * dotsPerInch;
+        singleHeight = isSerifFace(font) ? em : em * naturalEmsOf(font);
+    }
+    const librevenge::RVNGProperty* lineHeight = paragraph["fo:line-height"];
+    if (!lineHeight)
+        return singleHeight;
+    if (lineHeight->getUnit() == librevenge::RVNG_PERCENT || lineHeight->getUnit() == librevenge::RVNG_GENERIC)
+        return singleHeight * std::clamp(lineHeight->getDouble(), 0.1, 10.0);
+    return lengthInInches(paragraph, "fo:line-height", 0) * dotsPerInch;
+}
+
+} // namespace
+
+TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
+{
+    TextFrame frame;
+    frame.bounds = QRectF(lengthInInches(properties, "svg:x", 0), lengthInInches(properties, "svg:y", 0),
+                          lengthInInches(properties, "svg:width", 0), lengthInInches(properties, "svg:height", 0));
+    frame.paddingLeft = lengthInInches(properties, "fo:padding-left", 0);
+    frame.paddingRight = lengthInInches(properties, "fo:padding-right", 0);
+    frame.paddingTop = lengthInInches(properties, "fo:padding-top", 0);
+    frame.paddingBottom = lengthInInches(properties, "fo:padding-bottom", 0);
+    // Tagged as a length, but the number is degrees.
+    frame.rotationDegrees = numberValue(properties, "librevenge:rotate", 0);
+    frame.verticalAlignment = textValue(properties, "draw:textarea-vertical-align");
+    return frame;
+}
+
+void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content)
+{
+    std::vector<Paragraph> paragraphs = paragraphsOf(content);
+    if (paragraphs.empty())
+        return;
+    QPaintDevice* device = painter.device();
+    const double dotsPerInch = device->logicalDpiX();
+    const double innerWidth = std::max(0.0, frame.bounds.width() - frame.paddingLeft - frame.paddingRight) * dotsPerInch;
+
+    std::vector<PlacedParagraph> placed;
+    double y = 0;
+    for (Paragraph& paragraph : paragraphs) {
+        const librevenge::RVNGPropertyList& properties = paragraph.properties;
+        const double marginLeft = lengthInInches(properties, "fo:margin-left", 0) * dotsPerInch;
+        const double marginRight = lengthInInches(properties, "fo:margin-right", 0) * dotsPerInch;
+        const double indent = lengthInInches(properties, "fo:text-indent", 0) * dotsPerInch;
+        y += lengthInInches(properties, "fo:margin-top", 0) * dotsPerInch;
+
+        auto layout = std::make_unique<QTextLayout>(paragraph.text, paragraph.lastFont, device);
+        layout->setFormats(paragraph.formats);
+        QTextOption option(alignmentOf(properties));
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setTabStopDistance(0.5 * dotsPerInch);
+        option.setUseDesignMetrics(true);
+        option.setTabs(tabsOf(properties, dotsPerInch));
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        bool first = true;
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            const double lineIndent = first ? indent : 0;
+            line.setLineWidth(std::max(1.0, innerWidth - marginLeft - marginRight - lineIndent));
+            const double height = lineHeightOf(*layout, line, properties, dotsPerInch);
+            // Extra or missing height goes above the text, as in word processors.
+            line.setPosition(QPointF(marginLeft + lineIndent, y + height - line.ascent() - line.descent()));
+            y += height;
+            first = false;
+        }
+        layout->endLayout();
+        y += lengthInInches(properties, "fo:margin-bottom", 0) * dotsPerInch;
+        placed.push_back({std::move(layout)});
+    }
+
+    const double innerHeight = std::max(0.0, frame.bounds.height() - frame.paddingTop - frame.paddingBottom) * dotsPerInch;
+    double top = 0;
+    if (frame.verticalAlignment == "middle" || frame.verticalAlignment == "center")
+        top = (innerHeight - y) / 2;
+    else if (frame.verticalAlignment == "bottom")
+        top = innerHeight - y;
+
+    painter.save();
+    if (frame.rotationDegrees != 0) {
+        const QPointF center = frame.bounds.center();
+        painter.translate(center);
+        painter.rotate(frame.rotationDegrees);
+        painter.translate(-center);
+    }
+    painter.translate(frame.bounds.left() + frame.paddingLeft, frame.bounds.top() + frame.paddingTop);
+    painter.scale(1.0 / dotsPerInch, 1.0 / dotsPerInch);
+    for (const PlacedParagraph& paragraph : placed)
+        paragraph.layout->draw(&painter, QPointF(0, top));
+    painter.restore();
+}
+
+} // namespace zentrope::render

@@ -1,0 +1,38 @@
+// Laying out and painting the text of a text box or table cell: paragraphs
+// of styled spans wrapped in a frame, with alignment, indents, spacing, tabs,
+// line breaks, padding and rotation.
+#pragma once
+
+#include "render/spooled_document.h"
+
+#include <QPainter>
+#include <QRectF>
+
+#include <span>
+
+namespace zentrope::render {
+
+/// Where and how a frame's text is placed. Lengths in inches.
+struct TextFrame {
+    QRectF bounds;
+    double paddingLeft = 0;
+    double paddingRight = 0;
+    double paddingTop = 0;
+    double paddingBottom = 0;
+    /// Degrees; the frame is turned about its centre (negative turns it
+    /// counter-clockwise on the page).
+    double rotationDegrees = 0;
+    /// "top", "middle" or "bottom".
+    QString verticalAlignment;
+};
+
+/// The frame a startTextObject call describes.
+TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties);
+
+/// Paints content (the calls between opening the frame and closing it:
+/// paragraphs, spans, text, tabs, spaces and line breaks) into frame.
+/// painter's coordinates are inches, its device the output (for font
+/// metrics at the output's resolution).
+void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content);
+
+} // namespace zentrope::render

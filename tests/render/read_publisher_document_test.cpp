@@ -1,0 +1,190 @@
+// Reading Publisher documents: what a good document yields, and the clear,
+// non-blocking failures for everything that is not one.
+#include "render/pdf_printer.h"
+#include "tests/render/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zentrope::render {
+namespace {
+
+using testing::corpusDocument;
+using testing::readFile;
+using testing::runCommand;
+using testing::writeFile;
+
+struct ReadablePage {
+    const char* document;
+    std::size_t pages;
+    double widthPoints;
+    double heightPoints;
+};
+
+class ReadsCorpusDocument : public ::testing::TestWithParam<ReadablePage> {};
+
+TEST_P(ReadsCorpusDocument, RecordsEveryPageAtItsSize)
+{
+    const ReadablePage expected = GetParam();
+    const auto document = readPublisherDocument(corpusDocument(expected.document));
+    ASSERT_TRUE(document.ok()) << document.error().description;
+    ASSERT_EQ(document.value().pageCount(), expected.pages);
+    for (std::size_t page = 0; page < expected.pages; ++page) {
+        EXPECT_NEAR(document.value().pageWidthPoints(page), expected.widthPoints, 0.5);
+        EXPECT_NEAR(document.value().pageHeightPoints(page), expected.heightPoints, 0.5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, ReadsCorpusDocument,
+                         ::testing::Values(ReadablePage{"12.0/fonts.pub", 1, 595.28, 841.89},
+                                           ReadablePage{"14.0/REG-TST2-pub2010.pub", 4, 612, 792},
+                                           ReadablePage{"8.5/wizard98.pub", 5, 612, 792},
+                                           ReadablePage{"2.0/origami.pub", 3, 612, 792},
+                                           ReadablePage{"3.0/essaiv3.PUB", 5, 612, 792},
+                                           ReadablePage{"14.0/metadata.pub", 1, 612, 792}),
+                         [](const auto& info) { return testing::testNameOf(info.param.document); });
+
+TEST(ReadPublisherDocument, KeepsTheTextAndPicturesLibmspubDraws)
+{
+    const auto document = readPublisherDocument(corpusDocument("12.0/fonts.pub"));
+    ASSERT_TRUE(document.ok()) << document.error().description;
+    std::string text;
+    for (const DrawingCall& call : document.value().page(0).calls)
+        if (call.kind == DrawingCallKind::InsertText)
+            text += call.text.cstr();
+    EXPECT_NE(text.find("My hovercraft is full of eels."), std::string::npos) << text;
+}
+
+// libmspub draws no page of a document whose pages are empty; it comes back
+// as a blank page.
+TEST(ReadPublisherDocument, EmptyDocumentComesBackBlank)
+{
+    const auto document = readPublisherDocument(corpusDocument("14.0/metadata.pub"));
+    ASSERT_TRUE(document.ok()) << document.error().description;
+    ASSERT_GT(document.value().pageCount(), 0u);
+    for (std::size_t page = 0; page < document.value().pageCount(); ++page)
+        EXPECT_TRUE(document.value().page(page).calls.empty()) << "page " << page;
+}
+
+TEST(ReadPublisherDocument, DocumentIsAMovableValue)
+{
+    auto read = readPublisherDocument(corpusDocument("9.0/langs.pub"));
+    ASSERT_TRUE(read.ok()) << read.error().description;
+    SpooledDocument moved = std::move(read).value();
+    SpooledDocument target;
+    target = std::move(moved);
+    EXPECT_EQ(target.pageCount(), 2u);
+    EXPECT_FALSE(target.page(0).calls.empty());
+}
+
+// A failing open: how the file is made, and a word its description must hold.
+struct FailingOpen {
+    const char* name;
+    std::function<std::string(const std::string& folder)> makeFile;
+    const char* reason;
+};
+
+std::string copyOfCorpusDocument(const std::string& folder, const char* document, std::size_t keptBytes)
+{
+    const std::string path = folder + "/cut.pub";
+    const std::string contents = readFile(corpusDocument(document));
+    if (contents.size() <= keptBytes || !writeFile(path, contents.substr(0, keptBytes)))
+        return {};
+    return path;
+}
+
+const FailingOpen failingOpens[] = {
+    {"TextFileNamedPub", [](const std::string& folder) {
+         writeFile(folder + "/letter.pub", "Dear reader, this is plain text.\n");
+         return folder + "/letter.pub";
+     }, "not a Publisher document"},
+    {"UnsupportedOldVersion", [](const std::string&) { return corpusDocument("1.0/CALEND1.PUB"); }, "not supported"},
+    {"EmptyFile", [](const std::string& folder) {
+         writeFile(folder + "/empty.pub", "");
+         return folder + "/empty.pub";
+     }, "empty"},
+    {"TruncatedCopy", [](const std::string& folder) { return copyOfCorpusDocument(folder, "14.0/REG-TST2-pub2010.pub", 4096); }, "not a Publisher document"},
+    {"Folder", [](const std::string& folder) { return folder; }, "folder"},
+    {"MissingFile", [](const std::string& folder) { return folder + "/absent.pub"; }, "does not exist"},
+    // Cut after its Contents stream: libmspub parses the rest as if whole and
+    // draws nothing, and the intact page table must not make it blank pages.
+    {"CopyCutAfterThePageTable", [](const std::string& folder) { return copyOfCorpusDocument(folder, "14.0/metadata.pub", 14080); }, "no page"},
+};
+
+class FailsToOpen : public ::testing::TestWithParam<FailingOpen> {};
+
+TEST_P(FailsToOpen, DescriptionNamesTheFileAndTheReason)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = GetParam().makeFile(folder.path().toStdString());
+    ASSERT_FALSE(path.empty()) << "the test file could not be made";
+    const auto document = readPublisherDocument(path);
+    ASSERT_FALSE(document.ok());
+    EXPECT_NE(document.error().description.find("\"" + path + "\""), std::string::npos) << document.error().description;
+    EXPECT_NE(document.error().description.find(GetParam().reason), std::string::npos) << document.error().description;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailsToOpen, ::testing::ValuesIn(failingOpens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadPublisherDocument, RefusesAFifoWithoutBlocking)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.path().toStdString() + "/pipe.pub";
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    auto pending = std::async(std::launch::async, [&] { return readPublisherDocument(path); });
+    if (pending.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // Release the blocked reader so that the test can end, then fail.
+        const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            close(writer);
+        FAIL() << "reading a FIFO blocked";
+    }
+    const auto document = pending.get();
+    ASSERT_FALSE(document.ok());
+    EXPECT_NE(document.error().description.find(path), std::string::npos) << document.error().description;
+    EXPECT_NE(document.error().description.find("not a regular file"), std::string::npos) << document.error().description;
+}
+
+// Tests run as root, whom permissions do not stop: the reader runs in a child
+// process dropped to an unprivileged user.
+TEST(ReadPublisherDocument, ReportsAFileItMayNotRead)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(chmod(folder.path().toLocal8Bit().constData(), 0755), 0);
+    const std::string document = readFile(corpusDocument("12.0/fonts.pub"));
+    const std::string readable = folder.path().toStdString() + "/readable.pub";
+    const std::string unreadable = folder.path().toStdString() + "/unreadable.pub";
+    ASSERT_TRUE(writeFile(readable, document));
+    ASSERT_TRUE(writeFile(unreadable, document));
+    ASSERT_EQ(chmod(readable.c_str(), 0644), 0);
+    ASSERT_EQ(chmod(unreadable.c_str(), 0200), 0);
+
+    auto asNobody = [](const std::string& path) {
+        return runCommand("setpriv", {"--reuid=nobody", "--regid=nogroup", "--clear-groups", ZENTROPE_READ_PROBE, path});
+    };
+    // The unprivileged child must be able to read a readable copy; otherwise
+    // the condition below is not what fails it.
+    const auto control = asNobody(readable);
+    ASSERT_EQ(control.exitCode, 0) << "the unprivileged reader could not run: " << control.output;
+    ASSERT_EQ(control.output, "1 pages\n");
+
+    const auto denied = asNobody(unreadable);
+    EXPECT_EQ(denied.exitCode, 1) << denied.output;
+    EXPECT_NE(denied.output.find("\"" + unreadable + "\""), std::string::npos) << denied.output;
+    EXPECT_NE(denied.output.find("permission"), std::string::npos) << denied.output;
+}
+
+} // namespace
+} // namespace zentrope::render

@@ -1,0 +1,149 @@
+// Text layout: text drawn into an image at a known resolution must wrap
+// inside its frame, follow the paragraph's alignment and keep to the frame's
+// padding and rotation.
+#include "render/text_painter.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+namespace zentrope::render {
+namespace {
+
+constexpr int dotsPerInch = 100;
+
+librevenge::RVNGPropertyList paragraphWith(const char* alignment)
+{
+    librevenge::RVNGPropertyList paragraph;
+    paragraph.insert("fo:text-align", alignment);
+    return paragraph;
+}
+
+std::vector<DrawingCall> paragraphOf(const char* alignment, const char* text)
+{
+    librevenge::RVNGPropertyList span;
+    span.insert("style:font-name", "Liberation Sans");
+    span.insert("fo:font-size", 12.0, librevenge::RVNG_POINT);
+    return {
+        {DrawingCallKind::OpenParagraph, paragraphWith(alignment), {}},
+        {DrawingCallKind::OpenSpan, span, {}},
+        {DrawingCallKind::InsertText, {}, librevenge::RVNGString(text)},
+        {DrawingCallKind::CloseSpan, {}, {}},
+        {DrawingCallKind::CloseParagraph, {}, {}},
+    };
+}
+
+// The bounding box of the dark pixels, in inches.
+QRectF inkBounds(const QImage& image)
+{
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    return QRectF(QPointF(left, top) / dotsPerInch, QPointF(right + 1, bottom + 1) / dotsPerInch);
+}
+
+QImage painted(const TextFrame& frame, const std::vector<DrawingCall>& content)
+{
+    QImage image(6 * dotsPerInch, 6 * dotsPerInch, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
+    image.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(dotsPerInch, dotsPerInch);
+    paintText(painter, frame, content);
+    return image;
+}
+
+const char* const longText = "The quick brown fox jumps over the lazy dog, then runs far away into the quiet woods beyond the river.";
+
+TEST(PaintText, WrapsLongTextInsideTheFrame)
+{
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 2, 3);
+    const QRectF ink = inkBounds(painted(frame, paragraphOf("left", longText)));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GE(ink.left(), 1.0 - 0.02);
+    EXPECT_LE(ink.right(), 3.0 + 0.02);
+    // Twelve-point lines: the text needs several of them at two inches wide.
+    EXPECT_GT(ink.height(), 3 * 12 / 72.0);
+}
+
+struct AlignmentCase {
+    const char* alignment;
+    double expectedCenter;
+};
+
+class AlignsParagraph : public ::testing::TestWithParam<AlignmentCase> {};
+
+TEST_P(AlignsParagraph, ShortLineSitsWhereTheAlignmentSays)
+{
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 4, 1);
+    const QRectF ink = inkBounds(painted(frame, paragraphOf(GetParam().alignment, "Short")));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(ink.center().x(), GetParam().expectedCenter, 0.1) << GetParam().alignment;
+}
+
+// "Short" at 12 pt is about 0.45 in wide.
+INSTANTIATE_TEST_SUITE_P(Alignments, AlignsParagraph,
+                         ::testing::Values(AlignmentCase{"left", 1.0 + 0.22}, AlignmentCase{"center", 3.0},
+                                           AlignmentCase{"right", 5.0 - 0.22}, AlignmentCase{"end", 5.0 - 0.22}));
+
+TEST(PaintText, PaddingMovesTheText)
+{
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 4, 1);
+    frame.paddingLeft = 0.5;
+    frame.paddingTop = 0.5;
+    const QRectF ink = inkBounds(painted(frame, paragraphOf("left", "Short")));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(ink.left(), 1.5, 0.05);
+    EXPECT_GE(ink.top(), 1.5 - 0.05);
+}
+
+struct RotationCase {
+    double degrees;
+    /// Where the start of the line ends up: the ink's bottom for a
+    /// counter-clockwise quarter turn, its top for a clockwise one.
+    bool startsAtBottom;
+};
+
+class RotatesFrame : public ::testing::TestWithParam<RotationCase> {};
+
+TEST_P(RotatesFrame, QuarterTurnStandsTheLineUprightAboutTheCentre)
+{
+    // A 4 x 1 inch frame centred on (3, 3): turned, it spans y 1 to 5.
+    TextFrame frame;
+    frame.bounds = QRectF(1, 2.5, 4, 1);
+    frame.rotationDegrees = GetParam().degrees;
+    const QRectF ink = inkBounds(painted(frame, paragraphOf("left", "A line of some length")));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.height(), ink.width() * 3);
+    if (GetParam().startsAtBottom)
+        EXPECT_NEAR(ink.bottom(), 5.0, 0.1);
+    else
+        EXPECT_NEAR(ink.top(), 1.0, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, RotatesFrame, ::testing::Values(RotationCase{-90, true}, RotationCase{90, false}));
+
+TEST(PaintText, CarriageReturnsDoNotStartNewLines)
+{
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 4, 2);
+    const QRectF single = inkBounds(painted(frame, paragraphOf("left", "Short")));
+    const QRectF withReturn = inkBounds(painted(frame, paragraphOf("left", "Short\r")));
+    EXPECT_NEAR(withReturn.height(), single.height(), 0.02);
+}
+
+} // namespace
+} // namespace zentrope::render
