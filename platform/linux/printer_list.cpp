@@ -1,18 +1,33 @@
 // The printers installed for the current user.
 #include "platform/linux/printer_list.h"
 
+#include "platform/linux/seconds_setting.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zentrope {
 
 static constexpr const char* printersSection = "Printers";
 
-PrinterList::PrinterList()
+std::chrono::milliseconds printerLockDeadlineFromSettings(SettingsStore& settings)
+{
+    return secondsSetting(settings, "PrinterLockDeadlineSeconds", defaultPrinterLockDeadline);
+}
+
+PrinterList::PrinterList(std::chrono::milliseconds lockDeadline)
     : m_file(userConfigurationFolder() + "/Kestrelon/printers.ini")
+    , m_lockDeadline(lockDeadline)
 {
 }
 
@@ -39,6 +54,38 @@ private:
     int m_descriptor;
 };
 
+// The process holding a lock on the file open at `descriptor`, as the
+// kernel lists it in /proc/locks ("1: FLOCK ADVISORY WRITE 1234 08:01:5678 0
+// EOF"; waiters show "->" after the number); 0 when it is not listed.
+pid_t lockHolder(int descriptor)
+{
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return 0;
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, advisory, access, file;
+        long pid = 0;
+        if (!(fields >> number >> kind >> advisory >> access >> pid >> file) || kind == "->")
+            continue;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(file.c_str(), "%x:%x:%llu", &major, &minor, &inode) == 3 && inode == status.st_ino
+            && major == ::major(status.st_dev) && minor == ::minor(status.st_dev) && pid > 0)
+            return static_cast<pid_t>(pid);
+    }
+    return 0;
+}
+
+std::string secondsText(std::chrono::milliseconds duration)
+{
+    std::ostringstream text;
+    text << duration.count() / 1000.0 << (duration == std::chrono::seconds(1) ? " second" : " seconds");
+    return text.str();
+}
+
 } // namespace
 
 Result<std::unique_ptr<PrinterSettingsLock>> PrinterList::lockPrinterSettings()
@@ -49,12 +96,28 @@ Result<std::unique_ptr<PrinterSettingsLock>> PrinterList::lockPrinterSettings()
     int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0)
         return failure("The PDF printer's lock \"" + path + "\" cannot be opened: " + std::strerror(errno) + ".");
-    while (::flock(descriptor, LOCK_EX) != 0) {
-        if (errno != EINTR) {
+    // Polled rather than blocking, so that a holder that never lets go (a
+    // program stopped with Ctrl-Z while it holds the lock) costs one document
+    // its deadline instead of stalling every later one without a word.
+    const auto deadline = std::chrono::steady_clock::now() + m_lockDeadline;
+    auto pause = std::chrono::milliseconds(1);
+    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK) {
             auto reason = std::string(std::strerror(errno));
             ::close(descriptor);
             return failure("The PDF printer's lock \"" + path + "\" cannot be taken: " + reason + ".");
         }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            const pid_t holder = lockHolder(descriptor);
+            ::close(descriptor);
+            const std::string who = holder > 0 ? "process " + std::to_string(holder) : "another process";
+            return failure("The PDF printer's lock \"" + path + "\" is held by " + who + " and was not released within "
+                           + secondsText(m_lockDeadline) + " (setting PrinterLockDeadlineSeconds).");
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(25));
     }
     return std::unique_ptr<PrinterSettingsLock>(std::make_unique<FileLock>(descriptor));
 }
