@@ -12,14 +12,12 @@
 #include "platform/linux/stand_in_automation.h"
 #include "platform/linux/xdg_settings_store.h"
 #include "core/paths.h"
-#include "core/replacing_file.h"
 #include "platform/file_queries.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <iostream>
 #include <thread>
 #include <unistd.h>
@@ -94,8 +92,6 @@ int fail(const std::string& description)
 
 int main(int argc, char** argv)
 {
-    std::timespec startedAt {};
-    ::clock_gettime(CLOCK_REALTIME, &startedAt);
     auto options = parseConvertOptions({argv + 1, argv + argc}, static_cast<int>(std::thread::hardware_concurrency()));
     if (!options.ok())
         return fail(options.error().description);
@@ -113,8 +109,7 @@ int main(int argc, char** argv)
         std::cerr << "zentrope-convert: " << problem << "\n";
     auto jobs = planJobs(collection.documents, outputFolder.value());
 
-    // Temporaries that earlier runs' printers left when they died.
-    removeStaleReplacementTemporaries(outputFolder.value(), startedAt);
+    files.removeLeftTemporaries(outputFolder.value());
 
     ConversionTally tally;
     if (auto setUp = checkConversionSetUp(); !setUp && !jobs.empty()) {
