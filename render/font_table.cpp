@@ -3,6 +3,8 @@
 // measured once per face and kept.
 #include "render/font_table.h"
 
+#include "render/embedded_fonts.h"
+
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -189,6 +191,11 @@ const FontSubstitute* substituteFor(const QString& fontName)
 
 void applySubstitute(QFont& font, const QString& fontName)
 {
+    // A font the document embeds is the font itself.
+    if (const std::optional<QString> embedded = embeddedFamilyFor(fontName)) {
+        font.setFamilies({*embedded});
+        return;
+    }
     const FontSubstitute* substitute = substituteFor(fontName);
     if (!substitute || !isAvailable(static_cast<std::size_t>(substitute - data().substitutes.data())))
         return;
@@ -219,7 +226,7 @@ std::optional<double> originalWidth(const QString& fontName, const QString& styl
 double widthFitOf(const QFont& font, const QString& fontName, bool bold, bool italic, QStringView text)
 {
     const FontSubstitute* substitute = substituteFor(fontName);
-    if (!substitute || substitute->kind != SubstituteKind::Fitted)
+    if (!substitute || substitute->kind != SubstituteKind::Fitted || embeddedFamilyFor(fontName))
         return 1.0;
     if (!isAvailable(static_cast<std::size_t>(substitute - data().substitutes.data())))
         return 1.0;

@@ -45,9 +45,10 @@ const FontSubstitute* substituteFor(const QString& fontName);
 /// Every entry, in the table's order.
 const std::vector<FontSubstitute>& substituteTable();
 
-/// Sets font (already given the run's size, weight and slant) in the stand-in
-/// for fontName. A name the table does not hold, or whose stand-in this
-/// machine lacks, is left to fontconfig; a lacked stand-in is noted for
+/// Sets font (already given the run's size, weight and slant) in the font
+/// the painted document embeds under fontName, or else in the stand-in for
+/// fontName. A name the table does not hold, or whose stand-in this machine
+/// lacks, is left to fontconfig; a lacked stand-in is noted for
 /// takeLackedFaces.
 void applySubstitute(QFont& font, const QString& fontName);
 
