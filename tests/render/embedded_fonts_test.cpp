@@ -7,6 +7,7 @@
 #include "render/embedded_fonts.h"
 #include "render/pdf_printer.h"
 #include "tests/render/test_support.h"
+#include "tests/support/corpus.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 namespace zentrope::render {
 namespace {
 
-using testing::corpusDocument;
+using test_support::corpusDocument;
 using testing::runCommand;
 
 const char* const freeFontPath = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
@@ -192,10 +193,8 @@ TEST(DocumentFonts, DamagedEmbeddedFontLeavesTheTableToSetTheText)
 // Publisher's own embedding: Times New Roman inside the document, XOR-obscured.
 TEST(DocumentFontsOnCorpus, PublishersEmbeddedTimesNewRomanIsTheFontOfItsText)
 {
-    const std::string path = corpusDocument("12.0/fonts.pub");
-    if (!QFile::exists(QString::fromStdString(path)))
-        GTEST_SKIP() << "the shared corpus is absent";
-    const auto document = readPublisherDocument(path);
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
+    const auto document = readPublisherDocument(corpusDocument("12.0/fonts.pub"));
     ASSERT_TRUE(document.ok()) << document.error().description;
     ASSERT_FALSE(document.value().embeddedFonts().empty());
     QTemporaryDir folder;
