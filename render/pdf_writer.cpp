@@ -2,6 +2,7 @@
 // its own size into memory, and the finished bytes replace the file at the
 // target path whole, so a failed write (a full disk) never leaves a cut-short
 // PDF or costs the one already there.
+#include "render/embedded_fonts.h"
 #include "render/page_painter.h"
 #include "render/pdf_printer.h"
 #include "core/replacing_file.h"
@@ -31,6 +32,8 @@ QPageSize pageSizeOf(const SpooledPage& page)
 // The whole PDF of the document, painted page by page.
 Result<QByteArray> paintPdf(const SpooledDocument& document, const std::string& pdfPath)
 {
+    // The document's own fonts, for this document alone.
+    const DocumentFonts documentFonts(document.embeddedFonts());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
