@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zentrope::render {
@@ -226,22 +227,36 @@ double naturalEmsOf(const QFont& font)
 }
 
 // How far below the top of a box the baseline of its first line lies:
-// the font's typographic ascender and line gap (its OS/2 table's), whatever
-// the line spacing; Publisher's first baselines agree with them for Calibri,
-// Cambria and Times New Roman. The largest of the line's fonts counts.
+// the font's typographic ascender and line gap (OS/2 table), whatever the
+// line spacing; Publisher's first baselines agree with them for Calibri,
+// Cambria, Times New Roman and Roboto. Some substitute faces (Debian's
+// Roboto) carry typographic values as tall as their whole line; the
+// horizontal header's ascender and line gap, when smaller, are then the
+// nearer. The largest of the line's fonts counts.
 double firstBaselineOf(const QTextLayout& layout, const QTextLine& line, double dotsPerInch)
 {
     const auto baselineOf = [&](const QFont& font) {
         QFont probe(font);
         probe.setPixelSize(1000);
         const QRawFont raw = QRawFont::fromFont(probe);
-        const QByteArray metrics = raw.fontTable("OS/2");
         const double em = font.pointSizeF() / 72.0 * dotsPerInch;
-        constexpr int typoAscender = 68, typoLineGap = 72;
-        if (metrics.size() < typoLineGap + 2 || raw.unitsPerEm() <= 0)
-            return em * QFontMetricsF(probe).ascent() / 1000.0;
-        const auto signedAt = [&](int offset) { return qFromBigEndian<qint16>(metrics.constData() + offset); };
-        return em * (signedAt(typoAscender) + std::max<qint16>(0, signedAt(typoLineGap))) / raw.unitsPerEm();
+        double ems = QFontMetricsF(probe).ascent() / 1000.0;
+        if (raw.unitsPerEm() <= 0)
+            return em * ems;
+        // Ascender and line gap of a table, in ems; offsets per the OpenType tables.
+        const auto sumOf = [&](const char* table, int ascender, int lineGap) -> std::optional<double> {
+            const QByteArray data = raw.fontTable(table);
+            if (data.size() < lineGap + 2)
+                return std::nullopt;
+            const auto signedAt = [&](int offset) { return qFromBigEndian<qint16>(data.constData() + offset); };
+            return (signedAt(ascender) + std::max<qint16>(0, signedAt(lineGap))) / raw.unitsPerEm();
+        };
+        const std::optional<double> typographic = sumOf("OS/2", 68, 72), horizontal = sumOf("hhea", 4, 8);
+        if (typographic && horizontal)
+            ems = std::min(*typographic, *horizontal);
+        else if (typographic || horizontal)
+            ems = typographic ? *typographic : *horizontal;
+        return em * ems;
     };
     const int start = line.textStart(), end = line.textStart() + line.textLength();
     double baseline = 0;
