@@ -46,6 +46,8 @@ struct Run {
     bool italic = false;
     bool underline = false;
     Color color{};
+    /// The text's language as a Windows locale id (0x0409: English, United States).
+    std::uint32_t localeId = 0x0409;
 };
 
 struct Paragraph {
@@ -70,6 +72,8 @@ struct TextBox {
     /// The text fills this many columns one after the other.
     int columns = 1;
     double columnGapInches = 0.08;
+    /// Whether Publisher hyphenates the story automatically.
+    bool hyphenate = false;
 };
 
 enum class ShapeKind { Rectangle, Ellipse };

@@ -5,6 +5,7 @@
 
 #include "render/property_reading.h"
 #include "render/text_columns.h"
+#include "render/text_hyphenation.h"
 
 #include <QPaintDevice>
 #include <QRawFont>
@@ -97,7 +98,7 @@ QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const libreve
     return format;
 }
 
-std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const PageFields& fields)
+std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const PageFields& fields, bool hyphenate)
 {
     std::vector<Paragraph> paragraphs;
     librevenge::RVNGPropertyList span;
@@ -151,7 +152,10 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
                 text = text.toUpper();
             text.remove(QChar('\r'));
             text.replace(QChar('\n'), QChar::LineSeparator);
-            append(shownText(text, fields));
+            text = shownText(text, fields);
+            if (hyphenate)
+                text = withHyphenationPoints(text, textValue(span, "fo:language"), textValue(span, "fo:country"));
+            append(text);
             break;
         }
         case DrawingCallKind::InsertTab:
@@ -314,12 +318,14 @@ TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
     // libmspub gives a gap to nearly every box; only the count makes columns.
     frame.columnCount = std::max(1, static_cast<int>(numberValue(properties, "fo:column-count", 1)));
     frame.columnGap = lengthInInches(properties, "fo:column-gap", 0);
+    const librevenge::RVNGProperty* hyphenate = properties["zentrope:hyphenate"];
+    frame.hyphenate = hyphenate && hyphenate->getInt() != 0;
     return frame;
 }
 
 void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content, const PageFields& fields)
 {
-    std::vector<Paragraph> paragraphs = paragraphsOf(content, fields);
+    std::vector<Paragraph> paragraphs = paragraphsOf(content, fields, frame.hyphenate);
     if (paragraphs.empty())
         return;
     QPaintDevice* device = painter.device();

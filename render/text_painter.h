@@ -28,6 +28,8 @@ struct TextFrame {
     /// Columns the text fills one after the other, and the gap between them.
     int columnCount = 1;
     double columnGap = 0;
+    /// Whether words may break at their language's hyphenation points.
+    bool hyphenate = false;
 };
 
 /// The frame a startTextObject call describes.

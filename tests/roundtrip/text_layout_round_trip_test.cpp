@@ -102,5 +102,32 @@ TEST(TextLayoutRoundTrip, ControlCharactersTakeNoRoom)
     }
 }
 
+// The same narrow text in a story set to hyphenate and in one that is not:
+// the first breaks words at points of the English patterns and shows a
+// hyphen there, the second breaks no word with a hyphen.
+TEST(TextLayoutRoundTrip, OnlyAHyphenatingStoryBreaksWordsAtDictionaryPoints)
+{
+    const TextRun run{"Considerations about internationalization", "Arial", 20};
+    Document document;
+    for (const bool hyphenate : {true, false}) {
+        // Sizes differ: a story's settings are found by its box's size.
+        TextBox textBox{{1, 1, 2.2, hyphenate ? 3.0 : 3.5}, {makeParagraph(run)}};
+        textBox.hyphenate = hyphenate;
+        document.pages.push_back(Page{{textBox}});
+    }
+    // Where the en-US patterns break these words.
+    const std::vector<std::string> dictionaryParts = {"Con-", "Consid-", "Consider-", "Considera-", "in-", "inter-",
+                                                      "interna-", "internation-", "international-", "internationaliza-"};
+    const std::vector<PlacedWord> words = convertedWords(document);
+    std::vector<std::string> hyphenated[2];
+    for (const PlacedWord& word : words)
+        if (!word.text.empty() && word.text.back() == '-')
+            hyphenated[word.page - 1].push_back(word.text);
+    ASSERT_FALSE(hyphenated[0].empty()) << "the hyphenating story broke no word";
+    for (const std::string& part : hyphenated[0])
+        EXPECT_NE(std::find(dictionaryParts.begin(), dictionaryParts.end(), part), dictionaryParts.end()) << part;
+    EXPECT_TRUE(hyphenated[1].empty()) << hyphenated[1].front();
+}
+
 } // namespace
 } // namespace zentrope::roundtrip
