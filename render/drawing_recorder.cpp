@@ -18,6 +18,13 @@ void DrawingRecorder::startTextObject(const librevenge::RVNGPropertyList& proper
     record(DrawingCallKind::StartTextObject, marked);
 }
 
+void DrawingRecorder::defineEmbeddedFont(const librevenge::RVNGPropertyList& properties)
+{
+    const QByteArray data = QByteArray::fromBase64(textValue(properties, "office:binary-data").toLatin1());
+    m_document.addEmbeddedFont({textValue(properties, "librevenge:name").toStdString(),
+                                textValue(properties, "librevenge:mime-type").toStdString(), data.toStdString()});
+}
+
 void DrawingRecorder::insertText(const librevenge::RVNGString& text)
 {
     if (m_masterPageDepth > 0)
