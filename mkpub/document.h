@@ -57,10 +57,23 @@ struct Stroke {
     double widthPoints = 1;
 };
 
-/// How a closed shape is painted; an absent fill or stroke is not drawn.
+/// A copy of the shape's silhouette in one colour, offset down and right
+/// (negative: up and left), drawn under the shape.
+struct ShadowStyle {
+    Color color{};
+    Point offsetPoints{2, 2};
+};
+
+/// How a closed shape is painted; an absent fill, stroke or shadow is not drawn.
 struct ShapeStyle {
+    ShapeStyle(std::optional<Color> fill = {}, std::optional<Stroke> stroke = {}, std::optional<ShadowStyle> shadow = {})
+        : fill(fill), stroke(stroke), shadow(shadow)
+    {
+    }
+
     std::optional<Color> fill;
     std::optional<Stroke> stroke;
+    std::optional<ShadowStyle> shadow;
 };
 
 struct TextBox {
@@ -93,6 +106,10 @@ struct Polygon {
 struct Table {
     Box box{};
     std::vector<std::vector<std::vector<Paragraph>>> rows;
+    /// Cell fills, row by row; a missing or absent colour leaves a cell unfilled.
+    std::vector<std::vector<std::optional<Color>>> fills;
+    /// The stroke of every grid line, the outer edges included; absent: none.
+    std::optional<Stroke> gridLines;
 };
 
 enum class PictureFormat { Png, Jpeg };

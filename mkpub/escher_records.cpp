@@ -1,6 +1,8 @@
 // Writing Office drawing records and property tables.
 #include "mkpub/escher_records.h"
 
+#include "pubformat/escher.h"
+
 namespace zentrope::mkpub {
 
 std::size_t beginEscherRecord(ByteWriter& out, std::uint16_t versionAndInstance, std::uint16_t type)
@@ -26,7 +28,7 @@ void ShapeProperties::setComplex(std::uint16_t id, std::vector<std::uint8_t> dat
 void ShapeProperties::write(ByteWriter& out) const
 {
     const auto count = static_cast<std::uint16_t>(m_simple.size());
-    std::size_t record = beginEscherRecord(out, static_cast<std::uint16_t>(count << 4 | 0x3), PropertiesRecord);
+    std::size_t record = beginEscherRecord(out, static_cast<std::uint16_t>(count << 4 | 0x3), pubformat::escher::PropertiesRecord);
     for (const auto& [id, value] : m_simple) {
         out.writeU16(id);
         out.writeU32(value);

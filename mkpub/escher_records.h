@@ -11,24 +11,6 @@
 
 namespace zentrope::mkpub {
 
-enum EscherType : std::uint16_t {
-    DrawingGroupContainer = 0xF000,
-    PictureStoreContainer = 0xF001,
-    DrawingContainer = 0xF002,
-    GroupContainer = 0xF003,
-    ShapeContainer = 0xF004,
-    DrawingGroupRecord = 0xF006,
-    PictureStoreEntry = 0xF007,
-    DrawingRecord = 0xF008,
-    GroupShapeRecord = 0xF009,
-    ShapeRecord = 0xF00A,
-    PropertiesRecord = 0xF00B,
-    ClientAnchor = 0xF010,
-    ClientData = 0xF011,
-    JpegPicture = 0xF01D,
-    PngPicture = 0xF01E,
-};
-
 /// Opens a record; the returned position goes to endEscherRecord, which sets
 /// the length to the bytes written after the header.
 std::size_t beginEscherRecord(ByteWriter& out, std::uint16_t versionAndInstance, std::uint16_t type);

@@ -326,11 +326,36 @@ void paintShape(QPainter& painter, const ShapeOutline& outline, const librevenge
 {
     if (outline.path.isEmpty())
         return;
-    if (outline.closed)
-        fillShape(painter, outline.path, style);
+    QPainterPath path = outline.path;
+    // Publisher fills self-crossing outlines by the winding rule libmspub gives.
+    path.setFillRule(textValue(style, "svg:fill-rule") == "evenodd" ? Qt::OddEvenFill : Qt::WindingFill);
     const QString stroke = textValue(style, "draw:stroke");
-    if (stroke == "solid" || stroke == "dash")
-        painter.strokePath(outline.path, strokePen(style));
+    const bool stroked = stroke == "solid" || stroke == "dash";
+    const bool filled = outline.closed && !textValue(style, "draw:fill").isEmpty() && textValue(style, "draw:fill") != "none";
+    if (const std::optional<Shadow> shadow = shadowOf(style)) {
+        // The shadow is the shape's silhouette, moved and painted in one colour.
+        const QPainterPath moved = path.translated(shadow->offset);
+        if (filled)
+            painter.fillPath(moved, shadow->color);
+        if (stroked) {
+            QPen pen = strokePen(style);
+            pen.setColor(shadow->color);
+            painter.strokePath(moved, pen);
+        }
+    }
+    if (outline.closed)
+        fillShape(painter, path, style);
+    if (stroked)
+        painter.strokePath(path, strokePen(style));
+}
+
+std::optional<Shadow> shadowOf(const librevenge::RVNGPropertyList& style)
+{
+    if (textValue(style, "draw:shadow") != "visible")
+        return std::nullopt;
+    const QColor color = colorValue(style, "draw:shadow-color").value_or(Qt::gray);
+    return Shadow{QPointF(lengthInInches(style, "draw:shadow-offset-x", 0), lengthInInches(style, "draw:shadow-offset-y", 0)),
+                  withOpacity(color, fractionValue(style, "draw:shadow-opacity", 1.0))};
 }
 
 } // namespace zentrope::render
