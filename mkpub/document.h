@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -114,11 +115,24 @@ struct Table {
 
 enum class PictureFormat { Png, Jpeg };
 
-/// An encoded PNG or JPEG image stretched over its box.
+/// How a picture fills its box: stretched over it, or tiled at its own size
+/// from the top-left corner (a texture fill).
+enum class PictureFill { Stretch, Tile };
+
+/// An encoded PNG or JPEG image filling its box, at a brightness from 0 to 1
+/// (0.5 as the image is; above, washed out toward white).
 struct Picture {
+    Picture(Box box = {}, PictureFormat format = PictureFormat::Png, std::vector<std::uint8_t> bytes = {},
+            PictureFill fill = PictureFill::Stretch, double brightness = 0.5)
+        : box(box), format(format), bytes(std::move(bytes)), fill(fill), brightness(brightness)
+    {
+    }
+
     Box box{};
     PictureFormat format = PictureFormat::Png;
     std::vector<std::uint8_t> bytes;
+    PictureFill fill = PictureFill::Stretch;
+    double brightness = 0.5;
 };
 
 using Element = std::variant<TextBox, Shape, Line, Polygon, Table, Picture>;

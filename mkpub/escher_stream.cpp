@@ -10,6 +10,7 @@
 #include "pubformat/escher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 
 namespace zentrope::mkpub {
@@ -209,7 +210,17 @@ ShapeDescription describeShape(const PlacedShape& shape, const Document& documen
                 description.bounds = boundsOfBox(element.box);
             } else if constexpr (std::is_same_v<Kind, Picture>) {
                 description.bounds = boundsOfBox(element.box);
-                description.properties.set(PictureIdProperty, static_cast<std::uint32_t>(*shape.pictureIndex + 1));
+                const auto picture = static_cast<std::uint32_t>(*shape.pictureIndex + 1);
+                if (element.fill == PictureFill::Tile) {
+                    description.properties.set(FillTypeProperty, textureFill);
+                    description.properties.set(FillPictureProperty, picture);
+                    description.properties.set(FillFlagsProperty, fillFlagsFilled);
+                } else {
+                    description.properties.set(PictureIdProperty, picture);
+                }
+                if (element.brightness != 0.5)
+                    description.properties.set(PictureBrightnessProperty,
+                                               static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround((element.brightness - 0.5) * 65536))));
             }
         },
         *shape.element);

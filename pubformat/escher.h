@@ -42,6 +42,9 @@ enum RecordType : std::uint16_t {
 /// bit 15 set: a complex property, whose data follows the table).
 enum PropertyId : std::uint16_t {
     PictureIdProperty = 0x4104,
+    PictureBrightnessProperty = 0x0109, // signed; 0 unchanged, 32768 white
+    FillTypeProperty = 0x0180,
+    FillPictureProperty = 0x4186,
     GeometryRightProperty = 0x0142,
     GeometryBottomProperty = 0x0143,
     VerticesProperty = 0xC145,
@@ -57,6 +60,9 @@ enum PropertyId : std::uint16_t {
     ShadowOffsetYProperty = 0x0206,
     ShadowFlagsProperty = 0x023F,
 };
+
+/// Fill types: a picture tiled at its own size.
+inline constexpr std::uint32_t textureFill = 2;
 
 /// Shadow flags: the shape has a shadow, with the bit that says it is set.
 inline constexpr std::uint32_t shadowFlagsOn = 1u << 17 | 1u << 1;

@@ -189,6 +189,18 @@ std::optional<QTransform> pictureFrameOf(const QPainterPath& path)
     return frame;
 }
 
+// A picture's brightness (draw:luminance, 50% unchanged): above half it
+// fades toward white, as Publisher's washed-out pictures do; below, toward black.
+void washOut(QPainter& painter, const librevenge::RVNGPropertyList& style, const QRectF& target)
+{
+    const double luminance = fractionValue(style, "draw:luminance", 0.5);
+    if (std::fabs(luminance - 0.5) < 1e-3)
+        return;
+    QColor veil = luminance > 0.5 ? QColor(Qt::white) : QColor(Qt::black);
+    veil.setAlphaF(static_cast<float>(std::min(1.0, std::fabs(luminance - 0.5) * 2)));
+    painter.fillRect(target, veil);
+}
+
 void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RVNGPropertyList& style)
 {
     const QString fill = textValue(style, "draw:fill");
@@ -202,12 +214,19 @@ void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RV
         painter.save();
         painter.setClipPath(path, Qt::IntersectClip);
         QRectF target = path.boundingRect();
-        if (const auto frame = pictureFrameOf(path)) {
-            // Draw into the unit square, mapped onto the turned frame.
-            painter.setTransform(*frame, true);
-            target = QRectF(0, 0, 1, 1);
+        const QString mimeType = textValue(style, "librevenge:mime-type");
+        // Textures and patterns come without style:repeat and are tiled from
+        // the top-left corner; pictures are stretched over their frame.
+        const bool tiled = textValue(style, "style:repeat").isEmpty() && tilePicture(painter, data, mimeType, target);
+        if (!tiled) {
+            if (const auto frame = pictureFrameOf(path)) {
+                // Draw into the unit square, mapped onto the turned frame.
+                painter.setTransform(*frame, true);
+                target = QRectF(0, 0, 1, 1);
+            }
+            drawPicture(painter, data, mimeType, target);
+            washOut(painter, style, target);
         }
-        drawPicture(painter, data, textValue(style, "librevenge:mime-type"), target);
         painter.restore();
     }
 }

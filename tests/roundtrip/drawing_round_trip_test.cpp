@@ -112,7 +112,7 @@ std::vector<ColourProbe> quadrantProbes()
 
 Document tablePage()
 {
-    Table table{{1, 1, 4.5, 1}, {}};
+    Table table{{1, 1, 4.5, 1}, {}, {}, {}};
     const std::vector<std::vector<std::string>> cells = {{"Apples", "Pears", "Plums"}, {"Cherries", "Quinces", "Figs"}};
     for (const auto& row : cells) {
         std::vector<std::vector<Paragraph>> tableRow;
@@ -183,6 +183,13 @@ const DrawingCase drawingCases[] = {
     {"SelfCrossingPolygon", onePage({Polygon{pentagram({3, 3}, 1.5), {green, std::nullopt}}}), 1, 612, 792, {},
      {{1, {3, 3}, green}, {1, {3, 1.8}, green}, {1, {1.6, 1.6}, white}}},
     {"PngPicture", picturePage(PictureFormat::Png), 1, 612, 792, {}, quadrantProbes()},
+    // Tiled at 96 pixels an inch, the quadrants picture repeats every 1.67 by
+    // 0.83 inches: blue and red again where one stretched copy is all red or blue.
+    {"TiledPicture", onePage({Picture{{1, 1, 4, 2}, PictureFormat::Png, quadrants(PictureFormat::Png), PictureFill::Tile}}), 1, 612,
+     792, {}, {{1, {1.4, 1.2}, red}, {1, {2.2, 1.2}, blue}, {1, {3.2, 1.2}, red}, {1, {1.4, 2.1}, red}, {1, {5.5, 2}, white}}},
+    // At three quarters brightness a picture is half veiled in white.
+    {"WashedOutPicture", onePage({Picture{{1, 1, 4, 2}, PictureFormat::Png, quadrants(PictureFormat::Png), PictureFill::Stretch, 0.75}}),
+     1, 612, 792, {}, {{1, {2, 1.5}, Color{232, 144, 144}}, {1, {4, 2.5}, Color{248, 232, 144}}}, 6},
     // JPEG's compression moves colours a little, even inside flat blocks.
     {"JpegPicture", picturePage(PictureFormat::Jpeg), 1, 612, 792, {}, quadrantProbes(), 16},
 };
