@@ -53,9 +53,18 @@ struct Paragraph {
     Alignment alignment = Alignment::Left;
 };
 
+/// A solid line, or dashes four widths long with gaps of three.
+enum class LineDash { Solid, Dash };
+
 struct Stroke {
+    Stroke(Color color = {}, double widthPoints = 1, LineDash dash = LineDash::Solid)
+        : color(color), widthPoints(widthPoints), dash(dash)
+    {
+    }
+
     Color color{};
     double widthPoints = 1;
+    LineDash dash = LineDash::Solid;
 };
 
 /// A copy of the shape's silhouette in one colour, offset down and right

@@ -80,6 +80,8 @@ void setStyle(ShapeProperties& properties, const ShapeStyle& style)
         properties.set(LineColorProperty, encodeColor(style.stroke->color));
         properties.set(LineWidthProperty, static_cast<std::uint32_t>(pointsToEmu(style.stroke->widthPoints)));
         properties.set(LineFlagsProperty, lineFlagsDrawn);
+        if (style.stroke->dash == LineDash::Dash)
+            properties.set(LineDashProperty, dashLine);
     } else {
         properties.set(LineFlagsProperty, lineFlagsNone);
     }

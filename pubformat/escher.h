@@ -52,6 +52,7 @@ enum PropertyId : std::uint16_t {
     FillFlagsProperty = 0x01BF,
     LineColorProperty = 0x01C0,
     LineWidthProperty = 0x01CB,
+    LineDashProperty = 0x01CE,
     LineFlagsProperty = 0x01FF,
     ShadowTypeProperty = 0x0200,
     ShadowColorProperty = 0x0201,
@@ -60,6 +61,9 @@ enum PropertyId : std::uint16_t {
     ShadowOffsetYProperty = 0x0206,
     ShadowFlagsProperty = 0x023F,
 };
+
+/// Line dash styles: dashes four line widths long, gaps of three.
+inline constexpr std::uint32_t dashLine = 6;
 
 /// Fill types: a picture tiled at its own size.
 inline constexpr std::uint32_t textureFill = 2;

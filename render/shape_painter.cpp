@@ -294,9 +294,14 @@ ShapeOutline shapeOutline(const DrawingCall& call)
         }
         break;
     }
-    case DrawingCallKind::DrawPolygon:
-        outline.path = pointsPath(properties, true);
+    case DrawingCallKind::DrawPolygon: {
+        // libmspub draws a straight line as a polygon of its two ends; closed,
+        // its stroke would run back over itself and fill a dash pattern's gaps.
+        const librevenge::RVNGPropertyListVector* points = properties.child("svg:points");
+        outline.closed = !points || points->count() > 2;
+        outline.path = pointsPath(properties, outline.closed);
         break;
+    }
     case DrawingCallKind::DrawPolyline:
     case DrawingCallKind::DrawConnector:
         outline.path = pointsPath(properties, false);

@@ -165,6 +165,9 @@ const DrawingCase drawingCases[] = {
     {"Lines",
      onePage({Line{{1, 3}, {6, 3}, Stroke{red, 8}}, Line{{1, 5}, {5, 9}, Stroke{blue, 6}}}), 1, 612, 792, {},
      {{1, {3.5, 3}, red}, {1, {3.5, 3.3}, white}, {1, {3, 7}, blue}, {1, {4, 6}, white}, {1, {6.5, 3}, white}}},
+    // An 8-point line from x = 72 pt: dashes of 32 points, gaps of 24.
+    {"DashedLine", onePage({Line{{1, 3}, {6, 3}, Stroke{navy, 8, LineDash::Dash}}}), 1, 612, 792, {},
+     {{1, {88 / 72.0, 3}, navy}, {1, {116 / 72.0, 3}, white}, {1, {144 / 72.0, 3}, navy}, {1, {172 / 72.0, 3}, white}}},
     {"Polygon",
      onePage({Polygon{{{1, 1}, {5, 1}, {3, 4}}, {green, Stroke{navy, 6}}}}), 1, 612, 792, {},
      // A triangle pointing down: its centre filled, its top edge stroked,
