@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -55,15 +56,37 @@ struct Paragraph {
     Alignment alignment = Alignment::Left;
 };
 
+/// A solid line, or dashes four widths long with gaps of three.
+enum class LineDash { Solid, Dash };
+
 struct Stroke {
+    Stroke(Color color = {}, double widthPoints = 1, LineDash dash = LineDash::Solid)
+        : color(color), widthPoints(widthPoints), dash(dash)
+    {
+    }
+
     Color color{};
     double widthPoints = 1;
+    LineDash dash = LineDash::Solid;
 };
 
-/// How a closed shape is painted; an absent fill or stroke is not drawn.
+/// A copy of the shape's silhouette in one colour, offset down and right
+/// (negative: up and left), drawn under the shape.
+struct ShadowStyle {
+    Color color{};
+    Point offsetPoints{2, 2};
+};
+
+/// How a closed shape is painted; an absent fill, stroke or shadow is not drawn.
 struct ShapeStyle {
+    ShapeStyle(std::optional<Color> fill = {}, std::optional<Stroke> stroke = {}, std::optional<ShadowStyle> shadow = {})
+        : fill(fill), stroke(stroke), shadow(shadow)
+    {
+    }
+
     std::optional<Color> fill;
     std::optional<Stroke> stroke;
+    std::optional<ShadowStyle> shadow;
 };
 
 struct TextBox {
@@ -101,15 +124,32 @@ struct Polygon {
 struct Table {
     Box box{};
     std::vector<std::vector<std::vector<Paragraph>>> rows;
+    /// Cell fills, row by row; a missing or absent colour leaves a cell unfilled.
+    std::vector<std::vector<std::optional<Color>>> fills;
+    /// The stroke of every grid line, the outer edges included; absent: none.
+    std::optional<Stroke> gridLines;
 };
 
 enum class PictureFormat { Png, Jpeg };
 
-/// An encoded PNG or JPEG image stretched over its box.
+/// How a picture fills its box: stretched over it, or tiled at its own size
+/// from the top-left corner (a texture fill).
+enum class PictureFill { Stretch, Tile };
+
+/// An encoded PNG or JPEG image filling its box, at a brightness from 0 to 1
+/// (0.5 as the image is; above, washed out toward white).
 struct Picture {
+    Picture(Box box = {}, PictureFormat format = PictureFormat::Png, std::vector<std::uint8_t> bytes = {},
+            PictureFill fill = PictureFill::Stretch, double brightness = 0.5)
+        : box(box), format(format), bytes(std::move(bytes)), fill(fill), brightness(brightness)
+    {
+    }
+
     Box box{};
     PictureFormat format = PictureFormat::Png;
     std::vector<std::uint8_t> bytes;
+    PictureFill fill = PictureFill::Stretch;
+    double brightness = 0.5;
 };
 
 using Element = std::variant<TextBox, Shape, Line, Polygon, Table, Picture>;

@@ -1,6 +1,8 @@
 // Writing Office drawing records and property tables.
 #include "mkpub/escher_records.h"
 
+#include "pubformat/escher.h"
+
 namespace zentrope::mkpub {
 
 std::size_t beginEscherRecord(ByteWriter& out, std::uint16_t versionAndInstance, std::uint16_t type)

@@ -4,30 +4,13 @@
 #pragma once
 
 #include "mkpub/byte_writer.h"
+#include "pubformat/escher.h"
 
 #include <cstdint>
 #include <map>
 #include <vector>
 
 namespace zentrope::mkpub {
-
-enum EscherType : std::uint16_t {
-    DrawingGroupContainer = 0xF000,
-    PictureStoreContainer = 0xF001,
-    DrawingContainer = 0xF002,
-    GroupContainer = 0xF003,
-    ShapeContainer = 0xF004,
-    DrawingGroupRecord = 0xF006,
-    PictureStoreEntry = 0xF007,
-    DrawingRecord = 0xF008,
-    GroupShapeRecord = 0xF009,
-    ShapeRecord = 0xF00A,
-    PropertiesRecord = 0xF00B,
-    ClientAnchor = 0xF010,
-    ClientData = 0xF011,
-    JpegPicture = 0xF01D,
-    PngPicture = 0xF01E,
-};
 
 /// Opens a record; the returned position goes to endEscherRecord, which sets
 /// the length to the bytes written after the header.
@@ -43,7 +26,7 @@ public:
     void setComplex(std::uint16_t id, std::vector<std::uint8_t> data);
     /// Writes the table as a record of recordType: the primary table
     /// (PropertiesRecord) or another, such as the tertiary one.
-    void write(ByteWriter& out, std::uint16_t recordType = PropertiesRecord) const;
+    void write(ByteWriter& out, std::uint16_t recordType = pubformat::escher::PropertiesRecord) const;
     bool empty() const { return m_simple.empty(); }
 
 private:

@@ -7,14 +7,18 @@
 
 #include "mkpub/escher_records.h"
 #include "mkpub/units.h"
+#include "pubformat/escher.h"
 #include "pubformat/text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 
 namespace zentrope::mkpub {
 
 namespace {
+
+using namespace pubformat::escher;
 
 enum ShapeKindNumber : std::uint16_t {
     FreeformKind = 0,
@@ -33,17 +37,6 @@ enum ShapeFlag : std::uint32_t {
     HasKindFlag = 0x800,
 };
 
-enum PropertyId : std::uint16_t {
-    PictureIdProperty = 0x4104, // bit 14: the value is a picture store index
-    GeometryRightProperty = 0x0142,
-    GeometryBottomProperty = 0x0143,
-    VerticesProperty = 0xC145, // complex
-    FillColorProperty = 0x0181,
-    FillFlagsProperty = 0x01BF,
-    LineColorProperty = 0x01C0,
-    LineWidthProperty = 0x01CB,
-    LineFlagsProperty = 0x01FF,
-};
 
 // "Use" bits say that the matching value bit is set explicitly; without them
 // a reader falls back to Office's defaults (filled and outlined).
@@ -88,9 +81,58 @@ void setStyle(ShapeProperties& properties, const ShapeStyle& style)
         properties.set(LineColorProperty, encodeColor(style.stroke->color));
         properties.set(LineWidthProperty, static_cast<std::uint32_t>(pointsToEmu(style.stroke->widthPoints)));
         properties.set(LineFlagsProperty, lineFlagsDrawn);
+        if (style.stroke->dash == LineDash::Dash)
+            properties.set(LineDashProperty, dashLine);
     } else {
         properties.set(LineFlagsProperty, lineFlagsNone);
     }
+    if (style.shadow) {
+        properties.set(ShadowTypeProperty, 0); // offset
+        properties.set(ShadowColorProperty, encodeColor(style.shadow->color));
+        properties.set(ShadowOpacityProperty, 0x10000);
+        properties.set(ShadowOffsetXProperty, static_cast<std::uint32_t>(pointsToEmu(style.shadow->offsetPoints.x)));
+        properties.set(ShadowOffsetYProperty, static_cast<std::uint32_t>(pointsToEmu(style.shadow->offsetPoints.y)));
+        properties.set(ShadowFlagsProperty, shadowFlagsOn);
+    }
+}
+
+// One shape of a table's formatting drawing: a cell's fill or a grid line.
+struct TableFormattingShape {
+    std::uint32_t tableSequenceNumber = 0;
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> anchor;
+    Color color{};
+    std::uint32_t widthEmu = 0;
+};
+
+std::vector<TableFormattingShape> tableFormattingShapes(const Layout& layout)
+{
+    std::vector<TableFormattingShape> shapes;
+    for (const PlacedShape& placed : layout.shapes) {
+        const Table* grid = placed.element ? std::get_if<Table>(placed.element) : nullptr;
+        if (!grid || grid->rows.empty())
+            continue;
+        const auto rows = static_cast<std::uint32_t>(grid->rows.size());
+        const auto columns = static_cast<std::uint32_t>(grid->rows.front().size());
+        for (std::uint32_t row = 0; row < grid->fills.size() && row < rows; ++row)
+            for (std::uint32_t column = 0; column < grid->fills[row].size() && column < columns; ++column)
+                if (const std::optional<Color>& fill = grid->fills[row][column])
+                    shapes.push_back({placed.sequenceNumber, {{table::cellIndex, row * columns + column}}, *fill, 0});
+        if (!grid->gridLines)
+            continue;
+        const Color color = grid->gridLines->color;
+        const auto width = static_cast<std::uint32_t>(pointsToEmu(grid->gridLines->widthPoints));
+        for (std::uint32_t row = 0; row <= rows; ++row)
+            shapes.push_back({placed.sequenceNumber,
+                              {{table::segmentKind, table::horizontalBorder}, {table::startRowLine, row}, {table::endRowLine, row},
+                               {table::endColumnLine, columns}},
+                              color, width});
+        for (std::uint32_t column = 0; column <= columns; ++column)
+            shapes.push_back({placed.sequenceNumber,
+                              {{table::segmentKind, table::verticalBorder}, {table::startColumnLine, column}, {table::endRowLine, rows},
+                               {table::endColumnLine, column}},
+                              color, width});
+    }
+    return shapes;
 }
 
 // The polygon's corners relative to its bounds, in EMU, as 32-bit pairs.
@@ -176,7 +218,17 @@ ShapeDescription describeShape(const PlacedShape& shape, const Document& documen
                 description.bounds = boundsOfBox(element.box);
             } else if constexpr (std::is_same_v<Kind, Picture>) {
                 description.bounds = boundsOfBox(element.box);
-                description.properties.set(PictureIdProperty, static_cast<std::uint32_t>(*shape.pictureIndex + 1));
+                const auto picture = static_cast<std::uint32_t>(*shape.pictureIndex + 1);
+                if (element.fill == PictureFill::Tile) {
+                    description.properties.set(FillTypeProperty, textureFill);
+                    description.properties.set(FillPictureProperty, picture);
+                    description.properties.set(FillFlagsProperty, fillFlagsFilled);
+                } else {
+                    description.properties.set(PictureIdProperty, picture);
+                }
+                if (element.brightness != 0.5)
+                    description.properties.set(PictureBrightnessProperty,
+                                               static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround((element.brightness - 0.5) * 65536))));
             }
         },
         *shape.element);
@@ -194,6 +246,11 @@ public:
         m_drawing.writeU32(0);
         writeDrawing();
         m_drawing.writeU32(0);
+        const std::vector<TableFormattingShape> formatting = tableFormattingShapes(m_layout);
+        if (!formatting.empty()) {
+            writeTableFormattingDrawing(formatting);
+            m_drawing.writeU32(0);
+        }
         return {m_drawing.take(), m_delay.take()};
     }
 
@@ -263,23 +320,62 @@ private:
         m_drawing.writeU32(firstShapeId + shapeCount() - 1);
         endEscherRecord(m_drawing, header);
         std::size_t group = beginEscherRecord(m_drawing, 0x000F, GroupContainer);
-        writePatriarch();
+        writePatriarch(firstShapeId);
         for (std::size_t index = 0; index < m_layout.shapes.size(); ++index)
             writeShape(m_layout.shapes[index], firstShapeId + 1 + static_cast<std::uint32_t>(index));
         endEscherRecord(m_drawing, group);
         endEscherRecord(m_drawing, drawing);
     }
 
+    // Tables' fills and borders: a drawing of their own, whose shapes have no
+    // client data (so a reader does not take them for the document's shapes)
+    // and name their table and place in the client anchor.
+    void writeTableFormattingDrawing(const std::vector<TableFormattingShape>& shapes)
+    {
+        const auto firstId = firstShapeId + 1024;
+        std::size_t drawing = beginEscherRecord(m_drawing, 0x002F, DrawingContainer);
+        std::size_t header = beginEscherRecord(m_drawing, 0x0020, DrawingRecord);
+        m_drawing.writeU32(static_cast<std::uint32_t>(shapes.size()) + 1);
+        m_drawing.writeU32(firstId + static_cast<std::uint32_t>(shapes.size()));
+        endEscherRecord(m_drawing, header);
+        std::size_t group = beginEscherRecord(m_drawing, 0x000F, GroupContainer);
+        writePatriarch(firstId);
+        for (std::size_t index = 0; index < shapes.size(); ++index) {
+            const TableFormattingShape& shape = shapes[index];
+            std::size_t container = beginEscherRecord(m_drawing, 0x000F, ShapeContainer);
+            std::size_t record = beginEscherRecord(m_drawing, static_cast<std::uint16_t>(RectangleKind << 4 | 0x2), ShapeRecord);
+            m_drawing.writeU32(firstId + 1 + static_cast<std::uint32_t>(index));
+            m_drawing.writeU32(HasAnchorFlag | HasKindFlag);
+            endEscherRecord(m_drawing, record);
+            ShapeProperties properties;
+            properties.set(FillColorProperty, encodeColor(shape.color));
+            properties.set(FillFlagsProperty, fillFlagsFilled);
+            if (shape.widthEmu > 0)
+                properties.set(LineWidthProperty, shape.widthEmu);
+            properties.set(LineFlagsProperty, lineFlagsNone);
+            properties.write(m_drawing);
+            std::size_t anchor = beginEscherRecord(m_drawing, 0x0000, ClientAnchor);
+            m_drawing.writeU32(static_cast<std::uint32_t>(4 + 6 * (shape.anchor.size() + 1)));
+            writeValue(table::tableSequenceNumber, static_cast<std::int32_t>(shape.tableSequenceNumber));
+            for (const auto& [id, value] : shape.anchor)
+                writeValue(id, static_cast<std::int32_t>(value));
+            endEscherRecord(m_drawing, anchor);
+            endEscherRecord(m_drawing, container);
+        }
+        endEscherRecord(m_drawing, group);
+        endEscherRecord(m_drawing, drawing);
+    }
+
     // The group every drawing starts with; it has no client data, so a
     // reader does not take it for a shape of the document.
-    void writePatriarch()
+    void writePatriarch(std::uint32_t shapeId)
     {
         std::size_t container = beginEscherRecord(m_drawing, 0x000F, ShapeContainer);
         std::size_t groupRecord = beginEscherRecord(m_drawing, 0x0001, GroupShapeRecord);
         m_drawing.writeZeros(16);
         endEscherRecord(m_drawing, groupRecord);
         std::size_t shape = beginEscherRecord(m_drawing, 0x0002, ShapeRecord);
-        m_drawing.writeU32(firstShapeId);
+        m_drawing.writeU32(shapeId);
         m_drawing.writeU32(GroupFlag | PatriarchFlag);
         endEscherRecord(m_drawing, shape);
         endEscherRecord(m_drawing, container);
@@ -297,7 +393,7 @@ private:
 
         description.properties.write(m_drawing);
         if (!description.tertiaryProperties.empty())
-            description.tertiaryProperties.write(m_drawing, pubformat::tertiaryPropertiesRecord);
+            description.tertiaryProperties.write(m_drawing, pubformat::escher::TertiaryPropertiesRecord);
 
         // Client anchor and client data repeat their length before the values.
         const double centreX = m_document.widthInches / 2;

@@ -74,6 +74,7 @@ enum ChunkType : std::uint32_t {
     PageChunk = 0x43,
     DocumentChunk = 0x44,
     CellsChunk = 0x63,
+    PaletteChunk = 0x5C,
 };
 
 /// Record ids, each meaningful within its enclosing record.
@@ -117,6 +118,10 @@ inline constexpr unsigned char cellFirstRow = 0x01;
 inline constexpr unsigned char cellLastRow = 0x02;
 inline constexpr unsigned char cellFirstColumn = 0x03;
 inline constexpr unsigned char cellLastColumn = 0x04;
+
+// A palette chunk: a list of colours, each a container whose record gives
+// the colour as 0x00BBGGRR (an empty record stands for black).
+inline constexpr unsigned char paletteColor = 0x01;
 
 } // namespace id
 

@@ -13,9 +13,9 @@ inline constexpr char16_t pageNumberField = 0x05;
 /// An optional hyphen: shown only where a line breaks at it.
 inline constexpr char16_t optionalHyphen = 0x1F;
 
-/// Text-box properties in a shape's tertiary property table (Escher record
-/// 0xF122): the number of columns and the gap between them (EMU).
-inline constexpr std::uint16_t tertiaryPropertiesRecord = 0xF122;
+/// Text-box properties in a shape's tertiary property table
+/// (escher::TertiaryPropertiesRecord): the number of columns and the gap
+/// between them (EMU).
 inline constexpr std::uint16_t columnCountProperty = 0x008C;
 inline constexpr std::uint16_t columnGapProperty = 0x008D;
 

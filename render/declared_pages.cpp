@@ -5,65 +5,10 @@
 #include "pubformat/contents.h"
 #include "render/publisher_records.h"
 
-#include <cstdint>
-#include <cstring>
-#include <map>
-
 namespace zentrope::render {
 namespace {
 
 using namespace pubformat;
-
-struct ChunkReference {
-    std::uint32_t type = 0;
-    std::uint32_t offset = 0;
-};
-
-// The directory's chunks by sequence number, and the document chunk's offset.
-struct ChunkDirectory {
-    std::map<std::uint32_t, ChunkReference> chunks;
-    std::optional<std::uint32_t> documentOffset;
-};
-
-std::optional<ChunkDirectory> readDirectory(const Bytes& bytes)
-{
-    if (bytes.size() < trailerOffsetPosition + 4 || std::memcmp(bytes.data(), contentsMark, sizeof contentsMark) != 0)
-        return std::nullopt;
-    const auto trailer = chunkRecords(bytes, u32At(bytes, trailerOffsetPosition));
-    if (!trailer)
-        return std::nullopt;
-    const Record* directory = nullptr;
-    for (const Record& record : *trailer)
-        if (record.type == Directory)
-            directory = &record;
-    if (!directory)
-        return std::nullopt;
-    const auto entries = recordsOf(bytes, *directory);
-    if (!entries)
-        return std::nullopt;
-    ChunkDirectory chunks;
-    for (std::uint32_t sequenceNumber = 0; sequenceNumber < entries->size(); ++sequenceNumber) {
-        const Record& entry = (*entries)[sequenceNumber];
-        if (entry.type != GeneralContainer)
-            continue;
-        const auto fields = recordsOf(bytes, entry);
-        if (!fields)
-            return std::nullopt;
-        std::optional<std::uint32_t> type, offset;
-        for (const Record& field : *fields) {
-            if (field.id == id::entryChunkType && holdsNumber(field))
-                type = field.value;
-            else if (field.id == id::entryChunkOffset && holdsNumber(field))
-                offset = field.value;
-        }
-        if (!type || !offset)
-            continue;
-        chunks.chunks[sequenceNumber] = ChunkReference{*type, *offset};
-        if (*type == DocumentChunk)
-            chunks.documentOffset = offset;
-    }
-    return chunks;
-}
 
 struct DocumentTable {
     double widthInches = 0;

@@ -48,6 +48,17 @@ bool drawEmf(QPainter& painter, const QByteArray& data, const QRectF& target)
     return true;
 }
 
+// A raster picture; a null image for metafiles and what cannot be decoded.
+QImage rasterImage(const QByteArray& data, const QString& mimeType)
+{
+    QImage image;
+    if (!image.loadFromData(data)) {
+        // Bitmaps may come as a bare DIB, without the file header.
+        image = mimeType.contains("bmp") || mimeType.contains("dib") || !data.startsWith("BM") ? imageFromDib(data) : QImage();
+    }
+    return image;
+}
+
 } // namespace
 
 bool drawPicture(QPainter& painter, const QByteArray& data, const QString& mimeType, const QRectF& target)
@@ -58,17 +69,29 @@ bool drawPicture(QPainter& painter, const QByteArray& data, const QString& mimeT
         return playWmf(painter, data, target);
     if (looksLikeEmf(data))
         return drawEmf(painter, data, target);
-    QImage image;
-    if (!image.loadFromData(data)) {
-        // Bitmaps may come as a bare DIB, without the file header.
-        image = mimeType.contains("bmp") || mimeType.contains("dib") || !data.startsWith("BM") ? imageFromDib(data) : QImage();
-        if (image.isNull())
-            return false;
-    }
+    const QImage image = rasterImage(data, mimeType);
+    if (image.isNull())
+        return false;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, image);
     painter.restore();
+    return true;
+}
+
+bool tilePicture(QPainter& painter, const QByteArray& data, const QString& mimeType, const QRectF& area)
+{
+    if (data.isEmpty() || area.isEmpty() || looksLikeWmf(data) || looksLikeEmf(data))
+        return false;
+    const QImage image = rasterImage(data, mimeType);
+    if (image.isNull())
+        return false;
+    // A picture without a resolution of its own tiles at 96 pixels an inch.
+    const double dotsPerInchX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96;
+    const double dotsPerInchY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() * 0.0254 : 96;
+    QBrush tiles(image);
+    tiles.setTransform(QTransform::fromScale(1 / dotsPerInchX, 1 / dotsPerInchY) * QTransform::fromTranslate(area.left(), area.top()));
+    painter.fillRect(area, tiles);
     return true;
 }
 

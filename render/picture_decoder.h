@@ -16,4 +16,9 @@ namespace zentrope::render {
 /// when the picture cannot be decoded (PICT, for example).
 bool drawPicture(QPainter& painter, const QByteArray& data, const QString& mimeType, const QRectF& target);
 
+/// Fills area with copies of the raster picture in data at its own size (its
+/// resolution, or 96 pixels an inch), the first at area's top-left corner.
+/// Returns false, drawing nothing, for metafiles and undecodable data.
+bool tilePicture(QPainter& painter, const QByteArray& data, const QString& mimeType, const QRectF& area);
+
 } // namespace zentrope::render

@@ -1,10 +1,12 @@
 // Opening a Publisher document: checks the file without opening anything that
 // could block, reads it into memory and lets libmspub draw it into a recorder.
+#include "render/publisher_records.h"
 #include "render/declared_pages.h"
 #include "render/drawing_recorder.h"
 #include "render/story_frames.h"
 #include "render/whole_compound_file.h"
 #include "render/pdf_printer.h"
+#include "render/table_formatting.h"
 
 #include "pubformat/contents.h"
 #include "pubformat/quill.h"
@@ -127,6 +129,15 @@ std::vector<StoryFrame> storyFramesOf(librevenge::RVNGInputStream& stream)
     return quill ? readStoryFrames(*quill) : std::vector<StoryFrame>{};
 }
 
+// Tables' cell fills and borders, kept where libmspub does not look.
+void addTableFormattingOf(librevenge::RVNGInputStream& stream, SpooledDocument& document)
+{
+    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName("Contents"));
+    const std::unique_ptr<librevenge::RVNGInputStream> escher(stream.getSubStreamByName("Escher/EscherStm"));
+    if (contents && escher)
+        addTableFormatting(wholeStream(*contents), wholeStream(*escher), document);
+}
+
 } // namespace
 
 Result<SpooledDocument> readPublisherDocument(const std::string& path)
@@ -151,6 +162,7 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
         return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);
     if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(contents, stream, document))
         return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
+    addTableFormattingOf(stream, document);
     return document;
 }
 

@@ -3,9 +3,11 @@
 
 #include "pubformat/contents.h"
 
+#include <cstring>
+
 namespace zentrope::render {
 
-using pubformat::dataSizeOfType;
+using namespace pubformat;
 
 std::uint32_t u32At(const Bytes& bytes, std::size_t position)
 {
@@ -80,6 +82,46 @@ Bytes wholeStream(librevenge::RVNGInputStream& input)
         bytes.insert(bytes.end(), data, data + count);
     }
     return bytes;
+}
+
+std::optional<ChunkDirectory> readDirectory(const Bytes& bytes)
+{
+    if (bytes.size() < trailerOffsetPosition + 4 || std::memcmp(bytes.data(), contentsMark, sizeof contentsMark) != 0)
+        return std::nullopt;
+    const auto trailer = chunkRecords(bytes, u32At(bytes, trailerOffsetPosition));
+    if (!trailer)
+        return std::nullopt;
+    const Record* directory = nullptr;
+    for (const Record& record : *trailer)
+        if (record.type == Directory)
+            directory = &record;
+    if (!directory)
+        return std::nullopt;
+    const auto entries = recordsOf(bytes, *directory);
+    if (!entries)
+        return std::nullopt;
+    ChunkDirectory chunks;
+    for (std::uint32_t sequenceNumber = 0; sequenceNumber < entries->size(); ++sequenceNumber) {
+        const Record& entry = (*entries)[sequenceNumber];
+        if (entry.type != GeneralContainer)
+            continue;
+        const auto fields = recordsOf(bytes, entry);
+        if (!fields)
+            return std::nullopt;
+        std::optional<std::uint32_t> type, offset;
+        for (const Record& field : *fields) {
+            if (field.id == id::entryChunkType && holdsNumber(field))
+                type = field.value;
+            else if (field.id == id::entryChunkOffset && holdsNumber(field))
+                offset = field.value;
+        }
+        if (!type || !offset)
+            continue;
+        chunks.chunks[sequenceNumber] = ChunkReference{*type, *offset};
+        if (*type == DocumentChunk)
+            chunks.documentOffset = offset;
+    }
+    return chunks;
 }
 
 } // namespace zentrope::render

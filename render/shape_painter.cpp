@@ -189,6 +189,18 @@ std::optional<QTransform> pictureFrameOf(const QPainterPath& path)
     return frame;
 }
 
+// A picture's brightness (draw:luminance, 50% unchanged): above half it
+// fades toward white, as Publisher's washed-out pictures do; below, toward black.
+void washOut(QPainter& painter, const librevenge::RVNGPropertyList& style, const QRectF& target)
+{
+    const double luminance = fractionValue(style, "draw:luminance", 0.5);
+    if (std::fabs(luminance - 0.5) < 1e-3)
+        return;
+    QColor veil = luminance > 0.5 ? QColor(Qt::white) : QColor(Qt::black);
+    veil.setAlphaF(static_cast<float>(std::min(1.0, std::fabs(luminance - 0.5) * 2)));
+    painter.fillRect(target, veil);
+}
+
 void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RVNGPropertyList& style)
 {
     const QString fill = textValue(style, "draw:fill");
@@ -202,12 +214,19 @@ void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RV
         painter.save();
         painter.setClipPath(path, Qt::IntersectClip);
         QRectF target = path.boundingRect();
-        if (const auto frame = pictureFrameOf(path)) {
-            // Draw into the unit square, mapped onto the turned frame.
-            painter.setTransform(*frame, true);
-            target = QRectF(0, 0, 1, 1);
+        const QString mimeType = textValue(style, "librevenge:mime-type");
+        // Textures and patterns come without style:repeat and are tiled from
+        // the top-left corner; pictures are stretched over their frame.
+        const bool tiled = textValue(style, "style:repeat").isEmpty() && tilePicture(painter, data, mimeType, target);
+        if (!tiled) {
+            if (const auto frame = pictureFrameOf(path)) {
+                // Draw into the unit square, mapped onto the turned frame.
+                painter.setTransform(*frame, true);
+                target = QRectF(0, 0, 1, 1);
+            }
+            drawPicture(painter, data, mimeType, target);
+            washOut(painter, style, target);
         }
-        drawPicture(painter, data, textValue(style, "librevenge:mime-type"), target);
         painter.restore();
     }
 }
@@ -275,9 +294,14 @@ ShapeOutline shapeOutline(const DrawingCall& call)
         }
         break;
     }
-    case DrawingCallKind::DrawPolygon:
-        outline.path = pointsPath(properties, true);
+    case DrawingCallKind::DrawPolygon: {
+        // libmspub draws a straight line as a polygon of its two ends; closed,
+        // its stroke would run back over itself and fill a dash pattern's gaps.
+        const librevenge::RVNGPropertyListVector* points = properties.child("svg:points");
+        outline.closed = !points || points->count() > 2;
+        outline.path = pointsPath(properties, outline.closed);
         break;
+    }
     case DrawingCallKind::DrawPolyline:
     case DrawingCallKind::DrawConnector:
         outline.path = pointsPath(properties, false);
@@ -326,11 +350,36 @@ void paintShape(QPainter& painter, const ShapeOutline& outline, const librevenge
 {
     if (outline.path.isEmpty())
         return;
-    if (outline.closed)
-        fillShape(painter, outline.path, style);
+    QPainterPath path = outline.path;
+    // Publisher fills self-crossing outlines by the winding rule libmspub gives.
+    path.setFillRule(textValue(style, "svg:fill-rule") == "evenodd" ? Qt::OddEvenFill : Qt::WindingFill);
     const QString stroke = textValue(style, "draw:stroke");
-    if (stroke == "solid" || stroke == "dash")
-        painter.strokePath(outline.path, strokePen(style));
+    const bool stroked = stroke == "solid" || stroke == "dash";
+    const bool filled = outline.closed && !textValue(style, "draw:fill").isEmpty() && textValue(style, "draw:fill") != "none";
+    if (const std::optional<Shadow> shadow = shadowOf(style)) {
+        // The shadow is the shape's silhouette, moved and painted in one colour.
+        const QPainterPath moved = path.translated(shadow->offset);
+        if (filled)
+            painter.fillPath(moved, shadow->color);
+        if (stroked) {
+            QPen pen = strokePen(style);
+            pen.setColor(shadow->color);
+            painter.strokePath(moved, pen);
+        }
+    }
+    if (outline.closed)
+        fillShape(painter, path, style);
+    if (stroked)
+        painter.strokePath(path, strokePen(style));
+}
+
+std::optional<Shadow> shadowOf(const librevenge::RVNGPropertyList& style)
+{
+    if (textValue(style, "draw:shadow") != "visible")
+        return std::nullopt;
+    const QColor color = colorValue(style, "draw:shadow-color").value_or(Qt::gray);
+    return Shadow{QPointF(lengthInInches(style, "draw:shadow-offset-x", 0), lengthInInches(style, "draw:shadow-offset-y", 0)),
+                  withOpacity(color, fractionValue(style, "draw:shadow-opacity", 1.0))};
 }
 
 } // namespace zentrope::render

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <optional>
+
 namespace zentrope::render {
 
 /// The outline of a shape call, in inches, and whether it is closed (filled).
@@ -28,8 +30,19 @@ ShapeOutline shapeOutline(const DrawingCall& call);
 bool isOutlineWithRaisedTop(const DrawingCall& fill, const librevenge::RVNGPropertyList& fillStyle, const DrawingCall& outline,
                             const librevenge::RVNGPropertyList& outlineStyle);
 
+/// A shape's offset shadow: how far it lies from the shape, in inches, and
+/// its colour with the shadow's opacity.
+struct Shadow {
+    QPointF offset;
+    QColor color;
+};
+
+/// The shadow style asks for (draw:shadow "visible"), or nothing.
+std::optional<Shadow> shadowOf(const librevenge::RVNGPropertyList& style);
+
 /// Fills and strokes outline (in inches) on painter, whose coordinates are
-/// inches, with the graphic style in style (draw:fill, draw:stroke, ...).
+/// inches, with the graphic style in style (draw:fill, draw:stroke, ...),
+/// over its shadow when style has one.
 void paintShape(QPainter& painter, const ShapeOutline& outline, const librevenge::RVNGPropertyList& style);
 
 } // namespace zentrope::render

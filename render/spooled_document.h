@@ -78,6 +78,8 @@ public:
     double pageWidthPoints(std::size_t index) const { return page(index).widthInches * 72.0; }
     double pageHeightPoints(std::size_t index) const { return page(index).heightInches * 72.0; }
 
+    /// The calls of a page, to add what libmspub left out.
+    std::vector<DrawingCall>& callsOfPage(std::size_t index) { return m_pages.at(index).calls; }
     /// Starts a new, empty page; later calls go to it.
     void startPage(double widthInches, double heightInches);
     /// Appends a call to the last page started; ignored before the first page.

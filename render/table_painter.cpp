@@ -4,6 +4,7 @@
 #include "render/table_painter.h"
 
 #include "render/property_reading.h"
+#include "render/table_formatting.h"
 #include "render/text_painter.h"
 
 #include <vector>
@@ -49,6 +50,43 @@ void paintBorder(QPainter& painter, const QString& border, QPointF from, QPointF
     }
     painter.setPen(pen);
     painter.drawLine(from, to);
+}
+
+// Publisher paints a border as a bar of its width along its grid line: centred
+// on inner lines, inside the table on its outer edges.
+void paintBorderBars(QPainter& painter, const librevenge::RVNGPropertyList& table, const std::vector<double>& xs,
+                     const std::vector<double>& ys)
+{
+    const librevenge::RVNGPropertyListVector* bars = table.child(tableBordersProperty);
+    if (!bars)
+        return;
+    const int lastRowLine = static_cast<int>(ys.size()) - 1, lastColumnLine = static_cast<int>(xs.size()) - 1;
+    // The span [from, to] of a bar of this width across grid line `line`.
+    auto across = [](const std::vector<double>& offsets, int line, int last, double width) {
+        const double at = offsets[line];
+        const double from = line == 0 ? at : line == last ? at - width : at - width / 2;
+        return std::pair{from, from + width};
+    };
+    for (unsigned long index = 0; index < bars->count(); ++index) {
+        const librevenge::RVNGPropertyList& bar = (*bars)[index];
+        const int startRow = static_cast<int>(numberValue(bar, borderStartRowProperty, 0));
+        const int startColumn = static_cast<int>(numberValue(bar, borderStartColumnProperty, 0));
+        const int endRow = static_cast<int>(numberValue(bar, borderEndRowProperty, 0));
+        const int endColumn = static_cast<int>(numberValue(bar, borderEndColumnProperty, 0));
+        const double width = lengthInInches(bar, borderWidthProperty, 0);
+        if (std::min({startRow, startColumn, endRow, endColumn}) < 0 || std::max(startRow, endRow) > lastRowLine ||
+            std::max(startColumn, endColumn) > lastColumnLine || width <= 0)
+            continue;
+        QRectF box;
+        if (numberValue(bar, borderHorizontalProperty, 0) != 0) {
+            const auto [top, bottom] = across(ys, startRow, lastRowLine, width);
+            box = QRectF(QPointF(xs[startColumn], top), QPointF(xs[endColumn], bottom));
+        } else {
+            const auto [left, right] = across(xs, startColumn, lastColumnLine, width);
+            box = QRectF(QPointF(left, ys[startRow]), QPointF(right, ys[endRow]));
+        }
+        painter.fillRect(box.normalized(), colorValue(bar, borderColorProperty).value_or(Qt::black));
+    }
 }
 
 } // namespace
@@ -127,6 +165,7 @@ void paintTable(QPainter& painter, const DrawingCall& start, std::span<const Dra
         frame.verticalAlignment = textValue(cell.properties, "style:vertical-align");
         paintText(painter, frame, cell.content);
     }
+    paintBorderBars(painter, table, xs, ys);
 }
 
 } // namespace zentrope::render

@@ -86,6 +86,23 @@ QFont fontOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPro
     return font;
 }
 
+// Qt draws dots, dashes and waves under text; double and bold underlines
+// are drawn single.
+QTextCharFormat::UnderlineStyle underlineStyleOf(const QString& style)
+{
+    if (style == "dotted")
+        return QTextCharFormat::DotLine;
+    if (style == "dash" || style == "long-dash")
+        return QTextCharFormat::DashUnderline;
+    if (style == "dot-dash")
+        return QTextCharFormat::DashDotLine;
+    if (style == "dot-dot-dash")
+        return QTextCharFormat::DashDotDotLine;
+    if (style == "wave")
+        return QTextCharFormat::WaveUnderline;
+    return QTextCharFormat::SingleUnderline;
+}
+
 // A run set in a stand-in takes the room the original face would take, so
 // that lines break where the document's own font broke them.
 void fitToOriginalWidths(QFont& font, const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph, const QString& text)
@@ -109,6 +126,8 @@ QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const libreve
     QTextCharFormat format;
     format.setFont(font, QTextCharFormat::FontPropertiesAll);
     format.setForeground(colorValue(span, "fo:color").value_or(Qt::black));
+    if (font.underline())
+        format.setUnderlineStyle(underlineStyleOf(textValue(span, "style:text-underline-style")));
     const QString position = textValue(span, "style:text-position");
     if (position.startsWith("super") || (!position.isEmpty() && position.front() != '-' && position.front() != '0' && position.front().isDigit()))
         format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
@@ -141,8 +160,25 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
         if (text == QLatin1String("\t"))
             range.format.setFontUnderline(false);
         paragraph.text += text;
-        if (range.length > 0)
-            paragraph.formats.append(range);
+        if (range.length <= 0)
+            return;
+        // Words-only underlining leaves the spaces between words bare.
+        if (range.format.fontUnderline() && textValue(span, "style:text-underline-mode") == "skip-white-space") {
+            for (int index = 0; index < range.length;) {
+                const bool space = text.at(index).isSpace();
+                int end = index;
+                while (end < range.length && text.at(end).isSpace() == space)
+                    ++end;
+                QTextLayout::FormatRange piece = range;
+                piece.start = range.start + index;
+                piece.length = end - index;
+                piece.format.setFontUnderline(!space);
+                paragraph.formats.append(piece);
+                index = end;
+            }
+            return;
+        }
+        paragraph.formats.append(range);
     };
     for (const DrawingCall& call : content) {
         switch (call.kind) {

@@ -63,6 +63,68 @@ QImage painted(const TextFrame& frame, const std::vector<DrawingCall>& content)
     return image;
 }
 
+// The dark runs along the row of an image, from x = 1 inch on.
+int darkRunsAlong(const QImage& image, int row)
+{
+    int runs = 0;
+    bool dark = false;
+    for (int x = dotsPerInch; x < image.width(); ++x) {
+        const bool here = qGray(image.pixel(x, row)) < 160;
+        runs += here && !dark;
+        dark = here;
+    }
+    return runs;
+}
+
+// The row of the underline: the lowest row with dark pixels.
+int underlineRow(const QImage& image)
+{
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 160)
+                return y;
+    return -1;
+}
+
+struct UnderlineCase {
+    const char* name;
+    const char* style;
+    const char* mode;
+    int minimumRuns;
+    int maximumRuns;
+};
+
+class UnderlinesText : public ::testing::TestWithParam<UnderlineCase> {};
+
+// "W   W" underlined: one line under it all, a line under each W only when
+// spaces are skipped, many short runs when dotted or dashed.
+TEST_P(UnderlinesText, UnderlineHasItsStyleAndMode)
+{
+    std::vector<DrawingCall> content = paragraphOf("left", "W     W");
+    librevenge::RVNGPropertyList& span = content[1].properties;
+    span.insert("fo:font-size", 24.0, librevenge::RVNG_POINT);
+    span.insert("style:text-underline-type", "single");
+    span.insert("style:text-underline-style", GetParam().style);
+    span.insert("style:text-underline-mode", GetParam().mode);
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 4, 1);
+    frame.paddingLeft = 0;
+    const QImage image = painted(frame, content);
+    const int row = underlineRow(image);
+    ASSERT_GE(row, 0);
+    // The underline may be two pixels thick: count along its upper row too.
+    const int runs = std::max(darkRunsAlong(image, row), darkRunsAlong(image, row - 1));
+    EXPECT_GE(runs, GetParam().minimumRuns);
+    EXPECT_LE(runs, GetParam().maximumRuns);
+}
+
+INSTANTIATE_TEST_SUITE_P(Underlines, UnderlinesText,
+                         ::testing::Values(UnderlineCase{"Solid", "solid", "continuous", 1, 1},
+                                           UnderlineCase{"WordsOnly", "solid", "skip-white-space", 2, 2},
+                                           UnderlineCase{"Dotted", "dotted", "continuous", 8, 1000},
+                                           UnderlineCase{"Dashed", "dash", "continuous", 4, 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 const char* const longText = "The quick brown fox jumps over the lazy dog, then runs far away into the quiet woods beyond the river.";
 
 TEST(PaintText, WrapsLongTextInsideTheFrame)

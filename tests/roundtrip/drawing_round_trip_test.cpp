@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstdio>
 
 namespace zentrope::roundtrip {
@@ -111,7 +112,7 @@ std::vector<ColourProbe> quadrantProbes()
 
 Document tablePage()
 {
-    Table table{{1, 1, 4.5, 1}, {}};
+    Table table{{1, 1, 4.5, 1}, {}, {}, {}};
     const std::vector<std::vector<std::string>> cells = {{"Apples", "Pears", "Plums"}, {"Cherries", "Quinces", "Figs"}};
     for (const auto& row : cells) {
         std::vector<std::vector<Paragraph>> tableRow;
@@ -120,6 +121,29 @@ Document tablePage()
         table.rows.push_back(std::move(tableRow));
     }
     return onePage({table});
+}
+
+// The table above with a yellow first cell, a green last one and navy grid
+// lines 4 points wide, kept as Publisher keeps them, beside the table.
+Document formattedTablePage()
+{
+    Document document = tablePage();
+    Table& table = std::get<Table>(document.pages.front().elements.front());
+    table.fills = {{yellow}, {std::nullopt, std::nullopt, green}};
+    table.gridLines = Stroke{navy, 4};
+    return document;
+}
+
+// A five-pointed star drawn in one stroke: its edges cross, and its centre
+// is inside twice, filled by the non-zero winding rule.
+std::vector<Point> pentagram(Point centre, double radius)
+{
+    std::vector<Point> points;
+    for (int corner = 0; corner < 5; ++corner) {
+        const double angle = -M_PI / 2 + corner * 4 * M_PI / 5;
+        points.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+    }
+    return points;
 }
 
 const DrawingCase drawingCases[] = {
@@ -141,13 +165,34 @@ const DrawingCase drawingCases[] = {
     {"Lines",
      onePage({Line{{1, 3}, {6, 3}, Stroke{red, 8}}, Line{{1, 5}, {5, 9}, Stroke{blue, 6}}}), 1, 612, 792, {},
      {{1, {3.5, 3}, red}, {1, {3.5, 3.3}, white}, {1, {3, 7}, blue}, {1, {4, 6}, white}, {1, {6.5, 3}, white}}},
+    // An 8-point line from x = 72 pt: dashes of 32 points, gaps of 24.
+    {"DashedLine", onePage({Line{{1, 3}, {6, 3}, Stroke{navy, 8, LineDash::Dash}}}), 1, 612, 792, {},
+     {{1, {88 / 72.0, 3}, navy}, {1, {116 / 72.0, 3}, white}, {1, {144 / 72.0, 3}, navy}, {1, {172 / 72.0, 3}, white}}},
     {"Polygon",
      onePage({Polygon{{{1, 1}, {5, 1}, {3, 4}}, {green, Stroke{navy, 6}}}}), 1, 612, 792, {},
      // A triangle pointing down: its centre filled, its top edge stroked,
      // the box's lower corners empty.
      {{1, {3, 2}, green}, {1, {3, 1}, navy}, {1, {1.3, 3.5}, white}, {1, {4.7, 3.5}, white}}},
     {"Table", tablePage(), 1, 612, 792, {"Apples", "Pears", "Plums", "Cherries", "Quinces", "Figs"}, {}},
+    // Cells 1.5 by 0.5 inches from (1, 1); bars centred on inner lines, inside
+    // the table on its edges; an unformatted cell stays white.
+    {"TableFillsAndBorders", formattedTablePage(), 1, 612, 792, {"Apples", "Figs"},
+     {{1, {2.2, 1.4}, yellow}, {1, {5.2, 1.85}, green}, {1, {3.6, 1.85}, white}, {1, {1.02, 1.75}, navy},
+      {1, {5.48, 1.75}, navy}, {1, {2.5, 1.75}, navy}, {1, {3.25, 1.5}, navy}, {1, {3.25, 1.98}, navy}, {1, {0.97, 1.75}, white}}},
+    // A shadow 18 points down and right of a red box from (1, 1) to (3, 2).
+    {"ShapeShadow",
+     onePage({Shape{ShapeKind::Rectangle, {1, 1, 2, 1}, {red, std::nullopt, ShadowStyle{navy, {18, 18}}}}}), 1, 612, 792, {},
+     {{1, {2, 1.5}, red}, {1, {3.12, 2.12}, navy}, {1, {1.12, 2.12}, white}, {1, {3.12, 1.1}, white}}},
+    {"SelfCrossingPolygon", onePage({Polygon{pentagram({3, 3}, 1.5), {green, std::nullopt}}}), 1, 612, 792, {},
+     {{1, {3, 3}, green}, {1, {3, 1.8}, green}, {1, {1.6, 1.6}, white}}},
     {"PngPicture", picturePage(PictureFormat::Png), 1, 612, 792, {}, quadrantProbes()},
+    // Tiled at 96 pixels an inch, the quadrants picture repeats every 1.67 by
+    // 0.83 inches: blue and red again where one stretched copy is all red or blue.
+    {"TiledPicture", onePage({Picture{{1, 1, 4, 2}, PictureFormat::Png, quadrants(PictureFormat::Png), PictureFill::Tile}}), 1, 612,
+     792, {}, {{1, {1.4, 1.2}, red}, {1, {2.2, 1.2}, blue}, {1, {3.2, 1.2}, red}, {1, {1.4, 2.1}, red}, {1, {5.5, 2}, white}}},
+    // At three quarters brightness a picture is half veiled in white.
+    {"WashedOutPicture", onePage({Picture{{1, 1, 4, 2}, PictureFormat::Png, quadrants(PictureFormat::Png), PictureFill::Stretch, 0.75}}),
+     1, 612, 792, {}, {{1, {2, 1.5}, Color{232, 144, 144}}, {1, {4, 2.5}, Color{248, 232, 144}}}, 6},
     // JPEG's compression moves colours a little, even inside flat blocks.
     {"JpegPicture", picturePage(PictureFormat::Jpeg), 1, 612, 792, {}, quadrantProbes(), 16},
 };

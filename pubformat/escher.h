@@ -1,0 +1,101 @@
+// The Escher (Office drawing) stream of a Publisher document: one source for
+// the writer and the readers.
+//
+// A record is a 16-bit version and instance (version 0xF marks a container),
+// a 16-bit type and a 32-bit length of what follows the 8-byte header. A
+// shape's properties are a table of (16-bit id, 32-bit value) pairs. A
+// shape's client anchor and client data each hold a 32-bit length counting
+// itself, then (16-bit id, 32-bit value) pairs. Lengths are EMU, colours
+// 0x00BBGGRR (or 0x08nnnnnn: entry n of the document's palette).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zentrope::pubformat::escher {
+
+/// The size of a record's header.
+inline constexpr std::size_t recordHeaderSize = 8;
+
+/// The version (low four bits of the first field) that marks a container.
+inline constexpr std::uint16_t containerVersion = 0xF;
+
+enum RecordType : std::uint16_t {
+    DrawingGroupContainer = 0xF000,
+    PictureStoreContainer = 0xF001,
+    DrawingContainer = 0xF002,
+    GroupContainer = 0xF003,
+    ShapeContainer = 0xF004,
+    DrawingGroupRecord = 0xF006,
+    PictureStoreEntry = 0xF007,
+    DrawingRecord = 0xF008,
+    GroupShapeRecord = 0xF009,
+    ShapeRecord = 0xF00A,
+    PropertiesRecord = 0xF00B,
+    TertiaryPropertiesRecord = 0xF122, // a second property table, of text-box settings among others
+    ClientAnchor = 0xF010,
+    ClientData = 0xF011,
+    JpegPicture = 0xF01D,
+    PngPicture = 0xF01E,
+};
+
+/// Shape property ids (bit 14 set: the value is a picture store index;
+/// bit 15 set: a complex property, whose data follows the table).
+enum PropertyId : std::uint16_t {
+    PictureIdProperty = 0x4104,
+    PictureBrightnessProperty = 0x0109, // signed; 0 unchanged, 32768 white
+    FillTypeProperty = 0x0180,
+    FillPictureProperty = 0x4186,
+    GeometryRightProperty = 0x0142,
+    GeometryBottomProperty = 0x0143,
+    VerticesProperty = 0xC145,
+    FillColorProperty = 0x0181,
+    FillFlagsProperty = 0x01BF,
+    LineColorProperty = 0x01C0,
+    LineWidthProperty = 0x01CB,
+    LineDashProperty = 0x01CE,
+    LineFlagsProperty = 0x01FF,
+    ShadowTypeProperty = 0x0200,
+    ShadowColorProperty = 0x0201,
+    ShadowOpacityProperty = 0x0204, // 16.16 fixed point
+    ShadowOffsetXProperty = 0x0205,
+    ShadowOffsetYProperty = 0x0206,
+    ShadowFlagsProperty = 0x023F,
+};
+
+/// Line dash styles: dashes four line widths long, gaps of three.
+inline constexpr std::uint32_t dashLine = 6;
+
+/// Fill types: a picture tiled at its own size.
+inline constexpr std::uint32_t textureFill = 2;
+
+/// Shadow flags: the shape has a shadow, with the bit that says it is set.
+inline constexpr std::uint32_t shadowFlagsOn = 1u << 17 | 1u << 1;
+
+/// A shape's client data: the sequence number of its Contents chunk.
+inline constexpr std::uint16_t clientShapeSequenceNumber = 0x6801;
+
+/// Tables' cell fills and border segments are plain rectangles of a drawing
+/// of their own, without client data; the client anchor ties each to its
+/// table and says what it paints (Publisher paints a border as a filled bar
+/// of the shape's fill colour, as wide as the shape's line width).
+namespace table {
+
+/// The sequence number of the table's chunk.
+inline constexpr std::uint16_t tableSequenceNumber = 0x6802;
+/// What the shape paints (absent: a cell's fill).
+inline constexpr std::uint16_t segmentKind = 0x2001;
+inline constexpr std::uint32_t horizontalBorder = 1;
+inline constexpr std::uint32_t verticalBorder = 2;
+/// A fill's cell: its index in the table's cells list (absent: 0).
+inline constexpr std::uint16_t cellIndex = 0x2003;
+/// A border's ends, as grid lines counted from 0 at the table's top and left
+/// edges (absent: 0).
+inline constexpr std::uint16_t startRowLine = 0x2004;
+inline constexpr std::uint16_t startColumnLine = 0x2005;
+inline constexpr std::uint16_t endRowLine = 0x2006;
+inline constexpr std::uint16_t endColumnLine = 0x2007;
+
+} // namespace table
+
+} // namespace zentrope::pubformat::escher

@@ -1,0 +1,352 @@
+// Reading tables' cell fills and borders from the Contents and Escher streams
+// and adding them to the calls libmspub made for each table.
+#include "render/table_formatting.h"
+
+#include "pubformat/contents.h"
+#include "pubformat/escher.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace zentrope::render {
+namespace {
+
+namespace escher = pubformat::escher;
+namespace tableId = pubformat::escher::table;
+
+std::uint16_t u16At(const Bytes& bytes, std::size_t position)
+{
+    return static_cast<std::uint16_t>(bytes[position] | bytes[position + 1] << 8);
+}
+
+// ---- The table chunks of the Contents stream.
+
+struct CellPlace {
+    int row = 0;
+    int column = 0;
+};
+
+struct TableChunk {
+    std::uint32_t sequenceNumber = 0;
+    std::vector<std::int64_t> columnWidths; // EMU
+    std::vector<std::int64_t> rowHeights;   // EMU
+    std::vector<CellPlace> cells;           // in the cells list's order
+};
+
+std::optional<std::vector<CellPlace>> readCells(const Bytes& bytes, std::uint32_t offset)
+{
+    const auto records = chunkRecords(bytes, offset);
+    if (!records)
+        return std::nullopt;
+    std::vector<CellPlace> cells;
+    for (const Record& record : *records) {
+        if (record.id != pubformat::id::cellList)
+            continue;
+        const auto items = recordsOf(bytes, record);
+        if (!items)
+            return std::nullopt;
+        for (const Record& item : *items) {
+            const auto fields = recordsOf(bytes, item);
+            if (!fields)
+                continue;
+            CellPlace cell;
+            for (const Record& field : *fields) {
+                if (field.id == pubformat::id::cellFirstRow && holdsNumber(field))
+                    cell.row = static_cast<int>(field.value);
+                else if (field.id == pubformat::id::cellFirstColumn && holdsNumber(field))
+                    cell.column = static_cast<int>(field.value);
+            }
+            cells.push_back(cell);
+        }
+    }
+    return cells;
+}
+
+std::optional<TableChunk> readTable(const Bytes& bytes, const ChunkDirectory& directory, std::uint32_t sequenceNumber,
+                                    std::uint32_t offset)
+{
+    const auto records = chunkRecords(bytes, offset);
+    if (!records)
+        return std::nullopt;
+    TableChunk table{sequenceNumber, {}, {}, {}};
+    std::uint32_t columns = 0;
+    std::vector<std::int64_t> sizes;
+    std::optional<std::uint32_t> cellsChunk;
+    for (const Record& record : *records) {
+        if (record.id == pubformat::id::tableColumnCount && holdsNumber(record)) {
+            columns = record.value;
+        } else if (record.id == pubformat::id::tableCells && holdsNumber(record)) {
+            cellsChunk = record.value;
+        } else if (record.id == pubformat::id::tableTrackSizes) {
+            const auto tracks = recordsOf(bytes, record);
+            if (!tracks)
+                return std::nullopt;
+            for (const Record& track : *tracks)
+                if (const auto fields = recordsOf(bytes, track))
+                    for (const Record& field : *fields)
+                        if (field.id == pubformat::id::trackSize && holdsNumber(field))
+                            sizes.push_back(field.value);
+        }
+    }
+    if (columns == 0 || sizes.size() <= columns || !cellsChunk)
+        return std::nullopt;
+    table.columnWidths.assign(sizes.begin(), sizes.begin() + columns);
+    table.rowHeights.assign(sizes.begin() + columns, sizes.end());
+    const auto found = directory.chunks.find(*cellsChunk);
+    if (found == directory.chunks.end() || found->second.type != pubformat::CellsChunk)
+        return std::nullopt;
+    const auto cells = readCells(bytes, found->second.offset);
+    if (!cells)
+        return std::nullopt;
+    table.cells = *cells;
+    return table;
+}
+
+std::vector<std::uint32_t> readPalette(const Bytes& bytes, const ChunkDirectory& directory)
+{
+    std::vector<std::uint32_t> palette;
+    for (const auto& [sequenceNumber, chunk] : directory.chunks) {
+        if (chunk.type != pubformat::PaletteChunk)
+            continue;
+        const auto records = chunkRecords(bytes, chunk.offset);
+        if (!records)
+            continue;
+        for (const Record& list : *records) {
+            const auto entries = recordsOf(bytes, list);
+            if (!entries)
+                continue;
+            for (const Record& entry : *entries) {
+                std::uint32_t color = 0;
+                if (const auto fields = recordsOf(bytes, entry))
+                    for (const Record& field : *fields)
+                        if (field.id == pubformat::id::paletteColor && holdsNumber(field))
+                            color = field.value;
+                palette.push_back(color);
+            }
+        }
+        break;
+    }
+    return palette;
+}
+
+// ---- The formatting shapes of the Escher stream.
+
+struct FormattingShape {
+    std::map<std::uint16_t, std::uint32_t> anchor;
+    std::map<std::uint16_t, std::uint32_t> properties;
+    bool hasClientData = false;
+};
+
+void readPropertyTable(const Bytes& bytes, std::size_t begin, std::size_t end, std::uint16_t count,
+                       std::map<std::uint16_t, std::uint32_t>& properties)
+{
+    for (std::size_t index = 0; index < count && begin + 6 * (index + 1) <= end; ++index) {
+        const std::size_t position = begin + 6 * index;
+        const std::uint16_t id = u16At(bytes, position);
+        if (!(id & 0x8000)) // complex properties are not needed here
+            properties[id & 0x3FFF] = u32At(bytes, position + 2);
+    }
+}
+
+// The (id, value) pairs after the length that counts itself.
+void readClientValues(const Bytes& bytes, std::size_t begin, std::size_t end, std::map<std::uint16_t, std::uint32_t>& values)
+{
+    if (end - begin < 4)
+        return;
+    const std::size_t stop = std::min<std::size_t>(end, begin + u32At(bytes, begin));
+    for (std::size_t position = begin + 4; position + 6 <= stop; position += 6)
+        values[u16At(bytes, position)] = u32At(bytes, position + 2);
+}
+
+void collectShapes(const Bytes& bytes, std::size_t begin, std::size_t end, std::vector<FormattingShape>& shapes,
+                   FormattingShape* shape, int depth)
+{
+    std::size_t position = begin;
+    while (end - position >= escher::recordHeaderSize && depth < 16) {
+        const std::uint16_t versionAndInstance = u16At(bytes, position);
+        const std::uint16_t type = u16At(bytes, position + 2);
+        const std::uint32_t length = u32At(bytes, position + 4);
+        const std::size_t dataBegin = position + escher::recordHeaderSize;
+        if (length > end - dataBegin)
+            return;
+        const std::size_t dataEnd = dataBegin + length;
+        if (type == escher::ShapeContainer) {
+            FormattingShape found;
+            collectShapes(bytes, dataBegin, dataEnd, shapes, &found, depth + 1);
+            if (!found.hasClientData && found.anchor.count(tableId::tableSequenceNumber))
+                shapes.push_back(std::move(found));
+        } else if ((versionAndInstance & 0xF) == escher::containerVersion) {
+            collectShapes(bytes, dataBegin, dataEnd, shapes, shape, depth + 1);
+        } else if (shape && type == escher::PropertiesRecord) {
+            readPropertyTable(bytes, dataBegin, dataEnd, static_cast<std::uint16_t>(versionAndInstance >> 4), shape->properties);
+        } else if (shape && type == escher::ClientAnchor) {
+            readClientValues(bytes, dataBegin, dataEnd, shape->anchor);
+        } else if (shape && type == escher::ClientData) {
+            shape->hasClientData = true;
+        }
+        position = dataEnd;
+        // A drawing group and each drawing are followed by four bytes of their own.
+        if (type == escher::DrawingGroupContainer || type == escher::DrawingContainer)
+            position = std::min(end, position + 4);
+    }
+}
+
+// ---- Adding what was read to the calls.
+
+struct Border {
+    bool horizontal = true;
+    int startRow = 0, startColumn = 0, endRow = 0, endColumn = 0;
+    std::uint32_t color = 0;
+    double widthInches = 0;
+};
+
+struct Formatting {
+    std::map<std::uint32_t, std::uint32_t> fillsByCell;
+    std::vector<Border> borders;
+};
+
+std::string colorName(std::uint32_t color, const std::vector<std::uint32_t>& palette)
+{
+    if ((color >> 24) == 0x08)
+        color = (color & 0xFFFFFF) < palette.size() ? palette[color & 0xFFFFFF] : 0;
+    char name[8];
+    std::snprintf(name, sizeof name, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return name;
+}
+
+std::int64_t toEmu(double inches)
+{
+    return std::llround(inches * pubformat::emuPerInch);
+}
+
+bool sameGrid(const TableChunk& table, const std::vector<double>& columnWidths, const std::vector<double>& rowHeights)
+{
+    auto same = [](const std::vector<std::int64_t>& emus, const std::vector<double>& inches) {
+        if (emus.size() != inches.size())
+            return false;
+        for (std::size_t index = 0; index < emus.size(); ++index)
+            if (std::abs(emus[index] - toEmu(inches[index])) > 1)
+                return false;
+        return true;
+    };
+    return same(table.columnWidths, columnWidths) && same(table.rowHeights, rowHeights);
+}
+
+double lengthOf(const librevenge::RVNGPropertyList& properties, const char* name)
+{
+    const librevenge::RVNGProperty* property = properties[name];
+    return property ? property->getDouble() : 0;
+}
+
+void applyTo(std::vector<DrawingCall>& calls, std::size_t start, const TableChunk& table, const Formatting& formatting,
+             const std::vector<std::uint32_t>& palette)
+{
+    std::map<std::pair<int, int>, std::string> fills;
+    for (const auto& [cell, color] : formatting.fillsByCell)
+        if (cell < table.cells.size())
+            fills[{table.cells[cell].row, table.cells[cell].column}] = colorName(color, palette);
+    for (std::size_t index = start + 1; index < calls.size() && calls[index].kind != DrawingCallKind::EndTableObject; ++index) {
+        if (calls[index].kind != DrawingCallKind::OpenTableCell)
+            continue;
+        librevenge::RVNGPropertyList& cell = calls[index].properties;
+        const auto fill = fills.find({static_cast<int>(lengthOf(cell, "librevenge:row")), static_cast<int>(lengthOf(cell, "librevenge:column"))});
+        if (fill != fills.end())
+            cell.insert("fo:background-color", fill->second.c_str());
+    }
+    librevenge::RVNGPropertyListVector bars;
+    for (const Border& border : formatting.borders) {
+        librevenge::RVNGPropertyList bar;
+        bar.insert(borderHorizontalProperty, border.horizontal);
+        bar.insert(borderStartRowProperty, border.startRow);
+        bar.insert(borderStartColumnProperty, border.startColumn);
+        bar.insert(borderEndRowProperty, border.endRow);
+        bar.insert(borderEndColumnProperty, border.endColumn);
+        bar.insert(borderColorProperty, colorName(border.color, palette).c_str());
+        bar.insert(borderWidthProperty, border.widthInches);
+        bars.append(bar);
+    }
+    if (bars.count() > 0)
+        calls[start].properties.insert(tableBordersProperty, bars);
+}
+
+// The grid libmspub gave the table that starts at calls[start].
+void gridOf(const std::vector<DrawingCall>& calls, std::size_t start, std::vector<double>& columnWidths, std::vector<double>& rowHeights)
+{
+    if (const librevenge::RVNGPropertyListVector* columns = calls[start].properties.child("librevenge:table-columns"))
+        for (unsigned long index = 0; index < columns->count(); ++index)
+            columnWidths.push_back(lengthOf((*columns)[index], "style:column-width"));
+    for (std::size_t index = start + 1; index < calls.size() && calls[index].kind != DrawingCallKind::EndTableObject; ++index)
+        if (calls[index].kind == DrawingCallKind::OpenTableRow)
+            rowHeights.push_back(lengthOf(calls[index].properties, "librevenge:row-height"));
+}
+
+} // namespace
+
+void addTableFormatting(const Bytes& contents, const Bytes& escherStream, SpooledDocument& document)
+{
+    std::vector<FormattingShape> shapes;
+    collectShapes(escherStream, 0, escherStream.size(), shapes, nullptr, 0);
+    if (shapes.empty())
+        return;
+    const auto directory = readDirectory(contents);
+    if (!directory)
+        return;
+    std::map<std::uint32_t, Formatting> formattingByTable;
+    for (const FormattingShape& shape : shapes) {
+        const auto value = [&](std::uint16_t id) {
+            const auto found = shape.anchor.find(id);
+            return found == shape.anchor.end() ? 0u : found->second;
+        };
+        const auto property = [&](std::uint16_t id) -> std::optional<std::uint32_t> {
+            const auto found = shape.properties.find(id);
+            return found == shape.properties.end() ? std::nullopt : std::optional(found->second);
+        };
+        const auto color = property(escher::FillColorProperty);
+        if (!color)
+            continue;
+        Formatting& formatting = formattingByTable[value(tableId::tableSequenceNumber)];
+        const std::uint32_t kind = value(tableId::segmentKind);
+        if (kind == 0) {
+            formatting.fillsByCell[value(tableId::cellIndex)] = *color;
+        } else if (kind == tableId::horizontalBorder || kind == tableId::verticalBorder) {
+            const auto width = property(escher::LineWidthProperty);
+            if (!width || *width == 0)
+                continue;
+            formatting.borders.push_back(Border{kind == tableId::horizontalBorder, static_cast<int>(value(tableId::startRowLine)),
+                                                static_cast<int>(value(tableId::startColumnLine)), static_cast<int>(value(tableId::endRowLine)),
+                                                static_cast<int>(value(tableId::endColumnLine)), *color, *width / pubformat::emuPerInch});
+        }
+    }
+    std::vector<TableChunk> tables;
+    for (const auto& [sequenceNumber, chunk] : directory->chunks)
+        if (chunk.type == pubformat::TableChunk)
+            if (auto table = readTable(contents, *directory, sequenceNumber, chunk.offset))
+                tables.push_back(std::move(*table));
+    const std::vector<std::uint32_t> palette = readPalette(contents, *directory);
+    std::set<std::uint32_t> used;
+    for (std::size_t pageIndex = 0; pageIndex < document.pageCount(); ++pageIndex) {
+        std::vector<DrawingCall>& calls = document.callsOfPage(pageIndex);
+        for (std::size_t index = 0; index < calls.size(); ++index) {
+            if (calls[index].kind != DrawingCallKind::StartTableObject)
+                continue;
+            std::vector<double> columnWidths, rowHeights;
+            gridOf(calls, index, columnWidths, rowHeights);
+            for (const TableChunk& table : tables) {
+                if (used.count(table.sequenceNumber) || !sameGrid(table, columnWidths, rowHeights))
+                    continue;
+                used.insert(table.sequenceNumber);
+                const auto formatting = formattingByTable.find(table.sequenceNumber);
+                if (formatting != formattingByTable.end())
+                    applyTo(calls, index, table, formatting->second, palette);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace zentrope::render
