@@ -37,6 +37,7 @@ struct ConvertOptions {
     std::string mergedManifest;      ///< --merge-manifests OUT: join the input manifests into OUT
     int recycleAfter = 300;          ///< --recycle-after N: documents per stand-in instance
     int maxMemoryMegabytes = 3072;   ///< --max-memory MB: a stand-in's resident memory before it is replaced
+    bool operator==(const ConvertOptions&) const = default;
 };
 
 /// Reads the arguments; `defaultJobs` is the number of processor cores.
