@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace zentrope {
@@ -40,15 +42,47 @@ bool isPrivateFolderOfMine(const char* path)
         && (status.st_mode & 077) == 0;
 }
 
+constexpr const char* runFolderPrefix = "zentrope-convert.";
+constexpr const char* ownerFileName = "owner";
+
+// Whether the stand-ins' sockets fit below a run folder in `parent`: a Unix
+// socket's path has room for 107 bytes.
+bool socketsFitBelow(const std::string& parent)
+{
+    const std::string longestSocket = parent + "/" + runFolderPrefix + "XXXXXX/runtime/kestrelon-automation/"
+        + publisherProgId + ".4194304";
+    return longestSocket.size() < sizeof(sockaddr_un::sun_path);
+}
+
 // The user's runtime folder is host-local and private by definition; the
 // temporary folder is host-local, and mkdtemp makes the run's folder 0700.
 std::string parentOfRunFolders()
 {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); isPrivateFolderOfMine(runtime))
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); isPrivateFolderOfMine(runtime) && socketsFitBelow(runtime))
         return runtime;
-    if (const char* temporary = std::getenv("TMPDIR"); temporary && temporary[0] == '/')
+    if (const char* temporary = std::getenv("TMPDIR"); temporary && temporary[0] == '/' && socketsFitBelow(temporary))
         return temporary;
     return "/tmp";
+}
+
+// A run killed before it could tidy up leaves its folder; the folder is on
+// this host, so its owner's process id tells whether that run still lives.
+void removeFoldersOfEndedRuns(const std::string& parent)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
+        const auto name = entry.path().filename().string();
+        struct stat status {};
+        if (!name.starts_with(runFolderPrefix) || lstat(entry.path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode)
+            || status.st_uid != geteuid())
+            continue;
+        std::ifstream owner(entry.path() / ownerFileName);
+        long pid = 0;
+        if (!(owner >> pid) || pid <= 0 || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
 }
 
 Result<std::string> makeFolder(const std::string& path)
@@ -74,7 +108,7 @@ Status writeFileText(const std::string& path, const std::string& text)
     file << text;
     file.close();
     if (!file)
-        return failure("The settings \"" + path + "\" cannot be written.");
+        return failure("\"" + path + "\" cannot be written.");
     return {};
 }
 
@@ -85,11 +119,13 @@ Result<std::unique_ptr<PrivateRunState>> PrivateRunState::create()
     const auto program = TRY(standInProgram());
     const auto userSettings = fileText(userConfigurationFolder() + "/Kestrelon/settings.ini");
 
-    std::string pattern = parentOfRunFolders() + "/zentrope-convert.XXXXXX";
+    const auto parent = parentOfRunFolders();
+    removeFoldersOfEndedRuns(parent);
+    std::string pattern = parent + "/" + runFolderPrefix + "XXXXXX";
     if (!mkdtemp(pattern.data()))
-        return failure("No private folder for the run can be made in \"" + parentOfRunFolders() + "\": "
-                       + std::strerror(errno) + ".");
+        return failure("No private folder for the run can be made in \"" + parent + "\": " + std::strerror(errno) + ".");
     std::unique_ptr<PrivateRunState> state(new PrivateRunState(pattern));
+    TRY_STATUS(writeFileText(state->m_folder + "/" + ownerFileName, std::to_string(getpid()) + "\n"));
     const auto configuration = TRY(makeFolder(state->m_folder + "/config"));
     TRY(makeFolder(configuration + "/Kestrelon"));
     const auto runtime = TRY(makeFolder(state->m_folder + "/runtime"));

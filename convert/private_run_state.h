@@ -20,8 +20,9 @@ public:
     /// there is none, the system's temporary folder), registers there the
     /// stand-in the user registered, or else the one beside this program,
     /// and the PDF printer, copies the user's settings, and points this
-    /// process and every process it starts at it. Fails when no stand-in
-    /// can be found at all.
+    /// process and every process it starts at it. Folders left there by
+    /// runs of this user that were killed are removed first. Fails when no
+    /// stand-in can be found at all.
     static Result<std::unique_ptr<PrivateRunState>> create();
 
     /// Removes the folder; every stand-in of the run must have ended.

@@ -387,8 +387,18 @@ TEST_F(ConvertProgram, TheTreeIsKeptBelowTheFolderArgument)
 
 TEST_F(ConvertProgram, ResumingAKilledWorkerLosesNothingAndConvertsNothingTwice)
 {
+    // The runs keep their private state here, so what the killed one left is
+    // seen; the path is short enough for the stand-ins' sockets below it.
+    struct ShortFolder {
+        std::string path = "/tmp/zentrope-resume.XXXXXX";
+        ShortFolder() { mkdtemp(path.data()); }
+        ~ShortFolder() { std::filesystem::remove_all(path); }
+    } shortFolder;
+    const auto& temporary = shortFolder.path;
+    ASSERT_TRUE(std::filesystem::is_directory(temporary));
+    setenv("TMPDIR", temporary.c_str(), 1);
     std::vector<std::string> documents;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 80; ++i) {
         const auto word = words[i % words.size()] + std::to_string(i);
         documents.push_back(writeWordDocument(sources + "/" + word + ".pub", word));
     }
@@ -402,22 +412,22 @@ TEST_F(ConvertProgram, ResumingAKilledWorkerLosesNothingAndConvertsNothingTwice)
     pid_t worker = 0;
     ASSERT_EQ(posix_spawnp(&worker, "env", nullptr, nullptr, argv.data(), environ), 0);
     // Killed once it has recorded a few documents, mid-way through the next.
-    for (int waited = 0; waited < 600 && linesOf(readFile(manifest)).size() < 3; ++waited)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    for (int waited = 0; waited < 6000 && linesOf(readFile(manifest)).size() < 3; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     kill(worker, SIGKILL);
     int status = 0;
     waitpid(worker, &status, 0);
 
     const auto killedLines = linesOf(readFile(manifest));
     ASSERT_GE(killedLines.size(), 3u);
-    ASSERT_LT(killedLines.size(), documents.size()) << "the worker finished before it was killed";
+    ASSERT_LT(killedLines.size(), documents.size()) << "the worker finished before it was killed:\n" << readFile(manifest);
     for (std::size_t i = 0; i + 1 < killedLines.size(); ++i)
         EXPECT_TRUE(parseManifestLine(killedLines[i])) << killedLines[i];
     std::set<std::string> convertedFirst;
     for (const auto& line : killedLines)
         if (auto record = parseManifestLine(line); record && record->status == "converted")
             convertedFirst.insert(record->input);
+    ASSERT_FALSE(convertedFirst.empty()) << readFile(manifest);
     const auto deletedInput = *convertedFirst.begin();
     const auto deletedPdf = output + "/" + std::filesystem::path(deletedInput).stem().string() + ".pdf";
     ASSERT_TRUE(std::filesystem::remove(deletedPdf)) << deletedPdf;
@@ -434,13 +444,24 @@ TEST_F(ConvertProgram, ResumingAKilledWorkerLosesNothingAndConvertsNothingTwice)
         expectWordsOf(word + ".pdf", word, {});
         const auto& history = statuses[document];
         ASSERT_FALSE(history.empty()) << document;
-        EXPECT_EQ(std::count(history.begin(), history.end(), "converted"), document == deletedInput ? 2 : 1) << document;
-        EXPECT_EQ(history.back(), convertedFirst.count(document) && document != deletedInput ? "skipped" : "converted")
-            << document;
+        const auto conversions = std::count(history.begin(), history.end(), "converted");
+        if (document == deletedInput) {
+            EXPECT_EQ(conversions, 2) << "the deleted PDF was not made again";
+            EXPECT_EQ(history.back(), "converted");
+        } else if (convertedFirst.count(document)) {
+            EXPECT_EQ(conversions, 1) << document << " converted twice";
+            EXPECT_EQ(history.back(), "skipped") << document;
+        } else {
+            // The killed worker may have put the PDF in place without
+            // recording it: the whole PDF is kept, not made again.
+            EXPECT_LE(conversions, 1) << document;
+            EXPECT_NE(history.back(), "failed") << document;
+        }
     }
     std::vector<std::string> expectedFiles;
     for (const auto& document : documents)
         expectedFiles.push_back(std::filesystem::path(document).stem().string() + ".pdf");
     std::sort(expectedFiles.begin(), expectedFiles.end());
     EXPECT_EQ(fileNamesIn(output), expectedFiles) << "a temporary or half-written file is left";
+    EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "the killed run's private state is left";
 }
