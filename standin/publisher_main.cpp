@@ -10,6 +10,7 @@
 #include "standin/instance_server.h"
 
 #include <QGuiApplication>
+#include <QLoggingCategory>
 
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,10 @@ int main(int argc, char** argv)
         return 1;
     }
     selectOffscreenPlatform(folder.value());
+    // Pictures in old documents often carry profiles libpng complains of;
+    // the page is still right, and the error output the stand-in shares with
+    // the program driving it is for that program's own lines about documents.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.gui.imageio=false"));
     QGuiApplication application(argc, argv);
 
     PrinterList printers;

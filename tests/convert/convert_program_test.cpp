@@ -473,3 +473,20 @@ TEST_F(ConvertProgram, ResumingAKilledWorkerLosesNothingAndConvertsNothingTwice)
     EXPECT_EQ(fileNamesIn(output), expectedFiles) << "a temporary or half-written file is left";
     EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "the killed run's private state is left";
 }
+
+namespace {
+
+struct ConvertProgramOnCorpus : ConvertProgram {};
+
+} // namespace
+
+TEST_F(ConvertProgramOnCorpus, TheErrorOutputHoldsOnlyTheConvertersOwnLines)
+{
+    // Some of these documents hold pictures that the PNG reader warns about.
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
+    const auto run = convert({"-j", "2", "-o", output, corpusDirectory() + "/publisher/documents"});
+
+    EXPECT_NE(run.exitStatus, 2) << run.errors;
+    for (const auto& line : linesOf(run.errors))
+        EXPECT_TRUE(line.starts_with("zentrope-convert: ")) << line;
+}
