@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <sys/types.h>
 
@@ -38,6 +39,9 @@ public:
     /// Converts one document; the error names the document and the reason.
     Status convert(const ConversionJob& job);
 
+    /// The fonts the printer lacked for the documents converted so far.
+    const std::set<std::string>& missingFaces() const { return m_missingFaces; }
+
 private:
     Status convertThroughInstance(const ConversionJob& job);
     Status openDocument(const ConversionJob& job);
@@ -52,6 +56,7 @@ private:
     ApplicationReference m_application;
     int m_documentsThroughInstance = 0;
     std::optional<pid_t> m_instanceProcess;
+    std::set<std::string> m_missingFaces;
 };
 
 } // namespace zentrope
