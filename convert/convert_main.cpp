@@ -17,7 +17,10 @@
 #include "platform/linux/stand_in_automation.h"
 #include "platform/linux/xdg_settings_store.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -39,7 +42,7 @@ struct WorkerPlatform {
     XdgSettingsStore settings;
     StandInAutomation automation {deadlinesFromSettings(settings)};
     FileRegistry registry;
-    PrinterList printers;
+    PrinterList printers {printerLockDeadlineFromSettings(settings)};
 };
 
 class OwningWorker final : public ConversionWorker {
@@ -53,6 +56,18 @@ public:
 private:
     std::unique_ptr<WorkerPlatform> m_platform;
 };
+
+// Ends the run's own output; a line that could not be written (a full disk
+// behind the redirection) fails the run like a failed document.
+bool outputWritten()
+{
+    std::cout.flush();
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout)
+        return true;
+    const std::string reason = errno != 0 ? std::strerror(errno) : "the stream failed";
+    std::cerr << "zentrope-convert: the summary cannot be written to the standard output: " << reason << ".\n" << std::flush;
+    return false;
+}
 
 int fail(const std::string& description)
 {
@@ -92,17 +107,20 @@ Result<DocumentCollection> documentsToConvert(const ConvertOptions& options)
     return collection;
 }
 
-// --keep-tree writes below the output folder: the folders are made first.
-Status makeOutputFolders(const std::vector<ConversionJob>& jobs)
+// --keep-tree writes below the output folder: the folders are made first,
+// and temporaries dead printers left in them removed.
+Status prepareOutputFolders(const std::vector<ConversionJob>& jobs)
 {
     std::set<std::filesystem::path> folders;
     for (const auto& job : jobs)
         folders.insert(std::filesystem::path(job.output).parent_path());
+    PosixFileSystem files;
     for (const auto& folder : folders) {
         std::error_code error;
         std::filesystem::create_directories(folder, error);
         if (error)
             return failure("The output folder \"" + folder.string() + "\" cannot be made: " + error.message() + ".");
+        files.removeLeftTemporaries(folder.string());
     }
     return {};
 }
@@ -210,7 +228,7 @@ int main(int argc, char** argv)
     };
     for (const auto& job : split.skipped)
         record({job.source, job.output, "skipped", "", std::nullopt, std::nullopt, 0, shardName});
-    if (auto made = makeOutputFolders(split.toConvert); !made)
+    if (auto made = prepareOutputFolders(split.toConvert); !made)
         return fail(made.error().description);
 
     // The stand-ins run on state of this run's own, on this host.
@@ -233,11 +251,13 @@ int main(int argc, char** argv)
                                 });
     state.reset();
 
+    errno = 0;
     std::cout << jobs.size() << (jobs.size() == 1 ? " document: " : " documents: ") << tally.converted << " converted, "
               << tally.failed << " failed";
     if (!split.skipped.empty())
         std::cout << ", " << split.skipped.size() << " skipped";
-    std::cout << (collection.value().problems.empty() ? "" : ", some inputs not found") << "\n" << std::flush;
+    std::cout << (collection.value().problems.empty() ? "" : ", some inputs not found") << "\n";
+    const bool told = outputWritten() && std::cerr.flush() && !std::ferror(stderr);
     const bool sound = tally.failed == 0 && collection.value().problems.empty() && !allJobs.empty() && manifestWhole;
-    return sound && std::cout ? allConverted : someFailed;
+    return told && sound ? allConverted : someFailed;
 }

@@ -30,8 +30,8 @@ Result<std::string> standInProgram()
         return registered.value();
     auto beside = standInBesideThisProgram();
     if (!beside)
-        return failure("No Publisher stand-in can be found: none is registered for this user and "
-                       + beside.error().description);
+        return failure("No Publisher stand-in can be found: none is registered for this user (zentrope-setup "
+                       "registers one) and none is beside this program (" + beside.error().description + ")");
     return beside.value();
 }
 
