@@ -19,10 +19,11 @@ std::string fileNameOf(const std::string& path)
 // Everything the workers share: the next job to take and the output streams.
 class SharedRun {
 public:
-    SharedRun(const std::vector<ConversionJob>& jobs, std::ostream& errors, std::ostream* progress)
+    SharedRun(const std::vector<ConversionJob>& jobs, std::ostream& errors, std::ostream* progress, const JobObserver& observer)
         : m_jobs(jobs)
         , m_errors(errors)
         , m_progress(progress)
+        , m_observer(observer)
     {
     }
 
@@ -32,9 +33,11 @@ public:
         return index < m_jobs.size() ? &m_jobs[index] : nullptr;
     }
 
-    void finished(const ConversionJob& job, const Status& status)
+    void finished(const ConversionJob& job, const Status& status, std::chrono::milliseconds took)
     {
         std::lock_guard lock(m_mutex);
+        if (m_observer)
+            m_observer(job, status, took);
         if (status.ok()) {
             ++m_tally.converted;
         } else {
@@ -88,6 +91,7 @@ private:
     const std::vector<ConversionJob>& m_jobs;
     std::ostream& m_errors;
     std::ostream* m_progress;
+    const JobObserver& m_observer;
     std::atomic<std::size_t> m_next {0};
     std::mutex m_mutex;
     ConversionTally m_tally;
@@ -98,13 +102,17 @@ private:
 } // namespace
 
 ConversionTally runConversions(const std::vector<ConversionJob>& jobs, int workers, const WorkerFactory& makeWorker,
-                               std::ostream& errors, std::ostream* progress)
+                               std::ostream& errors, std::ostream* progress, const JobObserver& observer)
 {
-    SharedRun run(jobs, errors, progress);
+    SharedRun run(jobs, errors, progress, observer);
     auto work = [&] {
         auto worker = makeWorker();
-        while (auto* job = run.nextJob())
-            run.finished(*job, worker->convert(*job));
+        while (auto* job = run.nextJob()) {
+            const auto start = std::chrono::steady_clock::now();
+            auto status = worker->convert(*job);
+            run.finished(*job, status,
+                         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start));
+        }
         run.lacked(worker->missingFaces());
     };
     std::vector<std::thread> threads;

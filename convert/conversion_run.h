@@ -4,6 +4,7 @@
 
 #include "convert/conversion_worker.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -20,11 +21,14 @@ struct ConversionTally {
 /// worker thread, on that thread.
 using WorkerFactory = std::function<std::unique_ptr<ConversionWorker>()>;
 
+/// Told of each job as it ends, one at a time: its outcome and how long it took.
+using JobObserver = std::function<void(const ConversionJob&, const Status&, std::chrono::milliseconds)>;
+
 /// Converts the jobs with `workers` workers at once. Failures go to `errors`
 /// one line each, and at the end one line names the fonts the printer
 /// lacked in the whole run; on a terminal `progress` shows a line that is
 /// redrawn.
 ConversionTally runConversions(const std::vector<ConversionJob>& jobs, int workers, const WorkerFactory& makeWorker,
-                               std::ostream& errors, std::ostream* progress);
+                               std::ostream& errors, std::ostream* progress, const JobObserver& observer = {});
 
 } // namespace zentrope

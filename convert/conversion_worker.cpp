@@ -5,16 +5,29 @@
 #include "export/pdf_printer_settings.h"
 #include "platform/pdf_printer_contract.h"
 
+#include <cstdlib>
+
 namespace zentrope {
 
-ConversionWorker::ConversionWorker(Automation& automation, Registry& registry, Printers& printers)
+ConversionWorker::ConversionWorker(Automation& automation, Registry& registry, Printers& printers, InstanceLimits limits)
     : m_automation(automation)
     , m_registry(registry)
     , m_printers(printers)
+    , m_limits(std::move(limits))
 {
 }
 
 Status ConversionWorker::convert(const ConversionJob& job)
+{
+    if (!m_application)
+        m_documentsThroughInstance = 0;
+    ++m_documentsThroughInstance;
+    auto status = convertThroughInstance(job);
+    retireInstancePastItsLimits();
+    return status;
+}
+
+Status ConversionWorker::convertThroughInstance(const ConversionJob& job)
 {
     if (auto opened = openDocument(job); !opened) {
         // A document the instance cannot read leaves it as it was: it is kept
@@ -36,10 +49,35 @@ Status ConversionWorker::convert(const ConversionJob& job)
     return {};
 }
 
-Status ConversionWorker::openDocument(const ConversionJob& job)
+void ConversionWorker::retireInstancePastItsLimits()
 {
     if (!m_application)
+        return;
+    bool retire = m_documentsThroughInstance >= m_limits.documents;
+    if (!retire && m_limits.residentBytesOf) {
+        if (!m_instanceProcess) {
+            auto pid = m_application->property(processIdProperty);
+            m_instanceProcess = pid ? static_cast<pid_t>(std::atoi(pid.value().c_str())) : 0;
+        }
+        if (*m_instanceProcess > 0) {
+            auto resident = m_limits.residentBytesOf(*m_instanceProcess);
+            retire = resident && *resident > m_limits.residentBytes;
+        }
+    }
+    if (retire) {
+        // Quitting lets the instance end by itself; releasing the reference
+        // ends one that does not.
+        (void)m_application->quit();
+        m_application.reset();
+    }
+}
+
+Status ConversionWorker::openDocument(const ConversionJob& job)
+{
+    if (!m_application) {
         m_application = TRY(m_automation.createObject(publisherProgId));
+        m_instanceProcess.reset();
+    }
     return m_application->open(job.source, false, true, 1);
 }
 

@@ -1,14 +1,18 @@
 // One worker of zentrope-convert: converts documents one after another
 // through a Publisher instance of its own, which it keeps for the next
-// document and replaces when it dies or a print fails.
+// document and replaces when it dies or a print fails, after a number of
+// documents, and when its memory grows past a limit.
 #pragma once
 
 #include "platform/automation.h"
 #include "platform/printers.h"
 #include "platform/registry.h"
 
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <sys/types.h>
 
 namespace zentrope {
 
@@ -18,9 +22,19 @@ struct ConversionJob {
     std::string output;
 };
 
+/// When a worker replaces its instance although it still works: a long-lived
+/// process only grows (fonts, caches, fragments), and a fresh one costs a
+/// start-up.
+struct InstanceLimits {
+    int documents = 300;                   ///< documents through one instance
+    long long residentBytes = 3072LL << 20; ///< checked between documents
+    /// Reads a process's resident memory; none when it cannot be read.
+    std::function<std::optional<long long>(pid_t)> residentBytesOf;
+};
+
 class ConversionWorker {
 public:
-    ConversionWorker(Automation& automation, Registry& registry, Printers& printers);
+    ConversionWorker(Automation& automation, Registry& registry, Printers& printers, InstanceLimits limits = {});
 
     /// Converts one document; the error names the document and the reason.
     Status convert(const ConversionJob& job);
@@ -29,14 +43,19 @@ public:
     const std::set<std::string>& missingFaces() const { return m_missingFaces; }
 
 private:
+    Status convertThroughInstance(const ConversionJob& job);
     Status openDocument(const ConversionJob& job);
     Status printThroughInstance(const ConversionJob& job);
     Status waitForPdf(const ConversionJob& job);
+    void retireInstancePastItsLimits();
 
     Automation& m_automation;
     Registry& m_registry;
     Printers& m_printers;
+    InstanceLimits m_limits;
     ApplicationReference m_application;
+    int m_documentsThroughInstance = 0;
+    std::optional<pid_t> m_instanceProcess;
     std::set<std::string> m_missingFaces;
 };
 

@@ -1,30 +1,41 @@
 // zentrope-convert: converts Publisher documents to PDF files from a
-// terminal, a script or a server, with no display, through the same
-// Publisher stand-in and PDF printer as the window.
+// terminal, a script, a server or a cluster's job engine, with no display,
+// through the same Publisher stand-in and PDF printer as the window.
 #include "convert/conversion_run.h"
 #include "convert/convert_options.h"
 #include "convert/document_collection.h"
-#include "convert/set_up_check.h"
-#include "export/output_names.h"
+#include "convert/job_plan.h"
+#include "convert/manifest.h"
+#include "convert/pdf_page_count.h"
+#include "convert/private_run_state.h"
+#include "convert/process_memory.h"
+#include "convert/resume_plan.h"
+#include "convert/shard_choice.h"
 #include "platform/linux/file_registry.h"
 #include "platform/linux/posix_file_system.h"
 #include "platform/linux/printer_list.h"
 #include "platform/linux/stand_in_automation.h"
 #include "platform/linux/xdg_settings_store.h"
-#include "core/paths.h"
-#include "platform/file_queries.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <set>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 using namespace zentrope;
 
 namespace {
+
+constexpr int allConverted = 0;
+constexpr int someFailed = 1;
+constexpr int usageOrSetUpError = 2;
 
 // The platform objects one worker owns.
 struct WorkerPlatform {
@@ -36,8 +47,8 @@ struct WorkerPlatform {
 
 class OwningWorker final : public ConversionWorker {
 public:
-    explicit OwningWorker(std::unique_ptr<WorkerPlatform> platform)
-        : ConversionWorker(platform->automation, platform->registry, platform->printers)
+    OwningWorker(std::unique_ptr<WorkerPlatform> platform, InstanceLimits limits)
+        : ConversionWorker(platform->automation, platform->registry, platform->printers, std::move(limits))
         , m_platform(std::move(platform))
     {
     }
@@ -45,30 +56,6 @@ public:
 private:
     std::unique_ptr<WorkerPlatform> m_platform;
 };
-
-Result<std::string> absoluteFolder(const std::string& folder)
-{
-    char* resolved = realpath(folder.c_str(), nullptr);
-    if (!resolved)
-        return failure("The output folder \"" + folder + "\" does not exist.");
-    std::string path = resolved;
-    std::free(resolved);
-    PosixFileSystem files;
-    if (!FolderExists(files, path))
-        return failure("The output folder \"" + folder + "\" is not a folder.");
-    return path;
-}
-
-// Output names are given out in argument order before any work starts, so
-// the same documents always get the same PDFs, whatever finishes first.
-std::vector<ConversionJob> planJobs(const std::vector<std::string>& documents, const std::string& outputFolder)
-{
-    OutputNames names;
-    std::vector<ConversionJob> jobs;
-    for (const auto& document : documents)
-        jobs.push_back({document, names.claim(withTrailingSeparator(outputFolder) + OutputFileName(FileNameFromPath(document)))});
-    return jobs;
-}
 
 // Ends the run's own output; a line that could not be written (a full disk
 // behind the redirection) fails the run like a failed document.
@@ -85,44 +72,192 @@ bool outputWritten()
 int fail(const std::string& description)
 {
     std::cerr << "zentrope-convert: " << description << "\nTry 'zentrope-convert --help'.\n";
-    return 2;
+    return usageOrSetUpError;
+}
+
+// The output folder as an absolute path, made with its parents when missing.
+Result<std::string> outputFolderMade(const std::string& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        return failure("The output folder \"" + folder + "\" cannot be made: " + error.message() + ".");
+    auto absolute = std::filesystem::canonical(folder, error);
+    if (error || !std::filesystem::is_directory(absolute))
+        return failure("The output folder \"" + folder + "\" is not a folder.");
+    return absolute.string();
+}
+
+// The documents of the arguments and of the --files-from list.
+Result<DocumentCollection> documentsToConvert(const ConvertOptions& options)
+{
+    PosixFileSystem files;
+    auto collection = collectDocuments(files, options.inputs, options.extension);
+    if (options.filesFrom.empty())
+        return collection;
+    std::ifstream file;
+    if (options.filesFrom != "-") {
+        file.open(options.filesFrom, std::ios::binary);
+        if (!file)
+            return failure("The list \"" + options.filesFrom + "\" cannot be read.");
+    }
+    auto listed = listedDocuments(options.filesFrom == "-" ? std::cin : file, options.nulSeparated,
+                                  std::filesystem::current_path().string());
+    collection.documents.insert(collection.documents.end(), listed.begin(), listed.end());
+    return collection;
+}
+
+// --keep-tree writes below the output folder: the folders are made first,
+// and temporaries dead printers left in them removed.
+Status prepareOutputFolders(const std::vector<ConversionJob>& jobs)
+{
+    std::set<std::filesystem::path> folders;
+    for (const auto& job : jobs)
+        folders.insert(std::filesystem::path(job.output).parent_path());
+    PosixFileSystem files;
+    for (const auto& folder : folders) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            return failure("The output folder \"" + folder.string() + "\" cannot be made: " + error.message() + ".");
+        files.removeLeftTemporaries(folder.string());
+    }
+    return {};
+}
+
+ManifestRecord recordOf(const ConversionJob& job, const Status& status, std::chrono::milliseconds took, const std::string& shard)
+{
+    ManifestRecord record {job.source, job.output, status.ok() ? "converted" : "failed", "", std::nullopt, std::nullopt,
+                           took.count(), shard};
+    if (!status.ok()) {
+        record.reason = status.error().description;
+        return record;
+    }
+    struct stat pdf {};
+    if (stat(job.output.c_str(), &pdf) == 0)
+        record.bytes = pdf.st_size;
+    record.pages = pdfPageCount(job.output);
+    return record;
+}
+
+// --merge-manifests OUT IN...: the last record of each document wins.
+int mergeManifests(const ConvertOptions& options)
+{
+    std::vector<std::vector<ManifestRecord>> manifests;
+    for (const auto& input : options.inputs) {
+        if (!std::filesystem::exists(input))
+            return fail("The manifest \"" + input + "\" does not exist.");
+        auto records = readManifestFile(input);
+        if (!records)
+            return fail(records.error().description);
+        manifests.push_back(std::move(records.value()));
+    }
+    const auto merged = mergeManifestRecords(manifests);
+    auto writer = ManifestWriter::open(options.mergedManifest, false);
+    if (!writer)
+        return fail(writer.error().description);
+    for (const auto& record : merged)
+        if (auto written = writer.value()->write(record); !written)
+            return fail(written.error().description);
+    const auto totals = totalsOf(merged);
+    std::cout << totals.documents << (totals.documents == 1 ? " document: " : " documents: ") << totals.converted
+              << " converted, " << totals.failed << " failed, " << totals.skipped << " skipped\n";
+    return totals.failed == 0 ? allConverted : someFailed;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    auto options = parseConvertOptions({argv + 1, argv + argc}, static_cast<int>(std::thread::hardware_concurrency()));
-    if (!options.ok())
-        return fail(options.error().description);
-    if (options.value().help) {
-        std::cout << convertUsage();
-        return 0;
+    auto parsed = parseConvertOptions({argv + 1, argv + argc}, static_cast<int>(std::thread::hardware_concurrency()));
+    if (!parsed.ok())
+        return fail(parsed.error().description);
+    const auto& options = parsed.value();
+    if (options.help || options.version) {
+        std::cout << (options.help ? convertUsage() : convertVersion());
+        return allConverted;
     }
-    auto outputFolder = absoluteFolder(options.value().outputFolder);
-    if (!outputFolder.ok())
+    if (!options.mergedManifest.empty())
+        return mergeManifests(options);
+
+    // The whole sorted list names every PDF, then this worker takes its part.
+    auto shard = chooseShard(options, processEnvironment());
+    if (!shard)
+        return fail(shard.error().description);
+    auto outputFolder = outputFolderMade(options.outputFolder);
+    if (!outputFolder)
         return fail(outputFolder.error().description);
-
-    PosixFileSystem files;
-    auto collection = collectDocuments(files, options.value().inputs, options.value().extension);
-    for (const auto& problem : collection.problems)
+    auto collection = documentsToConvert(options);
+    if (!collection)
+        return fail(collection.error().description);
+    for (const auto& problem : collection.value().problems)
         std::cerr << "zentrope-convert: " << problem << "\n";
-    auto jobs = planJobs(collection.documents, outputFolder.value());
+    const auto allJobs = planJobs(collection.value().documents, outputFolder.value(), options.keepTree);
+    std::vector<ConversionJob> jobs;
+    for (auto position : positionsOfShard(allJobs.size(), shard.value().shard))
+        jobs.push_back(allJobs[position]);
+    const auto shardName = std::to_string(shard.value().shard.index) + "/" + std::to_string(shard.value().shard.count);
+    if (!shard.value().source.empty())
+        std::cout << "zentrope-convert: shard " << shardName << " (from " << shard.value().source << "): " << jobs.size()
+                  << " of " << allJobs.size() << " documents\n" << std::flush;
 
-    files.removeLeftTemporaries(outputFolder.value());
-
-    ConversionTally tally;
-    if (auto setUp = checkConversionSetUp(); !setUp && !jobs.empty()) {
-        std::cerr << "zentrope-convert: " << setUp.error().description << "\n";
-        tally.failed = static_cast<int>(jobs.size());
-    } else {
-        auto makeWorker = [] { return std::unique_ptr<ConversionWorker>(std::make_unique<OwningWorker>(std::make_unique<WorkerPlatform>())); };
-        tally = runConversions(jobs, options.value().jobs, makeWorker, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr);
+    // --resume leaves out what an earlier run converted.
+    std::vector<ManifestRecord> earlier;
+    if (options.resume && !options.manifest.empty()) {
+        auto records = readManifestFile(options.manifest);
+        if (!records)
+            return fail(records.error().description);
+        earlier = std::move(records.value());
     }
+    auto split = options.resume ? splitForResume(jobs, earlier) : ResumeSplit {jobs, {}};
+    std::unique_ptr<ManifestWriter> manifest;
+    if (!options.manifest.empty()) {
+        auto opened = ManifestWriter::open(options.manifest, options.resume);
+        if (!opened)
+            return fail(opened.error().description);
+        manifest = std::move(opened.value());
+    }
+    bool manifestWhole = true;
+    auto record = [&](const ManifestRecord& entry) {
+        if (!manifest || !manifestWhole)
+            return;
+        if (auto written = manifest->write(entry); !written) {
+            std::cerr << "zentrope-convert: " << written.error().description << "\n";
+            manifestWhole = false;
+        }
+    };
+    for (const auto& job : split.skipped)
+        record({job.source, job.output, "skipped", "", std::nullopt, std::nullopt, 0, shardName});
+    if (auto made = prepareOutputFolders(split.toConvert); !made)
+        return fail(made.error().description);
+
+    // The stand-ins run on state of this run's own, on this host.
+    std::unique_ptr<PrivateRunState> state;
+    if (!split.toConvert.empty()) {
+        auto created = PrivateRunState::create();
+        if (!created) {
+            std::cerr << "zentrope-convert: " << created.error().description << "\n";
+            return usageOrSetUpError;
+        }
+        state = std::move(created.value());
+    }
+    const InstanceLimits limits {options.recycleAfter, static_cast<long long>(options.maxMemoryMegabytes) << 20, residentBytesOf};
+    auto makeWorker = [&] {
+        return std::unique_ptr<ConversionWorker>(std::make_unique<OwningWorker>(std::make_unique<WorkerPlatform>(), limits));
+    };
+    auto tally = runConversions(split.toConvert, options.jobs, makeWorker, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr,
+                                [&](const ConversionJob& job, const Status& status, std::chrono::milliseconds took) {
+                                    record(recordOf(job, status, took, shardName));
+                                });
+    state.reset();
 
     errno = 0;
     std::cout << jobs.size() << (jobs.size() == 1 ? " document: " : " documents: ") << tally.converted << " converted, "
-              << tally.failed << " failed" << (collection.problems.empty() ? "" : ", some inputs not found") << "\n";
+              << tally.failed << " failed";
+    if (!split.skipped.empty())
+        std::cout << ", " << split.skipped.size() << " skipped";
+    std::cout << (collection.value().problems.empty() ? "" : ", some inputs not found") << "\n";
     const bool told = outputWritten() && std::cerr.flush() && !std::ferror(stderr);
-    return told && tally.failed == 0 && collection.problems.empty() && !jobs.empty() ? 0 : 1;
+    const bool sound = tally.failed == 0 && collection.value().problems.empty() && !allJobs.empty() && manifestWhole;
+    return told && sound ? allConverted : someFailed;
 }

@@ -1,29 +1,213 @@
 // The command line of zentrope-convert.
 #include "convert/convert_options.h"
 
+#include "core/build_settings.h"
+
 #include <charconv>
+#include <functional>
 
 namespace zentrope {
 
 std::string convertUsage()
 {
     return "Usage: zentrope-convert [OPTION]... FILE_OR_FOLDER...\n"
+           "       zentrope-convert --merge-manifests OUT.jsonl MANIFEST...\n"
            "Convert Publisher documents to PDF files, one PDF per document, named after it\n"
            "(its file name up to the last dot, then \".pdf\").\n"
            "\n"
            "Folders are searched with every folder below them for files with the\n"
-           "extension (letter case ignored).\n"
+           "extension (letter case ignored). Options take their value attached or apart:\n"
+           "-j4, -j 4, --jobs=4, --jobs 4.\n"
            "\n"
-           "  -o DIR     write the PDFs into DIR (default: the current folder)\n"
-           "  -j N       convert N documents at once (default: the number of cores)\n"
-           "  -e EXT     the extension a folder search takes, without the dot (default: pub;\n"
-           "             * for every file)\n"
-           "  --help     show this help and exit\n"
+           "  -o, --output=DIR        write the PDFs into DIR, created with its parents\n"
+           "                          (default: the current folder)\n"
+           "  -j, --jobs=N            convert N documents at once (default: the number of cores)\n"
+           "  -e, --extension=EXT     the extension a folder search takes, without the dot\n"
+           "                          (default: pub; * for every file)\n"
+           "      --keep-tree         write each PDF at the document's path below the folder\n"
+           "                          argument it was found under\n"
+           "      --files-from=LIST   also convert the paths listed in LIST, one a line\n"
+           "                          (- reads standard input)\n"
+           "  -0, --null              the paths in LIST end in NUL, not newline\n"
+           "      --shard=K/N         convert only the K-th of N parts of the documents (K from 0)\n"
+           "      --shard=auto        take K and N from a Slurm job array (SLURM_ARRAY_TASK_ID,\n"
+           "                          _MIN, _COUNT; no steps or gaps) or from JOB_COMPLETION_INDEX\n"
+           "                          with --shards\n"
+           "      --shards=N          the number of parts beside JOB_COMPLETION_INDEX\n"
+           "      --manifest=FILE     write one JSON line per document as it ends: input, output,\n"
+           "                          status (converted, failed, skipped), reason, pages, bytes,\n"
+           "                          milliseconds, shard\n"
+           "      --resume            skip each document whose PDF exists and is newer than it\n"
+           "                          or recorded converted in the manifest; retry the rest\n"
+           "      --merge-manifests=OUT  join the manifests given as arguments into OUT (the last\n"
+           "                          record of each document wins) and print the totals\n"
+           "      --recycle-after=N   replace each Publisher instance after N documents (default: 300)\n"
+           "      --max-memory=MB     replace a Publisher instance whose resident memory passes MB\n"
+           "                          megabytes between documents (default: 3072)\n"
+           "  -h, --help              show this help and exit\n"
+           "      --version           show the version and exit\n"
            "\n"
-           "Documents of the same name get distinct PDFs: \"report (2).pdf\", in the order\n"
-           "given. A PDF already in DIR is replaced. Each failed document is named on the\n"
-           "error output with the reason. The exit status is 0 only when every document\n"
-           "was converted.\n";
+           "The documents are sorted by path before anything else, so names and parts are the\n"
+           "same on every machine: documents of the same name get distinct PDFs,\n"
+           "\"report (2).pdf\", in that order. A PDF already in DIR is replaced. Each failed\n"
+           "document is named on the error output with the reason.\n"
+           "\n"
+           "Exit status:\n"
+           "  0  every document was converted (or skipped by --resume)\n"
+           "  1  some documents failed or some inputs were not found\n"
+           "  2  a usage or set-up error: nothing was converted\n";
+}
+
+std::string convertVersion()
+{
+    return std::string("zentrope-convert ") + build_settings::version + "\n";
+}
+
+namespace {
+
+Result<int> wholeNumber(const std::string& option, const std::string& text, int least)
+{
+    int number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < least)
+        return failure("The value of " + option + " must be a whole number of at least " + std::to_string(least)
+                       + ", not \"" + text + "\".");
+    return number;
+}
+
+// One option: its short and long spellings and what its value (if it takes
+// one) does to the options.
+struct OptionRule {
+    const char* shortName; // "-o", or nullptr
+    const char* longName;  // "--output", or nullptr
+    bool takesValue;
+    std::function<Status(ConvertOptions&, const std::string& spelled, const std::string& value)> apply;
+};
+
+const std::vector<OptionRule>& optionRules()
+{
+    static const std::vector<OptionRule> rules {
+        {"-o", "--output", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+             if (v.empty())
+                 return failure("The folder of " + spelled + " must not be empty.");
+             o.outputFolder = v;
+             return {};
+         }},
+        {"-j", "--jobs", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+             o.jobs = TRY(wholeNumber(spelled, v, 1));
+             return {};
+         }},
+        {"-e", "--extension", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+             if (v.empty())
+                 return failure("The extension of " + spelled + " must not be empty.");
+             o.extension = v;
+             return {};
+         }},
+        {nullptr, "--keep-tree", false, [](ConvertOptions& o, const std::string&, const std::string&) -> Status {
+             o.keepTree = true;
+             return {};
+         }},
+        {nullptr, "--files-from", true, [](ConvertOptions& o, const std::string&, const std::string& v) -> Status {
+             o.filesFrom = v;
+             return {};
+         }},
+        {"-0", "--null", false, [](ConvertOptions& o, const std::string&, const std::string&) -> Status {
+             o.nulSeparated = true;
+             return {};
+         }},
+        {nullptr, "--shard", true, [](ConvertOptions& o, const std::string&, const std::string& v) -> Status {
+             if (v == "auto") {
+                 o.shardFromEnvironment = true;
+                 o.shard.reset();
+             } else {
+                 o.shard = TRY(parseShard(v));
+                 o.shardFromEnvironment = false;
+             }
+             return {};
+         }},
+        {nullptr, "--shards", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+             o.shards = TRY(wholeNumber(spelled, v, 1));
+             return {};
+         }},
+        {nullptr, "--manifest", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+             if (v.empty())
+                 return failure("The file of " + spelled + " must not be empty.");
+             o.manifest = v;
+             return {};
+         }},
+        {nullptr, "--resume", false, [](ConvertOptions& o, const std::string&, const std::string&) -> Status {
+             o.resume = true;
+             return {};
+         }},
+        {nullptr, "--merge-manifests", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+             if (v.empty())
+                 return failure("The file of " + spelled + " must not be empty.");
+             o.mergedManifest = v;
+             return {};
+         }},
+        {nullptr, "--recycle-after", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+             o.recycleAfter = TRY(wholeNumber(spelled, v, 1));
+             return {};
+         }},
+        {nullptr, "--max-memory", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+             o.maxMemoryMegabytes = TRY(wholeNumber(spelled, v, 1));
+             return {};
+         }},
+        {"-h", "--help", false, [](ConvertOptions& o, const std::string&, const std::string&) -> Status {
+             o.help = true;
+             return {};
+         }},
+        {nullptr, "--version", false, [](ConvertOptions& o, const std::string&, const std::string&) -> Status {
+             o.version = true;
+             return {};
+         }},
+    };
+    return rules;
+}
+
+// The rule an argument spells and the value attached to it, if any:
+// "-j4" and "--jobs=4" carry their value, "-j" and "--jobs" take the next.
+struct SpelledOption {
+    const OptionRule* rule = nullptr;
+    std::string spelled;
+    std::optional<std::string> attached;
+};
+
+std::optional<SpelledOption> findRule(const std::string& argument)
+{
+    for (const auto& rule : optionRules()) {
+        if (rule.longName && argument.starts_with("--")) {
+            const std::string name = rule.longName;
+            if (argument == name)
+                return SpelledOption {&rule, name, std::nullopt};
+            if (argument.starts_with(name + "="))
+                return SpelledOption {&rule, name, argument.substr(name.size() + 1)};
+        } else if (rule.shortName && !argument.starts_with("--")) {
+            const std::string name = rule.shortName;
+            if (argument == name)
+                return SpelledOption {&rule, name, std::nullopt};
+            if (rule.takesValue && argument.starts_with(name))
+                return SpelledOption {&rule, name, argument.substr(name.size())};
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Result<Shard> parseShard(const std::string& text)
+{
+    auto slash = text.find('/');
+    auto refuse = [&] {
+        return failure("The value of --shard must be K/N with 0 <= K < N, or auto, not \"" + text + "\".");
+    };
+    if (slash == std::string::npos)
+        return refuse();
+    auto index = wholeNumber("--shard", text.substr(0, slash), 0);
+    auto count = wholeNumber("--shard", text.substr(slash + 1), 1);
+    if (!index || !count || index.value() >= count.value())
+        return refuse();
+    return Shard {index.value(), count.value()};
 }
 
 Result<ConvertOptions> parseConvertOptions(const std::vector<std::string>& arguments, int defaultJobs)
@@ -33,36 +217,44 @@ Result<ConvertOptions> parseConvertOptions(const std::vector<std::string>& argum
     bool onlyInputs = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const auto& argument = arguments[i];
-        auto valueOf = [&](const std::string& option) -> Result<std::string> {
-            if (i + 1 >= arguments.size())
-                return failure("The option " + option + " needs a value.");
-            return arguments[++i];
-        };
         if (onlyInputs || argument.empty() || argument[0] != '-' || argument == "-") {
             options.inputs.push_back(argument);
-        } else if (argument == "--") {
-            onlyInputs = true;
-        } else if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "-o") {
-            options.outputFolder = TRY(valueOf(argument));
-        } else if (argument == "-e") {
-            options.extension = TRY(valueOf(argument));
-            if (options.extension.empty())
-                return failure("The extension of -e must not be empty.");
-        } else if (argument == "-j") {
-            auto text = TRY(valueOf(argument));
-            int jobs = 0;
-            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
-            if (error != std::errc() || end != text.data() + text.size() || jobs < 1)
-                return failure("The value of -j must be a whole number of at least 1, not \"" + text + "\".");
-            options.jobs = jobs;
-        } else {
-            return failure("Unknown option \"" + argument + "\".");
+            continue;
         }
+        if (argument == "--") {
+            onlyInputs = true;
+            continue;
+        }
+        auto option = findRule(argument);
+        if (!option)
+            return failure("Unknown option \"" + argument + "\".");
+        std::string value;
+        if (option->rule->takesValue) {
+            if (option->attached) {
+                value = *option->attached;
+            } else {
+                if (i + 1 >= arguments.size())
+                    return failure("The option " + option->spelled + " needs a value.");
+                value = arguments[++i];
+            }
+        } else if (option->attached) {
+            return failure("The option " + option->spelled + " takes no value.");
+        }
+        TRY_STATUS(option->rule->apply(options, option->spelled, value));
     }
-    if (!options.help && options.inputs.empty())
+    if (options.help || options.version)
+        return options;
+    if (!options.mergedManifest.empty()) {
+        if (options.inputs.empty())
+            return failure("No manifest given to --merge-manifests.");
+        return options;
+    }
+    if (options.inputs.empty() && options.filesFrom.empty())
         return failure("No document or folder given.");
+    if (options.nulSeparated && options.filesFrom.empty())
+        return failure("The option -0 needs --files-from.");
+    if (options.shards > 0 && !options.shardFromEnvironment)
+        return failure("The option --shards goes with --shard auto.");
     return options;
 }
 

@@ -2,6 +2,7 @@
 #include "convert/document_collection.h"
 
 #include "convert/windowless_clock.h"
+#include "core/paths.h"
 #include "filelist/folder_files.h"
 #include "platform/file_queries.h"
 
@@ -49,15 +50,27 @@ DocumentCollection collectDocuments(FileSystem& files, const std::vector<std::st
         }
         const auto path = absolutePath(input);
         if (!FolderExists(files, path)) {
-            collection.documents.push_back(path);
+            collection.documents.push_back({path, ""});
             continue;
         }
         ForEachFileBelow(
             files, clock, path, "*." + extension,
-            [&](const std::string& document) { collection.documents.push_back(document); },
+            [&](const std::string& document) { collection.documents.push_back({document, path}); },
             [&](const Error& error) { collection.problems.push_back(error.description); });
     }
     return collection;
+}
+
+std::vector<FoundDocument> listedDocuments(std::istream& list, bool nulSeparated, const std::string& currentFolder)
+{
+    std::vector<FoundDocument> documents;
+    std::string line;
+    while (std::getline(list, line, nulSeparated ? '\0' : '\n')) {
+        if (line.empty())
+            continue;
+        documents.push_back({line[0] == pathSeparator ? line : withTrailingSeparator(currentFolder) + line, ""});
+    }
+    return documents;
 }
 
 } // namespace zentrope

@@ -63,6 +63,9 @@ public:
 
 using ApplicationReference = std::shared_ptr<PublisherApplication>;
 
+/// The property holding the instance's process id, for watching its memory.
+inline constexpr const char* processIdProperty = "ProcessId";
+
 /// Object creation and lookup by ProgID.
 class Automation {
 public:

@@ -1,10 +1,12 @@
 // One Publisher application instance.
 #include "standin/publisher_instance.h"
+#include "platform/automation.h"
 #include "platform/linux/automation_protocol.h"
 
 #include "render/pdf_printer.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace zentrope::standin {
 
@@ -44,9 +46,7 @@ Message PublisherInstance::answer(const Message& request)
         else if (call == automation::printOutcomeCall)
             result = printOutcome();
         else if (call == automation::propertyCall)
-            result = request.size() == 2 && request[1] == "name"
-                ? Result<Message>(Message {applicationName})
-                : failure("The object has no property \"" + (request.size() > 1 ? request[1] : "") + "\".");
+            result = property(request);
         else if (call == automation::quitCall) {
             m_quitRequested = true;
             result = Message {};
@@ -127,6 +127,16 @@ Result<Message> PublisherInstance::printOutcome() const
     Message answer {m_outcome->written ? "written" : "failed", m_outcome->path, m_outcome->reason};
     answer.insert(answer.end(), m_outcome->missingFaces.begin(), m_outcome->missingFaces.end());
     return answer;
+}
+
+Result<Message> PublisherInstance::property(const Message& request) const
+{
+    const std::string name = request.size() == 2 ? request[1] : "";
+    if (name == "name")
+        return Message {applicationName};
+    if (name == processIdProperty)
+        return Message {std::to_string(getpid())};
+    return failure("The object has no property \"" + name + "\".");
 }
 
 } // namespace zentrope::standin

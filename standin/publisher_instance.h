@@ -30,6 +30,7 @@ private:
     Result<Message> printOut(const Message& request);
     Result<Message> setActivePrinter(const Message& request);
     Result<Message> printOutcome() const;
+    Result<Message> property(const Message& request) const;
     Status requirePublication() const;
 
     Printers& m_printers;

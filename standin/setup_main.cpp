@@ -6,30 +6,17 @@
 //   zentrope-setup readd-printer    remove the printer and add it again
 #include "platform/linux/printer_list.h"
 #include "platform/linux/progid_table.h"
+#include "platform/linux/stand_in_location.h"
 #include "platform/pdf_printer_contract.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 using namespace zentrope;
 
 static const char* usage = "Usage: zentrope-setup [readd-printer]\n"
                            "  (no command)    register the Publisher stand-in and the PDF printer for this user\n"
                            "  readd-printer   remove the PDF printer and add it again\n";
-
-static Result<std::string> standInBesideThisProgram()
-{
-    std::error_code error;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return failure("This program's own folder cannot be found: " + error.message() + ".");
-    auto standIn = self.parent_path() / "zentrope-publisher";
-    if (access(standIn.c_str(), X_OK) != 0)
-        return failure("The Publisher stand-in \"" + standIn.string() + "\" is missing or cannot be run.");
-    return standIn.string();
-}
 
 static Status registerStandIn()
 {

@@ -12,6 +12,7 @@ struct InstanceState {
     std::string printer;
     std::optional<std::string> printedDocument;
     bool ended = false;
+    int processId = 0;
 
     std::optional<Error> failureOf(const std::string& call)
     {
@@ -111,6 +112,8 @@ public:
     {
         if (name == "name")
             return m_state->script.runningName;
+        if (name == processIdProperty)
+            return std::to_string(m_state->processId);
         return failure("The object has no property \"" + name + "\".");
     }
 
@@ -126,6 +129,7 @@ Result<ApplicationReference> FakeAutomation::createObject(const std::string& pro
     if (auto found = m_script.failures.find("create"); found != m_script.failures.end())
         return failure(found->second);
     auto state = std::make_shared<InstanceState>(InstanceState {m_log, m_script, {}, {}, {}, false});
+    state->processId = fakeProcessIdBase + m_script.instancesCreated;
     return ApplicationReference(std::make_shared<FakeApplication>(state));
 }
 

@@ -10,6 +10,9 @@
 namespace zentrope::fakes {
 
 /// What the fake Publisher does, shared by every instance it creates.
+/// The process id the n-th instance created (from 0) reports is this plus n.
+inline constexpr int fakeProcessIdBase = 4000;
+
 struct FakePublisherScript {
     /// Calls that fail, by name ("create", "open", "activeDocument",
     /// "activePrinter", "setActivePrinter", "printOut", "quit", "getObject"),

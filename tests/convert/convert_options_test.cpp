@@ -24,7 +24,22 @@ struct OptionsCase {
 ConvertOptions options(std::vector<std::string> inputs, std::string outputFolder = ".", int jobs = cores,
                        std::string extension = "pub", bool help = false)
 {
-    return {std::move(inputs), std::move(outputFolder), jobs, std::move(extension), help};
+    ConvertOptions expected;
+    expected.inputs = std::move(inputs);
+    expected.outputFolder = std::move(outputFolder);
+    expected.jobs = jobs;
+    expected.extension = std::move(extension);
+    expected.help = help;
+    return expected;
+}
+
+/// The options of `inputs` with one change made by `change`.
+template<typename Change>
+ConvertOptions optionsWith(std::vector<std::string> inputs, Change change)
+{
+    auto changed = options(std::move(inputs));
+    change(changed);
+    return changed;
 }
 
 const OptionsCase optionsCases[] = {
@@ -50,6 +65,43 @@ const OptionsCase optionsCases[] = {
     {"NoInput", {"-o", "out", "-j", "2"}, std::nullopt, "No document or folder"},
     {"NothingAtAll", {}, std::nullopt, "No document or folder"},
     {"OnlyDoubleDash", {"--"}, std::nullopt, "No document or folder"},
+    // Values attached or apart, short or long.
+    {"JobsAttached", {"-j1", "a.pub"}, options({"a.pub"}, ".", 1), {}},
+    {"JobsLongWithEquals", {"--jobs=2", "a.pub"}, options({"a.pub"}, ".", 2), {}},
+    {"JobsLongApart", {"--jobs", "2", "a.pub"}, options({"a.pub"}, ".", 2), {}},
+    {"OutputAttached", {"-oout", "a.pub"}, options({"a.pub"}, "out"), {}},
+    {"OutputLongWithEquals", {"--output=out/deeper", "a.pub"}, options({"a.pub"}, "out/deeper"), {}},
+    {"ExtensionLong", {"--extension=bak", "folder"}, options({"folder"}, ".", cores, "bak"), {}},
+    {"JobsAttachedWord", {"-jx", "a.pub"}, std::nullopt, "\"x\""},
+    {"JobsLongEmpty", {"--jobs=", "a.pub"}, std::nullopt, "\"\""},
+    {"OutputLongEmpty", {"--output=", "a.pub"}, std::nullopt, "--output"},
+    {"FlagWithValue", {"--keep-tree=yes", "a.pub"}, std::nullopt, "--keep-tree"},
+    {"LongOptionPrefixIsUnknown", {"--job=2", "a.pub"}, std::nullopt, "\"--job=2\""},
+    {"Version", {"--version"}, optionsWith({}, [](auto& o) { o.version = true; }), {}},
+    // The worker's options.
+    {"KeepTree", {"--keep-tree", "folder"}, optionsWith({"folder"}, [](auto& o) { o.keepTree = true; }), {}},
+    {"Shard", {"--shard", "2/5", "folder"}, optionsWith({"folder"}, [](auto& o) { o.shard = Shard {2, 5}; }), {}},
+    {"ShardAttached", {"--shard=0/1", "folder"}, optionsWith({"folder"}, [](auto& o) { o.shard = Shard {0, 1}; }), {}},
+    {"ShardAuto", {"--shard=auto", "folder"}, optionsWith({"folder"}, [](auto& o) { o.shardFromEnvironment = true; }), {}},
+    {"ShardAutoWithShards", {"--shard", "auto", "--shards=4", "folder"},
+     optionsWith({"folder"}, [](auto& o) { o.shardFromEnvironment = true; o.shards = 4; }), {}},
+    {"ShardPastCount", {"--shard=5/5", "folder"}, std::nullopt, "\"5/5\""},
+    {"ShardNegative", {"--shard=-1/5", "folder"}, std::nullopt, "\"-1/5\""},
+    {"ShardZeroCount", {"--shard=0/0", "folder"}, std::nullopt, "\"0/0\""},
+    {"ShardWithoutSlash", {"--shard=3", "folder"}, std::nullopt, "\"3\""},
+    {"ShardsWithoutAuto", {"--shards=4", "folder"}, std::nullopt, "--shards"},
+    {"FilesFromAlone", {"--files-from", "list.txt"}, optionsWith({}, [](auto& o) { o.filesFrom = "list.txt"; }), {}},
+    {"FilesFromNulSeparated", {"-0", "--files-from=list"},
+     optionsWith({}, [](auto& o) { o.filesFrom = "list"; o.nulSeparated = true; }), {}},
+    {"NulWithoutList", {"-0", "a.pub"}, std::nullopt, "-0"},
+    {"ManifestAndResume", {"--manifest=m.jsonl", "--resume", "a.pub"},
+     optionsWith({"a.pub"}, [](auto& o) { o.manifest = "m.jsonl"; o.resume = true; }), {}},
+    {"MergeManifests", {"--merge-manifests", "all.jsonl", "a.jsonl", "b.jsonl"},
+     optionsWith({"a.jsonl", "b.jsonl"}, [](auto& o) { o.mergedManifest = "all.jsonl"; }), {}},
+    {"MergeManifestsWithoutInputs", {"--merge-manifests=all.jsonl"}, std::nullopt, "No manifest"},
+    {"RecycleAndMemory", {"--recycle-after=50", "--max-memory", "900", "a.pub"},
+     optionsWith({"a.pub"}, [](auto& o) { o.recycleAfter = 50; o.maxMemoryMegabytes = 900; }), {}},
+    {"RecycleAfterZero", {"--recycle-after=0", "a.pub"}, std::nullopt, "\"0\""},
 };
 
 void PrintTo(const OptionsCase& optionsCase, std::ostream* stream)
@@ -76,6 +128,7 @@ TEST_P(ConvertOptionsTable, ReadsTheLineOrRefusesItNamingTheFault)
     EXPECT_EQ(parsed.value().jobs, expected.jobs);
     EXPECT_EQ(parsed.value().extension, expected.extension);
     EXPECT_EQ(parsed.value().help, expected.help);
+    EXPECT_TRUE(parsed.value() == expected) << "an option beyond the first five differs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ConvertOptionsTable, ::testing::ValuesIn(optionsCases),
@@ -91,8 +144,17 @@ TEST(ConvertOptions, WithoutCoresCountedOneDocumentAtATime)
 TEST(ConvertOptions, HelpTellsEveryOption)
 {
     const std::string usage = convertUsage();
-    for (const char* option : {"-o DIR", "-j N", "-e EXT", "--help"})
+    for (const char* option : {"-o, --output=DIR", "-j, --jobs=N", "-e, --extension=EXT", "--keep-tree", "--files-from=LIST",
+                               "-0, --null", "--shard=K/N", "--shard=auto", "--shards=N", "--manifest=FILE", "--resume",
+                               "--merge-manifests=OUT", "--recycle-after=N", "--max-memory=MB", "-h, --help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
+    for (const char* exitStatus : {"  0  ", "  1  ", "  2  "})
+        EXPECT_NE(usage.find(exitStatus), std::string::npos) << "exit status" << exitStatus;
+}
+
+TEST(ConvertOptions, VersionIsTheProjectVersion)
+{
+    EXPECT_EQ(convertVersion(), std::string("zentrope-convert ") + ZENTROPE_PROJECT_VERSION + "\n");
 }
 
 } // namespace

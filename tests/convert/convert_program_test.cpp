@@ -8,14 +8,24 @@
 #include "tests/support/test_environment.h"
 #include "tests/support/word_documents.h"
 
+#include "convert/manifest.h"
+
 #include <algorithm>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <spawn.h>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 using namespace zentrope;
 using namespace zentrope::test_support;
@@ -89,21 +99,19 @@ TEST_F(ConvertProgram, ParallelWorkersGiveEachPdfTheWordsOfItsOwnDocument)
         expectWordsOf(word + ".pdf", word, words);
 }
 
-TEST_F(ConvertProgram, DocumentsOfOneNameGetNumberedPdfsInArgumentOrder)
+TEST_F(ConvertProgram, DocumentsOfOneNameGetNumberedPdfsInPathOrderWhateverTheArgumentOrder)
 {
-    // The later argument sorts first, so only the argument order can give
-    // the names.
-    const auto first = writeWordDocument(sources + "/zeta/report.pub", words[0]);
-    const auto second = writeWordDocument(sources + "/alpha/report.pub", words[1]);
-    const auto third = writeWordDocument(sources + "/middle/report.pub", words[2]);
+    const auto zeta = writeWordDocument(sources + "/zeta/report.pub", words[0]);
+    const auto alpha = writeWordDocument(sources + "/alpha/report.pub", words[1]);
+    const auto middle = writeWordDocument(sources + "/middle/report.pub", words[2]);
 
-    const auto run = convert({"-j", "3", "-o", output, first, second, third});
+    const auto run = convert({"-j", "3", "-o", output, zeta, alpha, middle});
 
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(fileNamesIn(output), (std::vector<std::string> {"report (2).pdf", "report (3).pdf", "report.pdf"}));
-    expectWordsOf("report.pdf", words[0], words);
-    expectWordsOf("report (2).pdf", words[1], words);
-    expectWordsOf("report (3).pdf", words[2], words);
+    expectWordsOf("report.pdf", words[1], words);
+    expectWordsOf("report (2).pdf", words[2], words);
+    expectWordsOf("report (3).pdf", words[0], words);
 }
 
 TEST_F(ConvertProgram, APdfLeftAtTheTargetIsReplacedByTheNewDocument)
@@ -259,7 +267,10 @@ const RefusalCase refusalCases[] = {
     {"ZeroJobs", {"-j", "0", "-o", "OUT", "DOC"}, 2, "\"0\""},
     {"UnknownOption", {"--fast", "-o", "OUT", "DOC"}, 2, "\"--fast\""},
     {"NoInput", {"-o", "OUT"}, 2, "No document or folder given"},
-    {"MissingOutputFolder", {"-o", "OUT/absent", "DOC"}, 2, "/absent\" does not exist"},
+    {"OutputFolderCannotBeMade", {"-o", "/dev/null/absent", "DOC"}, 2, "/dev/null/absent\" cannot be made"},
+    {"Version", {"--version"}, 0, "zentrope-convert " ZENTROPE_PROJECT_VERSION "\n"},
+    {"ShardOutOfRange", {"--shard=4/4", "-o", "OUT", "DOC"}, 2, "\"4/4\""},
+    {"ShardAutoWithoutAnEngine", {"--shard=auto", "-o", "OUT", "DOC"}, 2, "neither"},
 };
 
 void PrintTo(const RefusalCase& refusalCase, std::ostream* stream)
@@ -292,6 +303,208 @@ TEST_P(CommandLine, EndsBeforeConvertingAnything)
 
 INSTANTIATE_TEST_SUITE_P(Refusals, CommandLine, ::testing::ValuesIn(refusalCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+/// Removes this account's registration of the stand-in and the printer.
+void forgetRegistration()
+{
+    std::filesystem::remove_all(std::string(std::getenv("XDG_CONFIG_HOME")) + "/Kestrelon");
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+TEST_F(ConvertProgram, AnAccountThatNeverRanTheSetUpConvertsIntoAFolderMadeForItAndKeepsNothing)
+{
+    forgetRegistration();
+    const auto first = writeWordDocument(sources + "/first.pub", words[0]);
+    const auto second = writeWordDocument(sources + "/second.pub", words[1]);
+    const auto deeper = output + "/made/for/it";
+
+    const auto run = convert({"-j2", "--output=" + deeper, first, second});
+
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(fileNamesIn(deeper), (std::vector<std::string> {"first.pdf", "second.pdf"}));
+    expectWordsOf("made/for/it/first.pdf", words[0], words);
+    expectWordsOf("made/for/it/second.pdf", words[1], words);
+    // The run's state lived on this host only: nothing in the shared home.
+    EXPECT_FALSE(std::filesystem::exists(std::string(std::getenv("XDG_CONFIG_HOME")) + "/Kestrelon"));
+    EXPECT_FALSE(std::filesystem::exists(temporaryHome() + "/.cache/Kestrelon/runtime"));
+}
+
+TEST_F(ConvertProgram, WithoutAnyStandInOneLineSaysSoAndTheRunEndsAtOnce)
+{
+    forgetRegistration();
+    const auto lonely = makeTemporaryFolder("lonely") + "/zentrope-convert";
+    std::filesystem::copy_file(std::string(ZENTROPE_APP_DIR) + "/zentrope-convert", lonely);
+    std::vector<std::string> command {"env", "-u", "QT_QPA_PLATFORM", lonely, "-o", output};
+    for (int index : {0, 1, 2})
+        command.push_back(writeWordDocument(sources + "/" + words[index] + ".pub", words[index]));
+
+    const auto run = runProgram(command, ErrorOutput::Apart);
+
+    EXPECT_EQ(run.exitStatus, 2) << run.errors;
+    ASSERT_EQ(linesOf(run.errors).size(), 1u) << run.errors;
+    EXPECT_NE(run.errors.find("stand-in"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("zentrope-setup"), std::string::npos) << run.errors;
+    EXPECT_TRUE(fileNamesIn(output).empty());
+}
+
+TEST_F(ConvertProgram, ShardsTogetherConvertEachDocumentOnceUnderTheUnshardedNames)
+{
+    std::vector<std::string> documents {"a/report.pub", "b/report.pub", "c/report.PUB", "d/plain.pub", "e/other.pub",
+                                        "f/report.pub", "g/plain.pub"};
+    for (std::size_t i = 0; i < documents.size(); ++i)
+        writeWordDocument(sources + "/" + documents[i], words[i]);
+    const auto whole = output + "/whole";
+    ASSERT_EQ(convert({"-o", whole, sources}).exitStatus, 0);
+
+    const auto sharded = output + "/sharded";
+    std::vector<std::string> seen;
+    for (int index = 0; index < 3; ++index) {
+        const auto part = sharded + "/" + std::to_string(index);
+        const auto run = convert({"--shard", std::to_string(index) + "/3", "-o", part, sources});
+        EXPECT_EQ(run.exitStatus, 0) << run.errors;
+        EXPECT_NE(run.output.find("shard " + std::to_string(index) + "/3"), std::string::npos) << run.output;
+        for (const auto& pdf : fileNamesIn(part)) {
+            seen.push_back(pdf);
+            EXPECT_EQ(textOfPdf(part + "/" + pdf), textOfPdf(whole + "/" + pdf)) << pdf;
+        }
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, fileNamesIn(whole)) << "a document converted twice or not at all";
+}
+
+TEST_F(ConvertProgram, TheTreeIsKeptBelowTheFolderArgument)
+{
+    writeWordDocument(sources + "/a/b/report.pub", words[0]);
+    writeWordDocument(sources + "/a/b/report.PUB", words[1]);
+    writeWordDocument(sources + "/top.pub", words[2]);
+
+    const auto run = convert({"--keep-tree", "-o", output, sources});
+
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(fileNamesIn(output + "/a/b"), (std::vector<std::string> {"report (2).pdf", "report.pdf"}));
+    expectWordsOf("a/b/report.pdf", words[1], words);
+    expectWordsOf("a/b/report (2).pdf", words[0], words);
+    expectWordsOf("top.pdf", words[2], words);
+}
+
+TEST_F(ConvertProgram, ResumingAKilledWorkerLosesNothingAndConvertsNothingTwice)
+{
+    // The runs keep their private state here, so what the killed one left is
+    // seen; the path is short enough for the stand-ins' sockets below it.
+    struct ShortFolder {
+        std::string path = "/tmp/zentrope-resume.XXXXXX";
+        ShortFolder() { mkdtemp(path.data()); }
+        ~ShortFolder() { std::filesystem::remove_all(path); }
+    } shortFolder;
+    const auto& temporary = shortFolder.path;
+    ASSERT_TRUE(std::filesystem::is_directory(temporary));
+    setenv("TMPDIR", temporary.c_str(), 1);
+    std::vector<std::string> documents;
+    for (int i = 0; i < 80; ++i) {
+        const auto word = words[i % words.size()] + std::to_string(i);
+        documents.push_back(writeWordDocument(sources + "/" + word + ".pub", word));
+    }
+    const auto manifest = output + "/../manifest.jsonl";
+    std::vector<std::string> command {"env", "-u", "QT_QPA_PLATFORM", std::string(ZENTROPE_APP_DIR) + "/zentrope-convert",
+                                      "-j", "1", "--manifest", manifest, "-o", output, sources};
+    std::vector<char*> argv;
+    for (auto& argument : command)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t worker = 0;
+    ASSERT_EQ(posix_spawnp(&worker, "env", nullptr, nullptr, argv.data(), environ), 0);
+    // Killed once it has recorded a few documents, mid-way through the next.
+    for (int waited = 0; waited < 6000 && linesOf(readFile(manifest)).size() < 3; ++waited)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(worker, SIGKILL);
+    int status = 0;
+    waitpid(worker, &status, 0);
+
+    const auto killedLines = linesOf(readFile(manifest));
+    ASSERT_GE(killedLines.size(), 3u);
+    ASSERT_LT(killedLines.size(), documents.size()) << "the worker finished before it was killed:\n" << readFile(manifest);
+    for (std::size_t i = 0; i + 1 < killedLines.size(); ++i)
+        EXPECT_TRUE(parseManifestLine(killedLines[i])) << killedLines[i];
+    std::set<std::string> convertedFirst;
+    for (const auto& line : killedLines)
+        if (auto record = parseManifestLine(line); record && record->status == "converted")
+            convertedFirst.insert(record->input);
+    ASSERT_FALSE(convertedFirst.empty()) << readFile(manifest);
+    const auto deletedInput = *convertedFirst.begin();
+    const auto deletedPdf = output + "/" + std::filesystem::path(deletedInput).stem().string() + ".pdf";
+    ASSERT_TRUE(std::filesystem::remove(deletedPdf)) << deletedPdf;
+
+    const auto resumed = convert({"-j", "2", "--resume", "--manifest", manifest, "-o", output, sources});
+
+    EXPECT_EQ(resumed.exitStatus, 0) << resumed.errors;
+    std::map<std::string, std::vector<std::string>> statuses; // input -> statuses in order
+    std::istringstream lines(readFile(manifest));
+    for (const auto& record : readManifest(lines))
+        statuses[record.input].push_back(record.status);
+    for (const auto& document : documents) {
+        const auto word = std::filesystem::path(document).stem().string();
+        expectWordsOf(word + ".pdf", word, {});
+        const auto& history = statuses[document];
+        ASSERT_FALSE(history.empty()) << document;
+        const auto conversions = std::count(history.begin(), history.end(), "converted");
+        if (document == deletedInput) {
+            EXPECT_EQ(conversions, 2) << "the deleted PDF was not made again";
+            EXPECT_EQ(history.back(), "converted");
+        } else if (convertedFirst.count(document)) {
+            EXPECT_EQ(conversions, 1) << document << " converted twice";
+            EXPECT_EQ(history.back(), "skipped") << document;
+        } else {
+            // The killed worker may have put the PDF in place without
+            // recording it: the whole PDF is kept, not made again.
+            EXPECT_LE(conversions, 1) << document;
+            EXPECT_NE(history.back(), "failed") << document;
+        }
+    }
+    std::vector<std::string> expectedFiles;
+    for (const auto& document : documents)
+        expectedFiles.push_back(std::filesystem::path(document).stem().string() + ".pdf");
+    std::sort(expectedFiles.begin(), expectedFiles.end());
+    EXPECT_EQ(fileNamesIn(output), expectedFiles) << "a temporary or half-written file is left";
+    EXPECT_TRUE(std::filesystem::is_empty(temporary)) << "the killed run's private state is left";
+}
+
+namespace {
+
+struct ConvertProgramOnCorpus : ConvertProgram {};
+
+} // namespace
+
+TEST_F(ConvertProgramOnCorpus, TheErrorOutputHoldsOnlyTheConvertersOwnLines)
+{
+    // Some of these documents hold pictures that the PNG reader warns about.
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
+    const auto run = convert({"-j", "2", "-o", output, corpusDirectory() + "/publisher/documents"});
+
+    EXPECT_NE(run.exitStatus, 2) << run.errors;
+    for (const auto& line : linesOf(run.errors))
+        EXPECT_TRUE(line.starts_with("zentrope-convert: ")) << line;
+}
 
 TEST_F(ConvertProgram, AFullDiskFailsTheDocumentWithTheReasonAndKeepsTheEarlierPdf)
 {
@@ -350,8 +563,10 @@ TEST_F(ConvertProgram, ALongNameConvertsAgainReplacingTheFirstPdf)
     }
 }
 
-TEST_F(ConvertProgram, APrinterLockHeldPastItsDeadlineFailsTheDocumentNamingTheLockAndItsHolder)
+TEST_F(ConvertProgram, APrinterLockHeldInTheAccountDoesNotHoldUpTheConverter)
 {
+    // The window's lock in the shared home is not the run's: the run's own
+    // lock lives in its private folder on this host.
     ASSERT_TRUE(XdgSettingsStore().write("PrinterLockDeadlineSeconds", "0.5"));
     const auto lock = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Kestrelon/printers.ini.spool-lock";
     const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -362,12 +577,8 @@ TEST_F(ConvertProgram, APrinterLockHeldPastItsDeadlineFailsTheDocumentNamingTheL
     const auto run = convert({"-o", output, document});
     ::close(held);
 
-    EXPECT_EQ(run.exitStatus, 1) << run.errors;
-    EXPECT_NE(run.errors.find("\"" + document + "\""), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("lock \"" + lock + "\" is held by process " + std::to_string(getpid())), std::string::npos)
-        << run.errors;
-    EXPECT_NE(run.errors.find("within 0.5 seconds"), std::string::npos) << run.errors;
-    EXPECT_TRUE(fileNamesIn(output).empty());
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(fileNamesIn(output), std::vector<std::string> {"report.pdf"});
 }
 
 TEST_F(ConvertProgram, TemporariesThatDeadPrintersLeftAreRemovedWhenARunStarts)
@@ -381,22 +592,6 @@ TEST_F(ConvertProgram, TemporariesThatDeadPrintersLeftAreRemovedWhenARunStarts)
 
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(fileNamesIn(output), (std::vector<std::string> {"notes.txt", "report.pdf"}));
-}
-
-TEST_F(ConvertProgram, AMissingSetUpIsToldOnceForTheWholeRun)
-{
-    std::filesystem::remove(std::string(std::getenv("XDG_CONFIG_HOME")) + "/Kestrelon/progids.ini");
-    std::vector<std::string> arguments {"-o", output};
-    for (int index : {0, 1, 2})
-        arguments.push_back(writeWordDocument(sources + "/" + words[index] + ".pub", words[index]));
-
-    const auto run = convert(arguments);
-
-    EXPECT_EQ(run.exitStatus, 1);
-    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
-    EXPECT_NE(run.errors.find("zentrope-setup"), std::string::npos) << run.errors;
-    EXPECT_NE(run.output.find(summary(3, 0, 3)), std::string::npos) << run.output;
-    EXPECT_TRUE(fileNamesIn(output).empty());
 }
 
 TEST_F(ConvertProgram, ASummaryThatCannotBeWrittenFailsTheRun)

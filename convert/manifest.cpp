@@ -1,0 +1,355 @@
+// The manifest of a run.
+#include "convert/manifest.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <unistd.h>
+#include <variant>
+
+namespace zentrope {
+
+namespace {
+
+const char* hexDigits = "0123456789abcdef";
+
+// The length of the valid UTF-8 sequence at `at`, or 0 when its bytes are not one.
+std::size_t utf8SequenceLength(const std::string& text, std::size_t at)
+{
+    const auto byte = static_cast<unsigned char>(text[at]);
+    std::size_t length = byte < 0x80 ? 1 : byte >= 0xC2 && byte <= 0xDF ? 2 : byte >= 0xE0 && byte <= 0xEF ? 3
+        : byte >= 0xF0 && byte <= 0xF4                                                             ? 4
+                                                                                                   : 0;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
+            return 0;
+    const auto second = static_cast<unsigned char>(text[at + 1 < text.size() ? at + 1 : at]);
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if ((byte == 0xE0 && second < 0xA0) || (byte == 0xED && second > 0x9F) || (byte == 0xF0 && second < 0x90)
+        || (byte == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+std::string jsonString(const std::string& text)
+{
+    std::string json = "\"";
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const auto length = utf8SequenceLength(text, at);
+        if (length == 0) {
+            json += "\\udc";
+            json += hexDigits[byte >> 4];
+            json += hexDigits[byte & 15];
+            ++at;
+        } else if (byte == '"' || byte == '\\') {
+            json += '\\';
+            json += static_cast<char>(byte);
+            ++at;
+        } else if (byte < 0x20) {
+            json += "\\u00";
+            json += hexDigits[byte >> 4];
+            json += hexDigits[byte & 15];
+            ++at;
+        } else {
+            json.append(text, at, length);
+            at += length;
+        }
+    }
+    return json + "\"";
+}
+
+void appendUtf8(std::string& text, unsigned codePoint)
+{
+    if (codePoint < 0x80) {
+        text += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        text += static_cast<char>(0xC0 | (codePoint >> 6));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        text += static_cast<char>(0xE0 | (codePoint >> 12));
+        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (codePoint >> 18));
+        text += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
+}
+
+// A reader of one flat JSON object of strings, whole numbers and nulls:
+// the records this file writes, and nothing else.
+class FlatObjectReader {
+public:
+    explicit FlatObjectReader(const std::string& text) : m_text(text) { }
+
+    using Value = std::optional<std::variant<std::string, long long>>; // none: null
+
+    std::optional<std::map<std::string, Value>> read()
+    {
+        std::map<std::string, Value> members;
+        if (!take('{'))
+            return std::nullopt;
+        if (take('}'))
+            return atEnd() ? std::optional(members) : std::nullopt;
+        do {
+            auto name = string();
+            if (!name || !take(':'))
+                return std::nullopt;
+            auto value = this->value();
+            if (!value)
+                return std::nullopt;
+            members[*name] = *value;
+        } while (take(','));
+        if (!take('}') || !atEnd())
+            return std::nullopt;
+        return members;
+    }
+
+private:
+    void skipSpace()
+    {
+        while (m_at < m_text.size() && std::strchr(" \t\r\n", m_text[m_at]) && m_text[m_at] != '\0')
+            ++m_at;
+    }
+    bool take(char expected)
+    {
+        skipSpace();
+        if (m_at < m_text.size() && m_text[m_at] == expected) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+    bool atEnd()
+    {
+        skipSpace();
+        return m_at == m_text.size();
+    }
+    std::optional<unsigned> hex4()
+    {
+        if (m_at + 4 > m_text.size())
+            return std::nullopt;
+        unsigned value = 0;
+        auto [end, error] = std::from_chars(m_text.data() + m_at, m_text.data() + m_at + 4, value, 16);
+        if (error != std::errc() || end != m_text.data() + m_at + 4)
+            return std::nullopt;
+        m_at += 4;
+        return value;
+    }
+    std::optional<std::string> string()
+    {
+        if (!take('"'))
+            return std::nullopt;
+        std::string text;
+        while (m_at < m_text.size()) {
+            const char c = m_text[m_at++];
+            if (c == '"')
+                return text;
+            if (static_cast<unsigned char>(c) < 0x20)
+                return std::nullopt;
+            if (c != '\\') {
+                text += c;
+                continue;
+            }
+            if (m_at >= m_text.size())
+                return std::nullopt;
+            const char escaped = m_text[m_at++];
+            if (const char* simple = std::strchr("\"\\/bfnrt", escaped); simple && escaped != '\0') {
+                text += "\"\\/\b\f\n\r\t"[simple - "\"\\/bfnrt"];
+            } else if (escaped == 'u') {
+                auto unit = hex4();
+                if (!unit)
+                    return std::nullopt;
+                if (*unit >= 0xDC80 && *unit <= 0xDCFF) {
+                    text += static_cast<char>(*unit - 0xDC00); // a byte that was not UTF-8
+                } else if (*unit >= 0xD800 && *unit <= 0xDBFF) {
+                    if (m_text.compare(m_at, 2, "\\u") != 0)
+                        return std::nullopt;
+                    m_at += 2;
+                    auto low = hex4();
+                    if (!low || *low < 0xDC00 || *low > 0xDFFF)
+                        return std::nullopt;
+                    appendUtf8(text, 0x10000 + ((*unit - 0xD800) << 10) + (*low - 0xDC00));
+                } else if (*unit >= 0xDC00 && *unit <= 0xDFFF) {
+                    return std::nullopt;
+                } else {
+                    appendUtf8(text, *unit);
+                }
+            } else {
+                return std::nullopt;
+            }
+        }
+        return std::nullopt;
+    }
+    std::optional<Value> value()
+    {
+        skipSpace();
+        if (m_at < m_text.size() && m_text[m_at] == '"') {
+            auto text = string();
+            return text ? std::optional<Value>(Value(*text)) : std::nullopt;
+        }
+        if (m_text.compare(m_at, 4, "null") == 0) {
+            m_at += 4;
+            return Value();
+        }
+        long long number = 0;
+        auto [end, error] = std::from_chars(m_text.data() + m_at, m_text.data() + m_text.size(), number);
+        if (error != std::errc())
+            return std::nullopt;
+        m_at = static_cast<std::size_t>(end - m_text.data());
+        return Value(number);
+    }
+
+    const std::string& m_text;
+    std::size_t m_at = 0;
+};
+
+std::string numberOrNull(const std::optional<long long>& number)
+{
+    return number ? std::to_string(*number) : "null";
+}
+
+} // namespace
+
+std::string manifestLine(const ManifestRecord& record)
+{
+    std::string line = "{\"input\":" + jsonString(record.input) + ",\"output\":" + jsonString(record.output)
+        + ",\"status\":" + jsonString(record.status);
+    if (!record.reason.empty())
+        line += ",\"reason\":" + jsonString(record.reason);
+    line += ",\"pages\":" + numberOrNull(record.pages) + ",\"bytes\":" + numberOrNull(record.bytes)
+        + ",\"milliseconds\":" + std::to_string(record.milliseconds) + ",\"shard\":" + jsonString(record.shard) + "}";
+    return line;
+}
+
+std::optional<ManifestRecord> parseManifestLine(const std::string& line)
+{
+    auto members = FlatObjectReader(line).read();
+    if (!members)
+        return std::nullopt;
+    auto text = [&](const char* name) -> std::optional<std::string> {
+        auto found = members->find(name);
+        if (found == members->end() || !found->second || !std::holds_alternative<std::string>(*found->second))
+            return std::nullopt;
+        return std::get<std::string>(*found->second);
+    };
+    auto number = [&](const char* name) -> std::optional<long long> {
+        auto found = members->find(name);
+        if (found == members->end() || !found->second || !std::holds_alternative<long long>(*found->second))
+            return std::nullopt;
+        return std::get<long long>(*found->second);
+    };
+    ManifestRecord record;
+    auto input = text("input");
+    auto status = text("status");
+    if (!input || !status)
+        return std::nullopt;
+    record.input = *input;
+    record.status = *status;
+    record.output = text("output").value_or("");
+    record.reason = text("reason").value_or("");
+    record.pages = number("pages");
+    record.bytes = number("bytes");
+    record.milliseconds = number("milliseconds").value_or(0);
+    record.shard = text("shard").value_or("");
+    return record;
+}
+
+std::vector<ManifestRecord> readManifest(std::istream& manifest)
+{
+    std::vector<ManifestRecord> records;
+    std::string line;
+    while (std::getline(manifest, line))
+        if (auto record = parseManifestLine(line))
+            records.push_back(std::move(*record));
+    return records;
+}
+
+Result<std::vector<ManifestRecord>> readManifestFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        if (errno == ENOENT)
+            return std::vector<ManifestRecord> {};
+        return failure("The manifest \"" + path + "\" cannot be read: " + std::strerror(errno) + ".");
+    }
+    return readManifest(file);
+}
+
+static Status writeWhole(int descriptor, const std::string& text, const std::string& path)
+{
+    for (std::size_t written = 0; written < text.size();) {
+        auto count = ::write(descriptor, text.data() + written, text.size() - written);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return failure("The manifest \"" + path + "\" cannot be written: " + std::strerror(count < 0 ? errno : ENOSPC) + ".");
+        written += static_cast<std::size_t>(count);
+    }
+    return {};
+}
+
+Result<std::unique_ptr<ManifestWriter>> ManifestWriter::open(const std::string& path, bool append)
+{
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_APPEND | (append ? 0 : O_TRUNC), 0644);
+    if (descriptor < 0)
+        return failure("The manifest \"" + path + "\" cannot be opened: " + std::strerror(errno) + ".");
+    std::unique_ptr<ManifestWriter> writer(new ManifestWriter(path, descriptor));
+    const auto size = ::lseek(descriptor, 0, SEEK_END);
+    char last = '\n';
+    if (size > 0) {
+        std::ifstream reader(path, std::ios::binary);
+        reader.seekg(size - 1);
+        reader.get(last);
+    }
+    if (last != '\n')
+        TRY_STATUS(writeWhole(descriptor, "\n", path));
+    return writer;
+}
+
+ManifestWriter::~ManifestWriter()
+{
+    ::close(m_descriptor);
+}
+
+Status ManifestWriter::write(const ManifestRecord& record)
+{
+    std::lock_guard lock(m_mutex);
+    return writeWhole(m_descriptor, manifestLine(record) + "\n", m_path);
+}
+
+std::vector<ManifestRecord> mergeManifestRecords(const std::vector<std::vector<ManifestRecord>>& manifests)
+{
+    std::map<std::string, ManifestRecord> last;
+    for (const auto& manifest : manifests)
+        for (const auto& record : manifest)
+            last.insert_or_assign(record.input, record);
+    std::vector<ManifestRecord> merged;
+    merged.reserve(last.size());
+    for (auto& [input, record] : last)
+        merged.push_back(std::move(record));
+    return merged;
+}
+
+ManifestTotals totalsOf(const std::vector<ManifestRecord>& records)
+{
+    ManifestTotals totals;
+    for (const auto& record : records) {
+        ++totals.documents;
+        if (record.status == "converted")
+            ++totals.converted;
+        else if (record.status == "failed")
+            ++totals.failed;
+        else if (record.status == "skipped")
+            ++totals.skipped;
+    }
+    return totals;
+}
+
+} // namespace zentrope
