@@ -189,9 +189,11 @@ std::vector<MetafileCase> metafileCases()
          Records().brush(red).brush(blue).noPen().selectObject(0).selectObject(2).call(META_SAVEDC, {}).selectObject(1)
              .call(META_SETWINDOWORG, {0, 50}).call(META_RESTOREDC, {-1}).call(META_RECTANGLE, {100, 50, 0, 0}).build(),
          {{25, 50, red}, {75, 50, white}}},
-        // RestoreDC without a matching SaveDC changes nothing.
+        // RestoreDC without a matching SaveDC changes nothing, the window
+        // (200 units here) included.
         {"RestoreDcWithoutSaveDcChangesNothing",
-         Records().brush(red).noPen().selectObject(0).selectObject(1).call(META_RESTOREDC, {-1}).call(META_RECTANGLE, {100, 50, 0, 0}).build(),
+         MetafileBuilder().window(0, 0, 200, 200).solidBrush(255, 0, 0).select(0).nullPen().select(1).record(META_RESTOREDC, {-1})
+             .record(META_RECTANGLE, {200, 100, 0, 0}).build(),
          {{25, 50, red}, {75, 50, white}}},
         // Arc from the right-hand point counter-clockwise to the top one:
         // the upper-right quarter of the circle, stroked, nothing filled.
