@@ -48,6 +48,9 @@ struct MetafileCase {
     std::vector<InkExpectation> ink = {};
 };
 
+// Cases print as their names in test output, not as dumps of their bytes.
+void PrintTo(const MetafileCase& c, std::ostream* stream) { *stream << c.name; }
+
 const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), black = qRgb(0, 0, 0);
 
 std::vector<qint16> wordsOf(const QByteArray& bytes)

@@ -27,6 +27,9 @@ struct ExpectedPdf {
     std::vector<std::string> words;
 };
 
+// Cases print as their names in test output, not as dumps of their bytes.
+void PrintTo(const ExpectedPdf& c, std::ostream* stream) { *stream << c.document; }
+
 class WritesCorpusDocument : public ::testing::TestWithParam<ExpectedPdf> {};
 
 TEST_P(WritesCorpusDocument, PdfHasThePagesSizesAndWords)
