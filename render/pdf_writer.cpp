@@ -1,6 +1,7 @@
 // Writing a spooled document as a PDF: Qt's PDF writer paints each page at
 // its own size into a QSaveFile, which lands at the target path only when
 // the whole file has been written.
+#include "render/embedded_fonts.h"
 #include "render/page_painter.h"
 #include "render/pdf_printer.h"
 
@@ -43,6 +44,8 @@ Status writePdf(const SpooledDocument& document, const std::string& pdfPath)
     if (target.isDir())
         return cannotWrite(pdfPath, "a folder of that name exists.");
 
+    // The document's own fonts, for this document alone.
+    const DocumentFonts documentFonts(document.embeddedFonts());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return cannotWrite(pdfPath, file.errorString() + ".");

@@ -5,6 +5,7 @@
 #include <librevenge/librevenge.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace zentrope::render {
@@ -58,6 +59,14 @@ struct SpooledPage {
     std::vector<DrawingCall> calls;
 };
 
+/// A font the document carries inside it, as libmspub hands it over: the
+/// name its text uses and the font file (an EOT for Publisher's documents).
+struct EmbeddedFont {
+    std::string name;
+    std::string mimeType;
+    std::string data;
+};
+
 /// A whole document as libmspub drew it. A movable value.
 class SpooledDocument {
 public:
@@ -72,8 +81,13 @@ public:
     /// Appends a call to the last page started; ignored before the first page.
     void append(DrawingCall call);
 
+    /// The fonts the document embeds, in the order they were defined.
+    const std::vector<EmbeddedFont>& embeddedFonts() const { return m_fonts; }
+    void addEmbeddedFont(EmbeddedFont font) { m_fonts.push_back(std::move(font)); }
+
 private:
     std::vector<SpooledPage> m_pages;
+    std::vector<EmbeddedFont> m_fonts;
 };
 
 } // namespace zentrope::render
