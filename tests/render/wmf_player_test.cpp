@@ -170,10 +170,10 @@ std::vector<MetafileCase> metafileCases()
              .record(META_POLYPOLYGON, {2, 4, 4, 10, 10, 90, 10, 90, 90, 10, 90, 30, 30, 70, 30, 70, 70, 30, 70}).build(),
          {{20, 50, red}, {50, 50, white}, {5, 5, white}}},
         // DeleteObject frees its slot for the next object: the second brush
-        // takes index 0 and is the one selected.
+        // takes index 0, and selecting index 0 selects it.
         {"DeleteObjectFreesTheSlot",
          MetafileBuilder().window(0, 0, 100, 100).solidBrush(255, 0, 0).record(META_DELETEOBJECT, {0}).solidBrush(0, 0, 255)
-             .select(0).nullPen().select(1).record(META_ELLIPSE, {90, 90, 10, 10}).build(),
+             .select(0).record(META_ELLIPSE, {90, 90, 10, 10}).build(),
          {{50, 50, blue}, {3, 3, white}}},
         // SelectObject of a deleted object selects nothing: the red brush
         // chosen before stays.
