@@ -56,7 +56,8 @@ DocumentCollection collectDocuments(FileSystem& files, const std::vector<std::st
         ForEachFileBelow(
             files, clock, path, "*." + extension,
             [&](const std::string& document) { collection.documents.push_back({document, path}); },
-            [&](const Error& error) { collection.problems.push_back(error.description); });
+            [&](const Error& error) { collection.problems.push_back(error.description); },
+            [&](int, const Error& error) { collection.problems.push_back(error.description); });
     }
     return collection;
 }

@@ -6,6 +6,7 @@
 #include "export/output_names.h"
 #include "export/publisher1.h"
 #include "report/error_report.h"
+#include "report/locations.h"
 #include "core/paths.h"
 #include "platform/file_queries.h"
 #include "platform/waiting.h"
@@ -15,8 +16,6 @@
 namespace zentrope {
 
 namespace {
-
-constexpr const char* location = "in Quorvane2021/08/31.Form1.PushButton2_Click ";
 
 // One document of the run, from its place in the list to its PDF.
 class DocumentExport {
@@ -99,7 +98,7 @@ void PushButton2_Click(Platform& platform, ExportState& state)
         return;
     state.ExportRunning = true;
 
-    GuardedProcedure procedure(platform.dialogs, location);
+    GuardedProcedure procedure(platform.dialogs, location::PushButton2_Click);
     auto& window = platform.window;
     auto& list = window.fileList();
     auto tell = [&](const char* text) { platform.dialogs.messageBox(text, MessageButtons::Ok, MessageIcon::None); };

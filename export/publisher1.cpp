@@ -4,6 +4,7 @@
 #include "export/pdf_printer_settings.h"
 #include "platform/pdf_printer_contract.h"
 #include "report/error_report.h"
+#include "report/locations.h"
 
 namespace zentrope {
 
@@ -26,7 +27,7 @@ static Result<std::unique_ptr<Publication>> activeDocumentOf(const ApplicationRe
 
 bool PrintPDFByAppAndFilename(Platform& platform, const ApplicationReference& app, const std::string& outputPath)
 {
-    GuardedProcedure procedure(platform.dialogs, printPdfLocation);
+    GuardedProcedure procedure(platform.dialogs, location::PrintPDFByAppAndFilename);
     // Without the lock another program's job could take this job's target,
     // or this one another's: the document is reported and not printed.
     auto settingsLock = procedure.value<std::unique_ptr<PrinterSettingsLock>>(100, [&] {

@@ -10,9 +10,6 @@
 
 namespace zentrope {
 
-/// The location text of PrintPDFByAppAndFilename's error reports.
-inline constexpr const char* printPdfLocation = "in Quorvane2021/08/31.Publisher1.PrintPDFByAppAndFilename ";
-
 /// Creates a Publisher application and opens the document in it; the caller
 /// owns (and quits) the returned application. Any failure is passed on.
 Result<ApplicationReference> OpenPublisherDocument(Platform& platform, const std::string& path);

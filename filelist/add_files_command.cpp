@@ -3,11 +3,11 @@
 
 #include "filelist/file_list.h"
 #include "report/error_report.h"
+#include "report/locations.h"
 #include "core/paths.h"
 
 namespace zentrope {
 
-static constexpr const char* location = "in Quorvane2021/08/31.Form1.PushButton1_Click ";
 static constexpr const char* tooManyFiles = "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.";
 
 // Characters of UTF-8 text: every byte that does not continue a sequence.
@@ -36,7 +36,7 @@ std::size_t chosenNamesLength(const ChosenFiles& chosen)
 
 void PushButton1_Click(Platform& platform)
 {
-    GuardedProcedure procedure(platform.dialogs, location);
+    GuardedProcedure procedure(platform.dialogs, location::PushButton1_Click);
     auto& list = platform.window.fileList();
     ChosenFiles chosen;
 

@@ -4,16 +4,16 @@
 #include "filelist/folder_files.h"
 #include "filelist/folder_walk.h"
 #include "report/error_report.h"
+#include "report/locations.h"
 
 namespace zentrope {
 
-static constexpr const char* location = "in Quorvane2021/08/31.Form1.PushButton4_Click ";
 static constexpr const char* prompt =
     "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)";
 
 void PushButton4_Click(Platform& platform)
 {
-    GuardedProcedure procedure(platform.dialogs, location);
+    GuardedProcedure procedure(platform.dialogs, location::PushButton4_Click);
     std::string extension;
     std::string folder;
 

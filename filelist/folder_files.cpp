@@ -4,6 +4,8 @@
 #include "filelist/file_list.h"
 #include "filelist/file_listing.h"
 #include "filelist/folder_walk.h"
+#include "report/error_report.h"
+#include "report/locations.h"
 
 namespace zentrope {
 
@@ -13,16 +15,19 @@ void AppendFilesBelow(Platform& platform, const std::string& folder, const std::
                       const std::function<void(const Error&)>& reportFailure)
 {
     auto& list = platform.window.fileList();
+    const WalkFailure walkFailed = [&](int line, const Error& error) {
+        ShowErrorReport(platform.dialogs, location::GetSubDirectories2016, line, error.description);
+    };
     ForEachFileBelow(platform.files, platform.clock, folder, pattern,
-                     [&](const std::string& path) { Append(list, path); }, reportFailure);
+                     [&](const std::string& path) { Append(list, path); }, reportFailure, walkFailed);
 }
 
 void ForEachFileBelow(FileSystem& files, Clock& clock, const std::string& folder, const std::string& pattern,
                       const std::function<void(const std::string&)>& found,
-                      const std::function<void(const Error&)>& reportFailure)
+                      const std::function<void(const Error&)>& reportFailure, const WalkFailure& walkFailed)
 {
     FolderList folders {folder + FileSystem::separator};
-    GetSubDirectories2016(files, clock, folders, true);
+    GetSubDirectories2016(files, clock, folders, true, walkFailed);
     for (const auto& entry : folders) {
         const auto folderPath = entry.substr(0, entry.size() - 1);
         const auto names = GetFilesInFolder(files, folderPath, pattern);

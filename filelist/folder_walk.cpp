@@ -27,6 +27,7 @@ constexpr std::size_t longestName = 259;
 struct Walk {
     FileSystem& files;
     Clock& clock;
+    const WalkFailure& failed;
     // Every folder collected so far, by device and inode, so that a link
     // back up the tree (or across to a folder already taken) is not entered
     // a second time.
@@ -111,9 +112,12 @@ void walkLevel(Walk& walk, FolderList& list, bool recurse)
         if (!FolderExists(walk.files, subfolder))
             continue;
         walk.clock.yield();
-        // A folder that vanished since it was listed is left out.
+        // A failure here is reported and, as a failed test is, taken for a
+        // pass: the folder is appended.
         auto attributes = walk.files.attributes(subfolder);
-        if (attributes && isScannable(walk.files, subfolder, attributes.value()))
+        if (!attributes)
+            walk.failed(walkAppendLine, attributes.error());
+        if (!attributes || isScannable(walk.files, subfolder, attributes.value()))
             list.push_back(std::move(subfolder));
     }
 }
@@ -152,9 +156,9 @@ std::optional<char32_t> nextCodePoint(const std::string& text, std::size_t& posi
 
 } // namespace
 
-void GetSubDirectories2016(FileSystem& files, Clock& clock, FolderList& list, bool recurse)
+void GetSubDirectories2016(FileSystem& files, Clock& clock, FolderList& list, bool recurse, const WalkFailure& failed)
 {
-    Walk walk {files, clock, {}};
+    Walk walk {files, clock, failed, {}};
     for (const auto& folder : list)
         (void)walk.firstVisit(folder);
     walkLevel(walk, list, recurse);

@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/file_system.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,16 @@ using FolderList = std::vector<std::string>;
 /// separator, except the root folder; the empty text when cancelled.
 std::string BrowseForFolder(Dialogs& dialogs, const std::string& title, const std::string& startFolder);
 
+/// Told of a failure of the walk outside the handling of one folder, with
+/// the line of the walk's step: the window shows it in the error report
+/// under the walk's own location text, and the walk goes on.
+using WalkFailure = std::function<void(int line, const Error& error)>;
+
+/// The walk's numbered lines where a failure is reported: the attributes of a
+/// collected folder, read to append it to the list (a failure counts as
+/// scannable, so the folder is appended).
+inline constexpr int walkAppendLine = 138;
+
 /// Extends `list` in place with every scannable folder below its entries, in
 /// level order: the entries, then their subfolders grouped by parent, then
 /// the next level, and so on (`recurse` false: one level only). A folder that
@@ -29,7 +40,7 @@ std::string BrowseForFolder(Dialogs& dialogs, const std::string& title, const st
 /// hidden system folders, and links to folders already on the walk are left
 /// out. Yields to the window once per folder examined, once per subfolder
 /// seen and once per collected folder appended.
-void GetSubDirectories2016(FileSystem& files, Clock& clock, FolderList& list, bool recurse);
+void GetSubDirectories2016(FileSystem& files, Clock& clock, FolderList& list, bool recurse, const WalkFailure& failed);
 
 /// True when the name holds a character that a path must not carry: a code
 /// point below 32, from 127 to 159, the question mark, or bytes that are not

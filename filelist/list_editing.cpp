@@ -2,6 +2,7 @@
 #include "filelist/list_editing.h"
 
 #include "report/error_report.h"
+#include "report/locations.h"
 
 namespace zentrope {
 
@@ -25,7 +26,7 @@ void ListView1_KeyDown(MainWindowControl& window, int keyCode)
 
 void PushButton5_Click(Platform& platform)
 {
-    GuardedProcedure procedure(platform.dialogs, "in Quorvane2021/08/31.Form1.PushButton5_Click ");
+    GuardedProcedure procedure(platform.dialogs, location::PushButton5_Click);
     if (platform.window.pointer() == MousePointer::Hourglass)
         return;
     procedure.step(102, [&] {

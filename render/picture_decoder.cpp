@@ -3,6 +3,7 @@
 // output), everything else through Qt's image readers.
 #include "render/picture_decoder.h"
 
+#include "render/dib.h"
 #include "render/wmf_player.h"
 
 #include <emf2svg.h>

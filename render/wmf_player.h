@@ -16,8 +16,4 @@ bool looksLikeWmf(const QByteArray& data);
 /// after a damaged one are skipped.
 bool playWmf(QPainter& painter, const QByteArray& data, const QRectF& target);
 
-/// Turns a device-independent bitmap (a BITMAPINFO and its bits, as WMF, EMF
-/// and Publisher store them) into an image; null when it cannot be read.
-QImage imageFromDib(const QByteArray& dib);
-
 } // namespace zentrope::render

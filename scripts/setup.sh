@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Zentrope needs from Debian's packages and builds it into
 # build/app. Safe to run again: it installs only what is missing and builds
-# only what changed.
+# only what changed. Arguments are passed on to CMake's configure step
+# (scripts/setup.sh -DZENTROPE_WERROR=ON, for example).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,7 +18,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo_prefix[@]}" apt-get install -y "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
 cmake --build build -j"$(nproc)"
 
 # Register the Publisher stand-in and the PDF printer for the current user.

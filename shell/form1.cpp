@@ -6,6 +6,7 @@
 #include "filelist/drag_and_drop.h"
 #include "filelist/list_editing.h"
 #include "report/error_report.h"
+#include "report/locations.h"
 #include "shell/output_folder.h"
 #include "shell/sample_files.h"
 #include "shell/start_up.h"
@@ -52,7 +53,7 @@ void Form1::clicked(PushButton button)
 
 void Form1::PushButton3_Click()
 {
-    GuardedProcedure procedure(m_platform.dialogs, "in Quorvane2021/08/31.Form1.PushButton3_Click ");
+    GuardedProcedure procedure(m_platform.dialogs, location::PushButton3_Click);
     procedure.step(100, [&] {
         m_platform.dialogs.messageBox("Anti-virus programs can interfere with exporting to PDF.",
                                       MessageButtons::Ok, MessageIcon::None);

@@ -3,6 +3,7 @@
 
 #include "filelist/folder_walk.h"
 #include "report/error_report.h"
+#include "report/locations.h"
 #include "core/paths.h"
 #include "platform/file_queries.h"
 
@@ -26,7 +27,7 @@ void Text1_Change(Platform& platform)
 
 void PushButton7_Click(Platform& platform)
 {
-    GuardedProcedure procedure(platform.dialogs, "in Quorvane2021/08/31.Form1.PushButton7_Click ");
+    GuardedProcedure procedure(platform.dialogs, location::PushButton7_Click);
     std::string chosen;
     procedure.step(100, [&] {
         chosen = BrowseForFolder(platform.dialogs, "Please select folder:", platform.settings.read(lastFolderDotSetting, ""));

@@ -4,6 +4,7 @@
 #include "filelist/file_list.h"
 #include "filelist/file_listing.h"
 #include "report/error_report.h"
+#include "report/locations.h"
 #include "core/paths.h"
 #include "platform/file_queries.h"
 #include "shell/text_cipher.h"
@@ -63,7 +64,7 @@ Status LoadSampleFiles(Platform& platform)
 
 void PushButton6_Click(Platform& platform)
 {
-    GuardedProcedure procedure(platform.dialogs, "in Quorvane2021/08/31.Form1.PushButton6_Click ");
+    GuardedProcedure procedure(platform.dialogs, location::PushButton6_Click);
     procedure.step(100, [&] { return LoadSampleFiles(platform); });
 }
 

@@ -6,17 +6,17 @@
 #include "shell/application_title.h"
 #include "core/build_settings.h"
 #include "report/error_report.h"
+#include "report/locations.h"
 #include "shell/output_folder.h"
 #include "platform/file_queries.h"
 #include "shell/sample_files.h"
 
 namespace zentrope {
 
-static constexpr const char* location = "in Quorvane2021/08/31.Form1.Form_Load ";
 
 void Form_Load(Platform& platform)
 {
-    GuardedProcedure procedure(platform.dialogs, location);
+    GuardedProcedure procedure(platform.dialogs, location::Form_Load);
     auto& window = platform.window;
     const auto handCursor = platform.shell.applicationPath() + "/HAND-M.CUR";
 

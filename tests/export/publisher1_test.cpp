@@ -1,6 +1,7 @@
 // Printing one document on fakes: the order of the calls on the registry and
 // on Publisher, and the reports of the failing steps.
 #include "export/publisher1.h"
+#include "report/locations.h"
 
 #include "platform/fakes/fake_platform.h"
 
@@ -17,7 +18,7 @@ struct Printing : ::testing::Test {
     {
         std::vector<int> lines;
         for (const auto& shown : fake.dialogs.messages) {
-            const auto at = shown.text.find(std::string("\r\n") + printPdfLocation + "at line ");
+            const auto at = shown.text.find(std::string("\r\n") + location::PrintPDFByAppAndFilename + "at line ");
             EXPECT_NE(at, std::string::npos) << shown.text;
             if (at != std::string::npos)
                 lines.push_back(std::stoi(shown.text.substr(shown.text.find("at line ", at) + 8)));

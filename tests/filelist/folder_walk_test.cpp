@@ -26,7 +26,7 @@ struct FolderWalk : ::testing::Test {
     FolderList walk(const std::string& start)
     {
         FolderList list {start + "/"};
-        GetSubDirectories2016(files, clock, list, true);
+        GetSubDirectories2016(files, clock, list, true, [](int, const Error& error) { ADD_FAILURE() << error.description; });
         return list;
     }
 
@@ -236,7 +236,7 @@ TEST_F(FolderWalk, FoldersThatDenyListingAreLeftOutWithoutAReport)
         if (access(start.c_str(), R_OK) == 0)
             return 2;
         FolderList list {start + "/"};
-        GetSubDirectories2016(files, clock, list, true);
+        GetSubDirectories2016(files, clock, list, true, [](int, const Error& error) { ADD_FAILURE() << error.description; });
         return list.empty() ? 0 : 3;
     });
     EXPECT_EQ(status, 0) << "a start folder that cannot be listed leaves the list empty";

@@ -33,6 +33,9 @@ struct FaultCase {
     std::size_t pages;
 };
 
+// Cases print as their names in test output, not as dumps of their bytes.
+void PrintTo(const FaultCase& c, std::ostream* stream) { *stream << c.name; }
+
 class FaultyFiles : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultyFiles, ReaderReportsWhatWeExpect)

@@ -94,6 +94,9 @@ struct RunCase {
     std::vector<std::string> absent; // properties it must not carry
 };
 
+// Cases print as their names in test output, not as dumps of their bytes.
+void PrintTo(const RunCase& c, std::ostream* stream) { *stream << c.name; }
+
 class RoundTripRuns : public ::testing::TestWithParam<RunCase> {};
 
 TEST_P(RoundTripRuns, RunPropertiesComeBack)
@@ -329,6 +332,8 @@ struct LineCase {
     Point from;
     Point to;
 };
+
+void PrintTo(const LineCase& c, std::ostream* stream) { *stream << c.name; }
 
 class RoundTripLines : public ::testing::TestWithParam<LineCase> {};
 

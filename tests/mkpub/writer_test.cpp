@@ -25,6 +25,9 @@ struct RefusalCase {
     const char* reason; // a phrase the error must contain
 };
 
+// Cases print as their names in test output, not as dumps of their bytes.
+void PrintTo(const RefusalCase& c, std::ostream* stream) { *stream << c.name; }
+
 class WriterRefusals : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(WriterRefusals, RefusesAndWritesNothing)

@@ -31,6 +31,9 @@ struct ReadablePage {
     double heightPoints;
 };
 
+// Cases print as their names in test output, not as dumps of their bytes.
+void PrintTo(const ReadablePage& c, std::ostream* stream) { *stream << c.document; }
+
 class ReadsDocumentOnCorpus : public ::testing::TestWithParam<ReadablePage> {};
 
 TEST_P(ReadsDocumentOnCorpus, RecordsEveryPageAtItsSize)
@@ -114,6 +117,8 @@ struct FailingOpen {
     std::function<std::string(const std::string& folder)> makeFile;
     const char* reason;
 };
+
+void PrintTo(const FailingOpen& c, std::ostream* stream) { *stream << c.name; }
 
 std::string copyOfCorpusDocument(const std::string& folder, const char* document, std::size_t keptBytes)
 {

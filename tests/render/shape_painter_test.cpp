@@ -50,6 +50,9 @@ struct OutlineCase {
     bool raisedTop;
 };
 
+// Cases print as their names in test output, not as dumps of their bytes.
+void PrintTo(const OutlineCase& c, std::ostream* stream) { *stream << c.name; }
+
 const QRectF filledBox(1, 2, 3, 1.5);
 
 const OutlineCase outlineCases[] = {

@@ -144,6 +144,9 @@ struct AlignmentCase {
     double expectedCenter;
 };
 
+// Cases print as their names in test output, not as dumps of their bytes.
+void PrintTo(const AlignmentCase& c, std::ostream* stream) { *stream << c.alignment; }
+
 class AlignsParagraph : public ::testing::TestWithParam<AlignmentCase> {};
 
 TEST_P(AlignsParagraph, ShortLineSitsWhereTheAlignmentSays)
@@ -158,7 +161,8 @@ TEST_P(AlignsParagraph, ShortLineSitsWhereTheAlignmentSays)
 // "Short" at 12 pt is about 0.45 in wide.
 INSTANTIATE_TEST_SUITE_P(Alignments, AlignsParagraph,
                          ::testing::Values(AlignmentCase{"left", 1.0 + 0.22}, AlignmentCase{"center", 3.0},
-                                           AlignmentCase{"right", 5.0 - 0.22}, AlignmentCase{"end", 5.0 - 0.22}));
+                                           AlignmentCase{"right", 5.0 - 0.22}, AlignmentCase{"end", 5.0 - 0.22}),
+                         [](const auto& info) { return std::string(info.param.alignment); });
 
 TEST(PaintText, PaddingMovesTheText)
 {
@@ -179,6 +183,8 @@ struct RotationCase {
     bool startsAtBottom;
 };
 
+void PrintTo(const RotationCase& c, std::ostream* stream) { *stream << c.degrees << " degrees"; }
+
 class RotatesFrame : public ::testing::TestWithParam<RotationCase> {};
 
 TEST_P(RotatesFrame, QuarterTurnStandsTheLineUprightAboutTheCentre)
@@ -196,7 +202,8 @@ TEST_P(RotatesFrame, QuarterTurnStandsTheLineUprightAboutTheCentre)
         EXPECT_NEAR(ink.top(), 1.0, 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Turns, RotatesFrame, ::testing::Values(RotationCase{-90, true}, RotationCase{90, false}));
+INSTANTIATE_TEST_SUITE_P(Turns, RotatesFrame, ::testing::Values(RotationCase{-90, true}, RotationCase{90, false}),
+                         [](const auto& info) { return info.param.startsAtBottom ? std::string("CounterClockwise") : std::string("Clockwise"); });
 
 TEST(PaintText, CarriageReturnsDoNotStartNewLines)
 {

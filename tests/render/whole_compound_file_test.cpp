@@ -52,6 +52,9 @@ struct NotCompoundFile {
     std::string bytes;
 };
 
+// Cases print as their names in test output, not as dumps of their bytes.
+void PrintTo(const NotCompoundFile& c, std::ostream* stream) { *stream << c.name; }
+
 class RefusesNonCompoundFile : public ::testing::TestWithParam<NotCompoundFile> {};
 
 TEST_P(RefusesNonCompoundFile, HoldsNoSector)

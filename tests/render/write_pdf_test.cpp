@@ -29,6 +29,9 @@ struct ExpectedPdf {
     std::vector<std::string> words;
 };
 
+// Cases print as their names in test output, not as dumps of their bytes.
+void PrintTo(const ExpectedPdf& c, std::ostream* stream) { *stream << c.document; }
+
 class WritesDocumentOnCorpus : public ::testing::TestWithParam<ExpectedPdf> {};
 
 TEST_P(WritesDocumentOnCorpus, PdfHasThePagesSizesAndWords)

@@ -79,6 +79,9 @@ struct SoundCase {
     double heightInches;
 };
 
+// Cases print as their names in test output, not as dumps of their bytes.
+void PrintTo(const SoundCase& c, std::ostream* stream) { *stream << c.name; }
+
 class ReadsDeclaredPages : public ::testing::TestWithParam<SoundCase> {};
 
 TEST_P(ReadsDeclaredPages, ListsEveryPageAtTheDocumentSize)
@@ -126,6 +129,8 @@ struct DamagedCase {
     const char* name;
     std::function<void(Bytes&)> damage;
 };
+
+void PrintTo(const DamagedCase& c, std::ostream* stream) { *stream << c.name; }
 
 const DamagedCase damagedCases[] = {
     {"TrailerCutShort", [](Bytes& contents) { contents.resize(contents.size() - 3); }},

@@ -1,0 +1,8 @@
+// The page-table reader under libFuzzer.
+#include "tests/fuzz/fuzz_entries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    zentrope::fuzz::readPageTable(data, size);
+    return 0;
+}
