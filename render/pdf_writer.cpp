@@ -1,9 +1,12 @@
 // Writing a spooled document as a PDF: Qt's PDF writer paints each page at
-// its own size into a QSaveFile, which lands at the target path only when
+// its own size into memory, the properties pass adds the document's
+// properties, and a QSaveFile lands the bytes at the target path only when
 // the whole file has been written.
 #include "render/page_painter.h"
 #include "render/pdf_printer.h"
+#include "render/pdf_properties.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -43,19 +46,16 @@ Status writePdf(const SpooledDocument& document, const std::string& pdfPath)
     if (target.isDir())
         return cannotWrite(pdfPath, "a folder of that name exists.");
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return cannotWrite(pdfPath, file.errorString() + ".");
+    QBuffer painted;
+    painted.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&painted);
         writer.setResolution(outputDotsPerInch);
         writer.setCreator(QStringLiteral("Zentrope"));
         writer.setPageLayout(QPageLayout(pageSizeOf(document.page(0)), QPageLayout::Portrait, QMarginsF()));
         QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
+        if (!painter.begin(&writer))
             return cannotWrite(pdfPath, "the PDF could not be started.");
-        }
         for (std::size_t index = 0; index < document.pageCount(); ++index) {
             const SpooledPage& page = document.page(index);
             if (index > 0) {
@@ -66,7 +66,17 @@ Status writePdf(const SpooledDocument& document, const std::string& pdfPath)
         }
         painter.end();
     }
-    if (file.error() != QFileDevice::NoError) {
+    const QByteArray& paintedBytes = painted.data();
+    const auto finished = withDocumentProperties(std::string_view(paintedBytes.constData(), std::size_t(paintedBytes.size())),
+                                                 document.properties());
+    if (!finished)
+        return cannotWrite(pdfPath, QString::fromStdString(finished.error().description) + ".");
+
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return cannotWrite(pdfPath, file.errorString() + ".");
+    const std::string& bytes = finished.value();
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || file.error() != QFileDevice::NoError) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return cannotWrite(pdfPath, reason + ".");

@@ -1,6 +1,9 @@
 // The drawing calls libmspub made for one document, kept page by page so that
-// the pages can be painted later, any number of times, without the file.
+// the pages can be painted later, any number of times, without the file;
+// with the document's properties.
 #pragma once
+
+#include "render/document_properties.h"
 
 #include <librevenge/librevenge.h>
 
@@ -72,8 +75,13 @@ public:
     /// Appends a call to the last page started; ignored before the first page.
     void append(DrawingCall call);
 
+    /// The document's own properties, carried into the PDF.
+    const DocumentProperties& properties() const { return m_properties; }
+    void setProperties(DocumentProperties properties) { m_properties = std::move(properties); }
+
 private:
     std::vector<SpooledPage> m_pages;
+    DocumentProperties m_properties;
 };
 
 } // namespace zentrope::render

@@ -1,0 +1,26 @@
+// libgsf's initialisation and the handler that drops its log messages.
+#include "render/gsf_library.h"
+
+#include <gsf/gsf-utils.h>
+
+#include <mutex>
+
+namespace zentrope::render {
+namespace {
+
+void dropMessage(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
+} // namespace
+
+void initialiseGsfOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        gsf_init();
+        const auto levels = GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG);
+        for (const char* domain : {"libgsf", "libgsf:msole", "libgsf:zip", "GLib-GObject"})
+            g_log_set_handler(domain, levels, dropMessage, nullptr);
+    });
+}
+
+} // namespace zentrope::render
