@@ -18,7 +18,8 @@ void initialiseGsfOnce()
     std::call_once(once, [] {
         gsf_init();
         const auto levels = GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG);
-        for (const char* domain : {"libgsf", "libgsf:msole", "libgsf:zip", "GLib-GObject"})
+        // Some of libgsf's property-set warnings carry no domain of their own.
+        for (const char* domain : {static_cast<const char*>(nullptr), "libgsf", "libgsf:msole", "GLib-GObject"})
             g_log_set_handler(domain, levels, dropMessage, nullptr);
     });
 }
