@@ -1,6 +1,7 @@
 // zentrope-convert as people run it: the real program, with no display, in
 // a private account with the stand-ins registered, over documents that each
 // hold a word of their own, so every PDF shows which document it came from.
+#include "tests/support/corpus.h"
 #include "tests/support/stand_in_support.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/word_documents.h"
@@ -115,6 +116,9 @@ const DamageCase damageCases[] = {
     {"TruncatedContents", Fault::TruncatedContents, "damaged"},
     {"MissingContents", Fault::MissingContents, "not a Publisher document"},
     {"MissingText", Fault::MissingText, "not a Publisher document"},
+};
+
+const DamageCase damageCasesOnCorpus[] = {
     {"TruncatedCorpusCopy", Fault::None, "not a Publisher document"},
 };
 
@@ -129,6 +133,8 @@ struct DamagedDocumentArgument : ConvertProgram, ::testing::WithParamInterface<D
 
 TEST_P(DamagedDocumentArgument, IsNamedWithItsReasonWhileTheOthersConvert)
 {
+    if (GetParam().fault == Fault::None)
+        ZENTROPE_SKIP_WITHOUT_CORPUS();
     const auto damagedPath = sources + "/damaged.pub";
     const auto damaged = GetParam().fault == Fault::None
         ? writeTruncatedCopy(corpusDocument("14.0/REG-TST2-pub2010.pub"), damagedPath)
@@ -157,6 +163,8 @@ TEST_P(DamagedDocumentArgument, IsNamedWithItsReasonWhileTheOthersConvert)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedDocumentArgument, ::testing::ValuesIn(damageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OnCorpus, DamagedDocumentArgument, ::testing::ValuesIn(damageCasesOnCorpus),
                          [](const auto& info) { return std::string(info.param.name); });
 
 namespace {

@@ -7,6 +7,7 @@
 #include "render/main_language.h"
 #include "render/pdf_printer.h"
 #include "tests/render/test_support.h"
+#include "tests/support/corpus.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +29,7 @@ using testing::runCommand;
 
 std::string corpusFolder(const std::string& relative)
 {
-    return std::string(ZENTROPE_CORPUS_DIR) + "/" + relative;
-}
-
-bool hasCorpus()
-{
-    return std::filesystem::is_directory(corpusFolder("documents"));
+    return test_support::corpusDirectory() + "/" + relative;
 }
 
 // What the PDF's catalog and Info dictionary hold, read with libqpdf.
@@ -131,8 +127,7 @@ std::optional<std::size_t> pagesReadWhole(const std::string& path)
 
 TEST(ReadsEveryDocumentOnCorpus, NoneRefusedThatLibmspubReadWhole)
 {
-    if (!hasCorpus())
-        GTEST_SKIP() << "the shared corpus is absent";
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
     const std::vector<std::string> documents = corpusDocuments();
     ASSERT_FALSE(documents.empty());
     for (const std::string& path : documents) {
@@ -148,8 +143,7 @@ TEST(ReadsEveryDocumentOnCorpus, NoneRefusedThatLibmspubReadWhole)
 // libmspub's property reader made it refuse this sound document.
 TEST(ReadsEveryDocumentOnCorpus, DocumentWithBothPropertySetsConverts)
 {
-    if (!hasCorpus())
-        GTEST_SKIP() << "the shared corpus is absent";
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
     const std::string path = corpusFolder("publisher/documents/pcp-vns-poster.pub");
     const auto document = readPublisherDocument(path);
     ASSERT_TRUE(document.ok()) << document.error().description;
@@ -171,8 +165,7 @@ std::string authorOf(const std::string& pdf)
 
 TEST(NamesPublishersAuthorOnCorpus, WherePublishersPdfNamesOne)
 {
-    if (!hasCorpus())
-        GTEST_SKIP() << "the shared corpus is absent";
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     int compared = 0;
@@ -200,8 +193,7 @@ class MainLanguageOnCorpus : public ::testing::TestWithParam<LanguageOfCorpusDoc
 
 TEST_P(MainLanguageOnCorpus, IsTheLanguageOfMostText)
 {
-    if (!hasCorpus())
-        GTEST_SKIP() << "the shared corpus is absent";
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
     const auto document = readPublisherDocument(corpusFolder("publisher/documents/" + std::string(GetParam().name) + ".pub"));
     ASSERT_TRUE(document.ok()) << document.error().description;
     EXPECT_EQ(mainLanguageOf(document.value()), GetParam().language);

@@ -4,6 +4,7 @@
 // whose peak resident memory (VmHWM) it reports.
 #include "pubformat/compound_file.h"
 #include "tests/render/test_support.h"
+#include "tests/support/word_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 namespace zentrope::render {
 namespace {
 
-using testing::corpusDocument;
 using testing::readFile;
 using testing::runCommand;
 
@@ -93,13 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A sound document padded to 3 GB: read with its page, the padding unread.
-TEST(ReadsHugeInputOnCorpus, SoundDocumentPaddedToThreeGigabytes)
+TEST(ReadsHugeInput, SoundDocumentPaddedToThreeGigabytes)
 {
-    const std::string document = readFile(corpusDocument("12.0/fonts.pub"));
-    if (document.empty())
-        GTEST_SKIP() << "the shared corpus is absent";
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
+    const std::string document = readFile(test_support::writeWordDocument(folder.filePath("word.pub").toStdString(), "Padded"));
+    ASSERT_FALSE(document.empty());
     const std::string path = folder.filePath("padded.pub").toStdString();
     if (!writeSparseFile(path, document))
         GTEST_SKIP() << "this file system cannot hold a sparse 3 GB file";

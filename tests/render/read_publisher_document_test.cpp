@@ -2,6 +2,8 @@
 // non-blocking failures for everything that is not one.
 #include "render/pdf_printer.h"
 #include "tests/render/test_support.h"
+#include "tests/support/corpus.h"
+#include "tests/support/word_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,7 @@
 namespace zentrope::render {
 namespace {
 
-using testing::corpusDocument;
+using test_support::corpusDocument;
 using testing::readFile;
 using testing::runCommand;
 using testing::writeFile;
@@ -29,10 +31,11 @@ struct ReadablePage {
     double heightPoints;
 };
 
-class ReadsCorpusDocument : public ::testing::TestWithParam<ReadablePage> {};
+class ReadsDocumentOnCorpus : public ::testing::TestWithParam<ReadablePage> {};
 
-TEST_P(ReadsCorpusDocument, RecordsEveryPageAtItsSize)
+TEST_P(ReadsDocumentOnCorpus, RecordsEveryPageAtItsSize)
 {
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
     const ReadablePage expected = GetParam();
     const auto document = readPublisherDocument(corpusDocument(expected.document));
     ASSERT_TRUE(document.ok()) << document.error().description;
@@ -43,7 +46,7 @@ TEST_P(ReadsCorpusDocument, RecordsEveryPageAtItsSize)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, ReadsCorpusDocument,
+INSTANTIATE_TEST_SUITE_P(Corpus, ReadsDocumentOnCorpus,
                          ::testing::Values(ReadablePage{"12.0/fonts.pub", 1, 595.28, 841.89},
                                            ReadablePage{"14.0/REG-TST2-pub2010.pub", 4, 612, 792},
                                            ReadablePage{"8.5/wizard98.pub", 5, 612, 792},
@@ -52,21 +55,40 @@ INSTANTIATE_TEST_SUITE_P(Corpus, ReadsCorpusDocument,
                                            ReadablePage{"14.0/metadata.pub", 1, 612, 792}),
                          [](const auto& info) { return testing::testNameOf(info.param.document); });
 
-TEST(ReadPublisherDocument, KeepsTheTextAndPicturesLibmspubDraws)
+std::string textOfFirstPage(const SpooledDocument& document)
 {
-    const auto document = readPublisherDocument(corpusDocument("12.0/fonts.pub"));
-    ASSERT_TRUE(document.ok()) << document.error().description;
     std::string text;
-    for (const DrawingCall& call : document.value().page(0).calls)
+    for (const DrawingCall& call : document.page(0).calls)
         if (call.kind == DrawingCallKind::InsertText)
             text += call.text.cstr();
+    return text;
+}
+
+TEST(ReadPublisherDocumentOnCorpus, KeepsTheTextAndPicturesLibmspubDraws)
+{
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
+    const auto document = readPublisherDocument(corpusDocument("12.0/fonts.pub"));
+    ASSERT_TRUE(document.ok()) << document.error().description;
+    const std::string text = textOfFirstPage(document.value());
     EXPECT_NE(text.find("My hovercraft is full of eels."), std::string::npos) << text;
+}
+
+TEST(ReadPublisherDocument, KeepsTheTextOfAWrittenDocument)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto document = readPublisherDocument(test_support::writeWordDocument(folder.path().toStdString() + "/word.pub", "Hovercraft"));
+    ASSERT_TRUE(document.ok()) << document.error().description;
+    ASSERT_EQ(document.value().pageCount(), 1u);
+    const std::string text = textOfFirstPage(document.value());
+    EXPECT_NE(text.find("Hovercraft"), std::string::npos) << text;
 }
 
 // libmspub draws no page of a document whose pages are empty; it comes back
 // as a blank page.
-TEST(ReadPublisherDocument, EmptyDocumentComesBackBlank)
+TEST(ReadPublisherDocumentOnCorpus, EmptyDocumentComesBackBlank)
 {
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
     const auto document = readPublisherDocument(corpusDocument("14.0/metadata.pub"));
     ASSERT_TRUE(document.ok()) << document.error().description;
     ASSERT_GT(document.value().pageCount(), 0u);
@@ -74,8 +96,9 @@ TEST(ReadPublisherDocument, EmptyDocumentComesBackBlank)
         EXPECT_TRUE(document.value().page(page).calls.empty()) << "page " << page;
 }
 
-TEST(ReadPublisherDocument, DocumentIsAMovableValue)
+TEST(ReadPublisherDocumentOnCorpus, DocumentIsAMovableValue)
 {
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
     auto read = readPublisherDocument(corpusDocument("9.0/langs.pub"));
     ASSERT_TRUE(read.ok()) << read.error().description;
     SpooledDocument moved = std::move(read).value();
@@ -106,34 +129,56 @@ const FailingOpen failingOpens[] = {
          writeFile(folder + "/letter.pub", "Dear reader, this is plain text.\n");
          return folder + "/letter.pub";
      }, "not a Publisher document"},
-    {"UnsupportedOldVersion", [](const std::string&) { return corpusDocument("1.0/CALEND1.PUB"); }, "not supported"},
     {"EmptyFile", [](const std::string& folder) {
          writeFile(folder + "/empty.pub", "");
          return folder + "/empty.pub";
      }, "empty"},
-    {"TruncatedCopy", [](const std::string& folder) { return copyOfCorpusDocument(folder, "14.0/REG-TST2-pub2010.pub", 4096); }, "not a Publisher document"},
+    {"TruncatedWrittenDocument", [](const std::string& folder) {
+         return test_support::writeTruncatedCopy(test_support::writeWordDocument(folder + "/word.pub", "Cut"), folder + "/cut.pub");
+     }, "not a Publisher document"},
     {"Folder", [](const std::string& folder) { return folder; }, "folder"},
     {"MissingFile", [](const std::string& folder) { return folder + "/absent.pub"; }, "does not exist"},
+};
+
+const FailingOpen failingOpensOnCorpus[] = {
+    {"UnsupportedOldVersion", [](const std::string&) { return corpusDocument("1.0/CALEND1.PUB"); }, "not supported"},
+    {"TruncatedCopy", [](const std::string& folder) { return copyOfCorpusDocument(folder, "14.0/REG-TST2-pub2010.pub", 4096); }, "not a Publisher document"},
     // Cut after its Contents stream: the intact page table must not make it
     // blank pages (the table of streams, kept at the end, is gone).
     {"CopyCutAfterThePageTable", [](const std::string& folder) { return copyOfCorpusDocument(folder, "14.0/metadata.pub", 14080); }, "not a Publisher document"},
 };
 
-class FailsToOpen : public ::testing::TestWithParam<FailingOpen> {};
-
-TEST_P(FailsToOpen, DescriptionNamesTheFileAndTheReason)
+void expectDescriptionNamesTheFileAndTheReason(const FailingOpen& failing)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const std::string path = GetParam().makeFile(folder.path().toStdString());
+    const std::string path = failing.makeFile(folder.path().toStdString());
     ASSERT_FALSE(path.empty()) << "the test file could not be made";
     const auto document = readPublisherDocument(path);
     ASSERT_FALSE(document.ok());
     EXPECT_NE(document.error().description.find("\"" + path + "\""), std::string::npos) << document.error().description;
-    EXPECT_NE(document.error().description.find(GetParam().reason), std::string::npos) << document.error().description;
+    EXPECT_NE(document.error().description.find(failing.reason), std::string::npos) << document.error().description;
+}
+
+class FailsToOpen : public ::testing::TestWithParam<FailingOpen> {};
+
+TEST_P(FailsToOpen, DescriptionNamesTheFileAndTheReason)
+{
+    expectDescriptionNamesTheFileAndTheReason(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailsToOpen, ::testing::ValuesIn(failingOpens),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class FailsToOpenOnCorpus : public ::testing::TestWithParam<FailingOpen> {};
+
+TEST_P(FailsToOpenOnCorpus, DescriptionNamesTheFileAndTheReason)
+{
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
+    expectDescriptionNamesTheFileAndTheReason(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailsToOpenOnCorpus, ::testing::ValuesIn(failingOpensOnCorpus),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReadPublisherDocument, RefusesAFifoWithoutBlocking)
@@ -158,12 +203,12 @@ TEST(ReadPublisherDocument, RefusesAFifoWithoutBlocking)
 
 // Tests run as root, whom permissions do not stop: the reader runs in a child
 // process dropped to an unprivileged user.
-TEST(ReadPublisherDocument, ReportsAFileItMayNotRead)
+void expectAFileItMayNotReadReported(const std::string& document)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
+    ASSERT_FALSE(document.empty());
     ASSERT_EQ(chmod(folder.path().toLocal8Bit().constData(), 0755), 0);
-    const std::string document = readFile(corpusDocument("12.0/fonts.pub"));
     const std::string readable = folder.path().toStdString() + "/readable.pub";
     const std::string unreadable = folder.path().toStdString() + "/unreadable.pub";
     ASSERT_TRUE(writeFile(readable, document));
@@ -184,6 +229,19 @@ TEST(ReadPublisherDocument, ReportsAFileItMayNotRead)
     EXPECT_EQ(denied.exitCode, 1) << denied.output;
     EXPECT_NE(denied.output.find("\"" + unreadable + "\""), std::string::npos) << denied.output;
     EXPECT_NE(denied.output.find("permission"), std::string::npos) << denied.output;
+}
+
+TEST(ReadPublisherDocumentOnCorpus, ReportsAFileItMayNotRead)
+{
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
+    expectAFileItMayNotReadReported(readFile(corpusDocument("12.0/fonts.pub")));
+}
+
+TEST(ReadPublisherDocument, ReportsAWrittenDocumentItMayNotRead)
+{
+    QTemporaryDir source;
+    ASSERT_TRUE(source.isValid());
+    expectAFileItMayNotReadReported(readFile(test_support::writeWordDocument(source.path().toStdString() + "/word.pub", "Denied")));
 }
 
 } // namespace

@@ -11,11 +11,6 @@
 
 namespace zentrope::render::testing {
 
-std::string corpusDocument(const std::string& relativePath)
-{
-    return std::string(ZENTROPE_CORPUS_DIR) + "/documents/" + relativePath;
-}
-
 std::string testNameOf(const std::string& relativePath)
 {
     std::string name = "v";

@@ -1,4 +1,4 @@
-// Helpers shared by the PDF printer's tests: corpus paths, running a command
+// Helpers shared by the renderer's tests: test names of corpus paths, running a command
 // and capturing its output, small files in temporary folders, and what
 // pdfinfo says of a PDF.
 #pragma once
@@ -6,9 +6,6 @@
 #include <string>
 
 namespace zentrope::render::testing {
-
-/// The absolute path of a document in the shared corpus, e.g. "12.0/fonts.pub".
-std::string corpusDocument(const std::string& relativePath);
 
 /// A test name made of a corpus document's path ("12.0/fonts.pub" gives
 /// "v12_0_fonts_pub").

@@ -3,8 +3,12 @@
 // files, do not.
 #include "render/whole_compound_file.h"
 #include "tests/render/test_support.h"
+#include "tests/support/corpus.h"
+#include "tests/support/word_documents.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 namespace zentrope::render {
 namespace {
@@ -15,18 +19,11 @@ bool holdsEverySectorOf(const std::string& file)
     return holdsEverySector(stream);
 }
 
-using testing::corpusDocument;
+using test_support::corpusDocument;
 using testing::readFile;
 
-// Documents whose last sector is in use, so that every cut loses one.
-// (8.5/wizard98.pub, for one, ends in free sectors that may go unmissed.)
-const char* const wholeDocuments[] = {"14.0/metadata.pub", "12.0/fonts.pub", "10.0/tables.pub", "3.0/essaiv3.PUB"};
-
-class WholeDocument : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(WholeDocument, HoldsEverySectorUntilCutShort)
+void expectEverySectorUntilCutShort(const std::string& file)
 {
-    const std::string file = readFile(corpusDocument(GetParam()));
     ASSERT_FALSE(file.empty());
     EXPECT_TRUE(holdsEverySectorOf(file));
     // Cut at every sector boundary and in the middle of a sector.
@@ -34,8 +31,27 @@ TEST_P(WholeDocument, HoldsEverySectorUntilCutShort)
         EXPECT_FALSE(holdsEverySectorOf(file.substr(0, kept))) << "cut to " << kept << " bytes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Corpus, WholeDocument, ::testing::ValuesIn(wholeDocuments),
+// Documents whose last sector is in use, so that every cut loses one.
+// (8.5/wizard98.pub, for one, ends in free sectors that may go unmissed.)
+const char* const wholeDocuments[] = {"14.0/metadata.pub", "12.0/fonts.pub", "10.0/tables.pub", "3.0/essaiv3.PUB"};
+
+class WholeDocumentOnCorpus : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WholeDocumentOnCorpus, HoldsEverySectorUntilCutShort)
+{
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
+    expectEverySectorUntilCutShort(readFile(corpusDocument(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, WholeDocumentOnCorpus, ::testing::ValuesIn(wholeDocuments),
                          [](const auto& info) { return testing::testNameOf(info.param); });
+
+TEST(WholeDocument, WrittenDocumentHoldsEverySectorUntilCutShort)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    expectEverySectorUntilCutShort(readFile(test_support::writeWordDocument(folder.path().toStdString() + "/word.pub", "Whole")));
+}
 
 struct NotCompoundFile {
     const char* name;

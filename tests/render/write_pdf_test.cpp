@@ -3,6 +3,8 @@
 // atomic: a failure names the path and leaves no file behind.
 #include "render/pdf_printer.h"
 #include "tests/render/test_support.h"
+#include "tests/support/corpus.h"
+#include "tests/support/word_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +14,7 @@
 namespace zentrope::render {
 namespace {
 
-using testing::corpusDocument;
+using test_support::corpusDocument;
 using testing::factsOf;
 using testing::PdfFacts;
 using testing::readFile;
@@ -27,10 +29,11 @@ struct ExpectedPdf {
     std::vector<std::string> words;
 };
 
-class WritesCorpusDocument : public ::testing::TestWithParam<ExpectedPdf> {};
+class WritesDocumentOnCorpus : public ::testing::TestWithParam<ExpectedPdf> {};
 
-TEST_P(WritesCorpusDocument, PdfHasThePagesSizesAndWords)
+TEST_P(WritesDocumentOnCorpus, PdfHasThePagesSizesAndWords)
 {
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
     const ExpectedPdf& expected = GetParam();
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -50,7 +53,7 @@ TEST_P(WritesCorpusDocument, PdfHasThePagesSizesAndWords)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Corpus, WritesCorpusDocument,
+    Corpus, WritesDocumentOnCorpus,
     ::testing::Values(ExpectedPdf{"12.0/fonts.pub", 1, 595.28, 841.89, {"My hovercraft is full of eels."}},
                       ExpectedPdf{"14.0/REG-TST2-pub2010.pub", 4, 612, 792, {"Sample test", "List with Title 1 style", "drop shadow?"}},
                       ExpectedPdf{"8.5/wizard98.pub", 5, 612, 792, {"Newsletter Title", "Lead Story Headline"}},
@@ -74,12 +77,17 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        auto read = readPublisherDocument(corpusDocument("12.0/fonts.pub"));
+        ASSERT_TRUE(m_sourceFolder.isValid());
+        // Any sound document will do; one of our writer's keeps the test
+        // independent of the corpus.
+        const std::string written = test_support::writeWordDocument(m_sourceFolder.path().toStdString() + "/word.pub", "Written");
+        auto read = readPublisherDocument(written);
         ASSERT_TRUE(read.ok()) << read.error().description;
         m_document = std::move(read).value();
     }
 
     QTemporaryDir m_folder;
+    QTemporaryDir m_sourceFolder;
     SpooledDocument m_document;
 };
 

@@ -5,6 +5,7 @@
 #include "pubformat/contents.h"
 #include "render/declared_pages.h"
 #include "tests/render/test_support.h"
+#include "tests/support/corpus.h"
 
 #include <gtest/gtest.h>
 
@@ -102,9 +103,10 @@ INSTANTIATE_TEST_SUITE_P(Written, ReadsDeclaredPages,
 // metadata.pub, saved by Publisher 2010, lists its master page, internal
 // pages libmspub knows by number, one chunk that is not a page, and three
 // page chunks without shapes, on Letter paper.
-TEST(ReadDeclaredPages, ReadsAPublisherDocumentWithEmptyPages)
+TEST(ReadDeclaredPagesOnCorpus, ReadsAPublisherDocumentWithEmptyPages)
 {
-    const std::string file = testing::readFile(testing::corpusDocument("14.0/metadata.pub"));
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
+    const std::string file = testing::readFile(test_support::corpusDocument("14.0/metadata.pub"));
     ASSERT_FALSE(file.empty());
     librevenge::RVNGStringStream stream(reinterpret_cast<const unsigned char*>(file.data()),
                                         static_cast<unsigned int>(file.size()));

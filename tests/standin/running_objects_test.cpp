@@ -8,6 +8,7 @@
 #include "platform/pdf_printer_contract.h"
 #include "tests/support/stand_in_support.h"
 #include "tests/support/test_environment.h"
+#include "tests/support/word_documents.h"
 
 #include <csignal>
 #include <filesystem>
@@ -107,10 +108,13 @@ TEST_F(Instances, ThePublisherCheckReleasesItsInstance)
     EXPECT_TRUE(IsPublisherRunning(platform));
 }
 
-TEST_F(Instances, AnInstanceKilledBetweenCallsFailsEveryLaterCallClearly)
+struct InstancesWithAnyDocument : Instances, ::testing::WithParamInterface<test_support::SoundDocument> {};
+
+TEST_P(InstancesWithAnyDocument, AnInstanceKilledBetweenCallsFailsEveryLaterCallClearly)
 {
+    ZENTROPE_SKIP_CORPUS_CASE_WITHOUT_CORPUS();
     auto app = automation.createObject(publisherProgId).value();
-    const auto document = test_support::corpusDocument("12.0/fonts.pub");
+    const auto document = test_support::soundDocumentPath(GetParam(), test_support::makeTemporaryFolder("sound"));
     ASSERT_TRUE(app->open(document, false, true, 1));
     const pid_t pid = onlyInstance();
     ASSERT_EQ(kill(pid, SIGKILL), 0);
@@ -128,6 +132,11 @@ TEST_F(Instances, AnInstanceKilledBetweenCallsFailsEveryLaterCallClearly)
     // The dead instance's entry is cleared from the table.
     EXPECT_TRUE(listedPublisherProcesses().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Written, InstancesWithAnyDocument, ::testing::Values(test_support::SoundDocument::Written),
+                         [](const auto& info) { return test_support::instantiationNameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(OnCorpus, InstancesWithAnyDocument, ::testing::Values(test_support::SoundDocument::Corpus),
+                         [](const auto& info) { return test_support::instantiationNameOf(info.param); });
 
 TEST_F(Instances, AnInstanceThatStopsAnsweringIsKilledAtTheDeadline)
 {

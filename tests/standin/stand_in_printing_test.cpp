@@ -7,6 +7,7 @@
 #include "platform/linux/printer_list.h"
 #include "platform/linux/stand_in_automation.h"
 #include "platform/pdf_printer_contract.h"
+#include "tests/support/corpus.h"
 #include "tests/support/stand_in_support.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/word_documents.h"
@@ -23,6 +24,12 @@ using test_support::corpusDocument;
 using test_support::runProgram;
 
 namespace {
+
+// A document that cannot be opened and a part of the description it must get.
+struct UnopenableDocument {
+    std::string path;
+    const char* reason;
+};
 
 struct StandInPrinting : ::testing::Test {
     StandInPrinting()
@@ -43,6 +50,9 @@ struct StandInPrinting : ::testing::Test {
         return std::optional<PrintOutcome>();
     }
 
+    /// Each document fails to open with its description, and nothing is written.
+    void expectEachFailsToOpenAndWritesNothing(const std::vector<UnopenableDocument>& cases);
+
     std::vector<std::string> filesIn(const std::string& folder) const
     {
         std::vector<std::string> names;
@@ -60,6 +70,13 @@ struct StandInPrinting : ::testing::Test {
     std::string output;
 };
 
+// Tests that need any sound document run on a written one and on the corpus's.
+struct StandInPrintingAnyDocument : StandInPrinting, ::testing::WithParamInterface<test_support::SoundDocument> {
+    std::string soundDocument() { return test_support::soundDocumentPath(GetParam(), test_support::makeTemporaryFolder("sound")); }
+};
+
+using StandInPrintingOnCorpus = StandInPrinting;
+
 struct CorpusPdf {
     const char* document;
     int pages;
@@ -69,8 +86,9 @@ struct CorpusPdf {
 
 } // namespace
 
-TEST_F(StandInPrinting, CorpusDocumentsBecomePdfsWithTheirPagesAndWords)
+TEST_F(StandInPrintingOnCorpus, CorpusDocumentsBecomePdfsWithTheirPagesAndWords)
 {
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
     const CorpusPdf cases[] = {
         {"12.0/fonts.pub", 1, "595 x 842 pts", {"My", "hovercraft", "is", "full", "of", "eels."}},
         {"14.0/REG-TST2-pub2010.pub", 4, "612 x 792 pts", {"Sample", "test", "aaaa", "bbbb"}},
@@ -104,9 +122,10 @@ TEST_F(StandInPrinting, CorpusDocumentsBecomePdfsWithTheirPagesAndWords)
     }
 }
 
-TEST_F(StandInPrinting, TheTargetIsFixedWhenTheJobIsSpooled)
+TEST_P(StandInPrintingAnyDocument, TheTargetIsFixedWhenTheJobIsSpooled)
 {
-    auto app = OpenPublisherDocument(platform, corpusDocument("14.0/REG-TST2-pub2010.pub"));
+    ZENTROPE_SKIP_CORPUS_CASE_WITHOUT_CORPUS();
+    auto app = OpenPublisherDocument(platform, soundDocument());
     ASSERT_TRUE(app.ok()) << app.error().description;
     PrintPDFByAppAndFilename(platform, app.value(), output + "/first.pdf");
     // The values for the next document arrive while the job is rendered.
@@ -120,8 +139,10 @@ TEST_F(StandInPrinting, TheTargetIsFixedWhenTheJobIsSpooled)
     EXPECT_EQ(filesIn(output), std::vector<std::string> {"first.pdf"});
 }
 
-TEST_F(StandInPrinting, JobsThePrinterCannotWriteFailWithTheReasonAndWriteNothing)
+TEST_P(StandInPrintingAnyDocument, JobsThePrinterCannotWriteFailWithTheReasonAndWriteNothing)
 {
+    ZENTROPE_SKIP_CORPUS_CASE_WITHOUT_CORPUS();
+    const std::string document = soundDocument();
     struct Case {
         const char* name;
         const char* bypassSaveAs;
@@ -139,7 +160,7 @@ TEST_F(StandInPrinting, JobsThePrinterCannotWriteFailWithTheReasonAndWriteNothin
         SCOPED_TRACE(scenario.name);
         auto app = automation.createObject(publisherProgId);
         ASSERT_TRUE(app.ok()) << app.error().description;
-        ASSERT_TRUE(app.value()->open(corpusDocument("12.0/fonts.pub"), false, true, 1));
+        ASSERT_TRUE(app.value()->open(document, false, true, 1));
         auto key = registry.createKey(pdfPrinterRegistryKey).value();
         ASSERT_TRUE(registry.setStringValue(key, outputFileValue, scenario.outputFile));
         ASSERT_TRUE(registry.setStringValue(key, bypassSaveAsValue, scenario.bypassSaveAs));
@@ -155,42 +176,14 @@ TEST_F(StandInPrinting, JobsThePrinterCannotWriteFailWithTheReasonAndWriteNothin
         EXPECT_TRUE(filesIn(output).empty());
     }
     auto app = automation.createObject(publisherProgId).value();
-    ASSERT_TRUE(app->open(corpusDocument("12.0/fonts.pub"), false, true, 1));
+    ASSERT_TRUE(app->open(document, false, true, 1));
     auto missing = app->activeDocument().value()->setActivePrinter("No Such Printer");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().description, "The printer \"No Such Printer\" is not installed.");
 }
 
-TEST_F(StandInPrinting, DocumentsThatCannotBeOpenedFailWithTheirDescriptionAndWriteNothing)
+void StandInPrinting::expectEachFailsToOpenAndWritesNothing(const std::vector<UnopenableDocument>& cases)
 {
-    const auto folder = test_support::makeTemporaryFolder("documents");
-    const auto cutCopy = [&](const char* document, std::size_t keptBytes, const std::string& path) {
-        std::ifstream whole(corpusDocument(document), std::ios::binary);
-        std::string bytes(keptBytes, '\0');
-        whole.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        EXPECT_EQ(whole.gcount(), static_cast<std::streamsize>(keptBytes));
-        return test_support::writeFile(path, bytes);
-    };
-    const auto cut = cutCopy("14.0/REG-TST2-pub2010.pub", 4096, folder + "/cut.pub");
-    // Cut after its page table: libmspub reads it and draws nothing.
-    const auto cutEmpty = cutCopy("14.0/metadata.pub", 14080, folder + "/cut-empty.pub");
-    ASSERT_EQ(mkfifo((folder + "/pipe.pub").c_str(), 0600), 0);
-    struct Case {
-        std::string path;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {test_support::writeFile(folder + "/letter.pub", "Dear reader, plain text.\n"), "not a Publisher document"},
-        {corpusDocument("1.0/CALEND1.PUB"), "version is not supported"},
-        {test_support::writeFile(folder + "/empty.pub", ""), "empty"},
-        {cut, "not a Publisher document"},
-        {cutEmpty, "no page"},
-        {test_support::writeWordDocument(folder + "/no-page-list.pub", "unlisted", mkpub::Fault::NoPageList), "no page"},
-        {folder, "folder"},
-        {folder + "/pipe.pub", "not a regular file"},
-        {"/dev/zero", "not a regular file"},
-        {folder + "/absent.pub", "does not exist"},
-    };
     for (const auto& scenario : cases) {
         SCOPED_TRACE(scenario.path);
         auto app = OpenPublisherDocument(platform, scenario.path);
@@ -205,13 +198,50 @@ TEST_F(StandInPrinting, DocumentsThatCannotBeOpenedFailWithTheirDescriptionAndWr
     EXPECT_TRUE(filesIn(output).empty());
 }
 
-TEST_F(StandInPrinting, AnUnreadableDocumentFailsForAnUnprivilegedUser)
+TEST_F(StandInPrinting, DocumentsThatCannotBeOpenedFailWithTheirDescriptionAndWriteNothing)
 {
+    const auto folder = test_support::makeTemporaryFolder("documents");
+    ASSERT_EQ(mkfifo((folder + "/pipe.pub").c_str(), 0600), 0);
+    expectEachFailsToOpenAndWritesNothing({
+        {test_support::writeFile(folder + "/letter.pub", "Dear reader, plain text.\n"), "not a Publisher document"},
+        {test_support::writeFile(folder + "/empty.pub", ""), "empty"},
+        {test_support::writeTruncatedCopy(test_support::writeWordDocument(folder + "/whole.pub", "whole"), folder + "/cut.pub"),
+         "not a Publisher document"},
+        {test_support::writeWordDocument(folder + "/no-page-list.pub", "unlisted", mkpub::Fault::NoPageList), "no page"},
+        {folder, "folder"},
+        {folder + "/pipe.pub", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {folder + "/absent.pub", "does not exist"},
+    });
+}
+
+TEST_F(StandInPrintingOnCorpus, DocumentsThatCannotBeOpenedFailWithTheirDescriptionAndWriteNothing)
+{
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
+    const auto folder = test_support::makeTemporaryFolder("documents");
+    const auto cutCopy = [&](const char* document, std::size_t keptBytes, const std::string& path) {
+        std::ifstream whole(corpusDocument(document), std::ios::binary);
+        std::string bytes(keptBytes, '\0');
+        whole.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        EXPECT_EQ(whole.gcount(), static_cast<std::streamsize>(keptBytes));
+        return test_support::writeFile(path, bytes);
+    };
+    expectEachFailsToOpenAndWritesNothing({
+        {corpusDocument("1.0/CALEND1.PUB"), "version is not supported"},
+        {cutCopy("14.0/REG-TST2-pub2010.pub", 4096, folder + "/cut.pub"), "not a Publisher document"},
+        // Cut after its page table: libmspub reads it and draws nothing.
+        {cutCopy("14.0/metadata.pub", 14080, folder + "/cut-empty.pub"), "no page"},
+    });
+}
+
+TEST_P(StandInPrintingAnyDocument, AnUnreadableDocumentFailsForAnUnprivilegedUser)
+{
+    ZENTROPE_SKIP_CORPUS_CASE_WITHOUT_CORPUS();
     // Root reads every file, so the open runs as nobody when the tests run as root.
     const bool asRoot = geteuid() == 0;
     const auto home = test_support::makeTemporaryFolder("nobody");
     const auto document = home + "/secret.pub";
-    std::filesystem::copy_file(corpusDocument("12.0/fonts.pub"), document);
+    std::filesystem::copy_file(soundDocument(), document);
     ASSERT_EQ(chmod(document.c_str(), 0), 0);
     std::vector<std::string> asUser;
     if (asRoot) {
@@ -236,3 +266,8 @@ TEST_F(StandInPrinting, AnUnreadableDocumentFailsForAnUnprivilegedUser)
     ASSERT_GE(probe.output.size(), expected.size()) << probe.output;
     EXPECT_EQ(probe.output.substr(probe.output.size() - expected.size()), expected) << probe.output;
 }
+
+INSTANTIATE_TEST_SUITE_P(Written, StandInPrintingAnyDocument, ::testing::Values(test_support::SoundDocument::Written),
+                         [](const auto& info) { return test_support::instantiationNameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(OnCorpus, StandInPrintingAnyDocument, ::testing::Values(test_support::SoundDocument::Corpus),
+                         [](const auto& info) { return test_support::instantiationNameOf(info.param); });

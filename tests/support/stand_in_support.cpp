@@ -106,9 +106,4 @@ bool processExists(pid_t pid)
     return state != std::string::npos && line[state + 2] != 'Z';
 }
 
-std::string corpusDocument(const std::string& relativePath)
-{
-    return std::string(ZENTROPE_CORPUS_DIR) + "/documents/" + relativePath;
-}
-
 } // namespace zentrope::test_support

@@ -34,7 +34,5 @@ std::vector<pid_t> listedPublisherProcesses();
 /// Whether a process exists (a zombie counts as gone).
 bool processExists(pid_t pid);
 
-/// The path of a document of the shared corpus.
-std::string corpusDocument(const std::string& relativePath);
 
 } // namespace zentrope::test_support

@@ -1,6 +1,7 @@
 // Small documents for end-to-end tests.
 #include "tests/support/word_documents.h"
 
+#include "tests/support/corpus.h"
 #include "tests/support/stand_in_support.h"
 
 #include <algorithm>
@@ -20,6 +21,18 @@ std::string writeWordDocument(const std::string& path, const std::string& word, 
     const Status written = writeDocument(document, path, WriteOptions{fault});
     EXPECT_TRUE(written.ok()) << written.error().description;
     return path;
+}
+
+std::string soundDocumentPath(SoundDocument source, const std::string& folder)
+{
+    if (source == SoundDocument::Corpus)
+        return corpusDocument("12.0/fonts.pub");
+    return writeWordDocument(folder + "/sound.pub", "Sound");
+}
+
+std::string instantiationNameOf(SoundDocument source)
+{
+    return source == SoundDocument::Corpus ? "OnCorpus" : "Written";
 }
 
 std::string writeTruncatedCopy(const std::string& source, const std::string& path)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mkpub/writer.h"
+#include "tests/support/corpus.h"
 
 #include <string>
 #include <vector>
@@ -13,6 +14,26 @@ namespace zentrope::test_support {
 /// folder), with the writer's deliberate fault if any; returns the path.
 std::string writeWordDocument(const std::string& path, const std::string& word,
                               mkpub::Fault fault = mkpub::Fault::None);
+
+/// Where a test needs a sound document whatever it holds, it runs on one our
+/// writer makes (always there) and, labelled "corpus", on one of the corpus.
+enum class SoundDocument { Written, Corpus };
+
+/// The sound document's path: written into `folder`, or the corpus's
+/// "12.0/fonts.pub".
+std::string soundDocumentPath(SoundDocument source, const std::string& folder);
+
+/// The instantiation name for the sound document: "Written" or "OnCorpus"
+/// (which labels the cases "corpus").
+std::string instantiationNameOf(SoundDocument source);
+
+/// Skips a test parameterized by SoundDocument on the corpus's when the
+/// corpus is absent.
+#define ZENTROPE_SKIP_CORPUS_CASE_WITHOUT_CORPUS()                               \
+    do {                                                                         \
+        if (GetParam() == ::zentrope::test_support::SoundDocument::Corpus)       \
+            ZENTROPE_SKIP_WITHOUT_CORPUS();                                      \
+    } while (false)
 
 /// Copies the first half of `source` to `path`; returns the path.
 std::string writeTruncatedCopy(const std::string& source, const std::string& path);

@@ -17,6 +17,7 @@
 #include "shell/form1.h"
 #include "core/paths.h"
 #include "tests/render/test_support.h"
+#include "tests/support/corpus.h"
 #include "tests/support/stand_in_support.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/word_documents.h"
@@ -114,8 +115,11 @@ std::string pdfNameOf(const std::string& document)
 
 } // namespace
 
-TEST_F(WindowExport, CorpusDocumentsBecomePdfsWithTheirPages)
+using WindowExportOnCorpus = WindowExport;
+
+TEST_F(WindowExportOnCorpus, CorpusDocumentsBecomePdfsWithTheirPages)
 {
+    ZENTROPE_SKIP_WITHOUT_CORPUS();
     const std::vector<std::string> documents {"12.0/fonts.pub", "14.0/REG-TST2-pub2010.pub",
                                               "12.0/REG-TXT1-pub97-to-pub2007-with-pub2007.pub"};
     for (const auto& document : documents)
@@ -134,7 +138,7 @@ TEST_F(WindowExport, CorpusDocumentsBecomePdfsWithTheirPages)
     for (const auto& document : documents) {
         SCOPED_TRACE(document);
         const std::filesystem::path relative(document);
-        const auto reference = std::string(ZENTROPE_CORPUS_DIR) + "/reference/" + relative.parent_path().string() + "/"
+        const auto reference = test_support::corpusDirectory() + "/reference/" + relative.parent_path().string() + "/"
             + pdfNameOf(document);
         const int pages = factsOf(output + "/" + pdfNameOf(document)).pages;
         EXPECT_GT(pages, 0) << "no readable PDF";
@@ -151,6 +155,9 @@ struct DamageCase {
 
 const DamageCase damageCases[] = {
     {"WrittenWithAFault", mkpub::Fault::TruncatedContents},
+};
+
+const DamageCase damageCasesOnCorpus[] = {
     {"TruncatedCorpusCopy", mkpub::Fault::None},
 };
 
@@ -165,6 +172,8 @@ struct DamagedDocumentInTheList : WindowExport, ::testing::WithParamInterface<Da
 
 TEST_P(DamagedDocumentInTheList, IsReportedOnceWhileTheOthersConvert)
 {
+    if (GetParam().fault == mkpub::Fault::None)
+        ZENTROPE_SKIP_WITHOUT_CORPUS();
     const auto damagedPath = sources + "/damaged.pub";
     const auto damaged = GetParam().fault == mkpub::Fault::None
         ? writeTruncatedCopy(corpusDocument("14.0/REG-TST2-pub2010.pub"), damagedPath)
@@ -186,6 +195,8 @@ TEST_P(DamagedDocumentInTheList, IsReportedOnceWhileTheOthersConvert)
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DamagedDocumentInTheList, ::testing::ValuesIn(damageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(OnCorpus, DamagedDocumentInTheList, ::testing::ValuesIn(damageCasesOnCorpus),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowExport, APdfLeftByAnEarlierRunIsReplacedByTheNewDocument)
