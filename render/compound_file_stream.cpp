@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zentrope::render {
@@ -111,6 +112,13 @@ Result<std::unique_ptr<CompoundFileStream>> CompoundFileStream::open(const std::
         if (errno == EACCES || errno == EPERM)
             return cannotOpen("permission to read it is denied.", PermissionDenied);
         return cannotOpen(std::string(std::strerror(errno)) + ".");
+    }
+    // Only a regular file is read on demand: libgsf copies anything else
+    // whole into memory.
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(descriptor);
+        return cannotOpen("it is not a regular file (a device, pipe or socket).", InvalidArgument);
     }
     std::FILE* file = fdopen(descriptor, "rb");
     if (!file) {
