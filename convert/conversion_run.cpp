@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace zentrope {
@@ -44,10 +45,23 @@ public:
         showProgress(job);
     }
 
+    void lacked(const std::set<std::string>& faces)
+    {
+        std::lock_guard lock(m_mutex);
+        m_missingFaces.insert(faces.begin(), faces.end());
+    }
+
     ConversionTally tally()
     {
         std::lock_guard lock(m_mutex);
         clearProgress();
+        if (!m_missingFaces.empty()) {
+            std::string names;
+            for (const std::string& face : m_missingFaces)
+                names += (names.empty() ? "" : ", ") + face;
+            m_errors << "zentrope-convert: fonts missing on this machine (other faces stood in for them): " << names << "\n"
+                     << std::flush;
+        }
         return m_tally;
     }
 
@@ -77,6 +91,7 @@ private:
     std::atomic<std::size_t> m_next {0};
     std::mutex m_mutex;
     ConversionTally m_tally;
+    std::set<std::string> m_missingFaces;
     std::size_t m_progressWidth = 0;
 };
 
@@ -90,6 +105,7 @@ ConversionTally runConversions(const std::vector<ConversionJob>& jobs, int worke
         auto worker = makeWorker();
         while (auto* job = run.nextJob())
             run.finished(*job, worker->convert(*job));
+        run.lacked(worker->missingFaces());
     };
     std::vector<std::thread> threads;
     const auto count = std::max(1, std::min<int>(workers, static_cast<int>(jobs.size())));

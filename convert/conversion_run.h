@@ -21,7 +21,9 @@ struct ConversionTally {
 using WorkerFactory = std::function<std::unique_ptr<ConversionWorker>()>;
 
 /// Converts the jobs with `workers` workers at once. Failures go to `errors`
-/// one line each; on a terminal `progress` shows a line that is redrawn.
+/// one line each, and at the end one line names the fonts the printer
+/// lacked in the whole run; on a terminal `progress` shows a line that is
+/// redrawn.
 ConversionTally runConversions(const std::vector<ConversionJob>& jobs, int workers, const WorkerFactory& makeWorker,
                                std::ostream& errors, std::ostream* progress);
 

@@ -63,6 +63,7 @@ Status ConversionWorker::waitForPdf(const ConversionJob& job)
         auto outcome = TRY(m_application->waitForPrintOutcome(std::chrono::milliseconds(250)));
         if (!outcome)
             continue;
+        m_missingFaces.insert(outcome->missingFaces.begin(), outcome->missingFaces.end());
         if (!outcome->written)
             return failure(outcome->reason);
         if (outcome->path != job.output)

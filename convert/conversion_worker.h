@@ -7,6 +7,7 @@
 #include "platform/printers.h"
 #include "platform/registry.h"
 
+#include <set>
 #include <string>
 
 namespace zentrope {
@@ -24,6 +25,9 @@ public:
     /// Converts one document; the error names the document and the reason.
     Status convert(const ConversionJob& job);
 
+    /// The fonts the printer lacked for the documents converted so far.
+    const std::set<std::string>& missingFaces() const { return m_missingFaces; }
+
 private:
     Status openDocument(const ConversionJob& job);
     Status printThroughInstance(const ConversionJob& job);
@@ -33,6 +37,7 @@ private:
     Registry& m_registry;
     Printers& m_printers;
     ApplicationReference m_application;
+    std::set<std::string> m_missingFaces;
 };
 
 } // namespace zentrope

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zentrope {
 
@@ -18,6 +19,9 @@ struct PrintOutcome {
     bool written = false; ///< true: the PDF is complete at `path`
     std::string path;     ///< where the job was written (or was to be written)
     std::string reason;   ///< why the job failed, when it did
+    /// Fonts the document names whose stand-in faces the printer's machine
+    /// lacks (other faces stood in for them).
+    std::vector<std::string> missingFaces;
 };
 
 /// The active publication of an application (`ActiveDocument`).

@@ -10,6 +10,13 @@ void DrawingRecorder::startPage(const librevenge::RVNGPropertyList& properties)
     m_document.startPage(lengthInInches(properties, "svg:width", 0), lengthInInches(properties, "svg:height", 0));
 }
 
+void DrawingRecorder::defineEmbeddedFont(const librevenge::RVNGPropertyList& properties)
+{
+    const QByteArray data = QByteArray::fromBase64(textValue(properties, "office:binary-data").toLatin1());
+    m_document.addEmbeddedFont({textValue(properties, "librevenge:name").toStdString(),
+                                textValue(properties, "librevenge:mime-type").toStdString(), data.toStdString()});
+}
+
 void DrawingRecorder::insertText(const librevenge::RVNGString& text)
 {
     if (m_masterPageDepth > 0)

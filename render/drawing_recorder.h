@@ -18,7 +18,7 @@ public:
     void startDocument(const librevenge::RVNGPropertyList&) override {}
     void endDocument() override {}
     void setDocumentMetaData(const librevenge::RVNGPropertyList&) override {}
-    void defineEmbeddedFont(const librevenge::RVNGPropertyList&) override {}
+    void defineEmbeddedFont(const librevenge::RVNGPropertyList& properties) override;
     void startPage(const librevenge::RVNGPropertyList& properties) override;
     void endPage() override {}
     void startMasterPage(const librevenge::RVNGPropertyList&) override { ++m_masterPageDepth; }

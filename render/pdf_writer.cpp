@@ -2,6 +2,7 @@
 // its own size into memory, the properties pass adds the document's
 // properties, and a QSaveFile lands the bytes at the target path only when
 // the whole file has been written.
+#include "render/embedded_fonts.h"
 #include "render/page_painter.h"
 #include "render/pdf_printer.h"
 #include "render/pdf_properties.h"
@@ -46,6 +47,8 @@ Status writePdf(const SpooledDocument& document, const std::string& pdfPath)
     if (target.isDir())
         return cannotWrite(pdfPath, "a folder of that name exists.");
 
+    // The document's own fonts, for this document alone.
+    const DocumentFonts documentFonts(document.embeddedFonts());
     QBuffer painted;
     painted.open(QIODevice::WriteOnly);
     {

@@ -8,6 +8,7 @@
 #include <librevenge/librevenge.h>
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace zentrope::render {
@@ -61,6 +62,14 @@ struct SpooledPage {
     std::vector<DrawingCall> calls;
 };
 
+/// A font the document carries inside it, as libmspub hands it over: the
+/// name its text uses and the font file (an EOT for Publisher's documents).
+struct EmbeddedFont {
+    std::string name;
+    std::string mimeType;
+    std::string data;
+};
+
 /// A whole document as libmspub drew it. A movable value.
 class SpooledDocument {
 public:
@@ -75,12 +84,17 @@ public:
     /// Appends a call to the last page started; ignored before the first page.
     void append(DrawingCall call);
 
+    /// The fonts the document embeds, in the order they were defined.
+    const std::vector<EmbeddedFont>& embeddedFonts() const { return m_fonts; }
+    void addEmbeddedFont(EmbeddedFont font) { m_fonts.push_back(std::move(font)); }
+
     /// The document's own properties, carried into the PDF.
     const DocumentProperties& properties() const { return m_properties; }
     void setProperties(DocumentProperties properties) { m_properties = std::move(properties); }
 
 private:
     std::vector<SpooledPage> m_pages;
+    std::vector<EmbeddedFont> m_fonts;
     DocumentProperties m_properties;
 };
 

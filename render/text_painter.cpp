@@ -3,6 +3,7 @@
 // line height, then the whole block is placed by the vertical alignment.
 #include "render/text_painter.h"
 
+#include "render/font_table.h"
 #include "render/property_reading.h"
 
 #include <QPaintDevice>
@@ -53,6 +54,7 @@ QFont fontOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPro
     // paragraphs bold. The span says what the text looks like.
     font.setBold(textValue(span, "fo:font-weight") == "bold");
     font.setItalic(textValue(span, "fo:font-style") == "italic");
+    applySubstitute(font, family);
     const auto hasLine = [&](const char* type, const char* style) {
         const QString typeValue = textValue(span, type), styleValue = textValue(span, style);
         return (!typeValue.isEmpty() && typeValue != "none") || (!styleValue.isEmpty() && styleValue != "none");
@@ -76,9 +78,26 @@ QFont fontOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPro
     return font;
 }
 
-QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph, QFont& font)
+// A run set in a stand-in takes the room the original face would take, so
+// that lines break where the document's own font broke them.
+void fitToOriginalWidths(QFont& font, const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph, const QString& text)
+{
+    QString name = textValue(span, "style:font-name");
+    if (name.isEmpty())
+        name = textValue(paragraph, "style:font-name");
+    const double fit = widthFitOf(font, name, textValue(span, "fo:font-weight") == "bold", textValue(span, "fo:font-style") == "italic", text);
+    if (std::abs(fit - 1.0) <= 0.0005)
+        return;
+    // The stand-in's kerning pairs are not the original's: the run keeps the
+    // original's plain advances.
+    font.setKerning(false);
+    scaleHorizontally(font, fit);
+}
+
+QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph, const QString& text, QFont& font)
 {
     font = fontOf(span, paragraph);
+    fitToOriginalWidths(font, span, paragraph, text);
     QTextCharFormat format;
     format.setFont(font, QTextCharFormat::FontPropertiesAll);
     format.setForeground(colorValue(span, "fo:color").value_or(Qt::black));
@@ -108,7 +127,7 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content)
         QTextLayout::FormatRange range;
         range.start = static_cast<int>(paragraph.text.size());
         range.length = static_cast<int>(text.size());
-        range.format = formatOf(span, paragraph.properties, paragraph.lastFont);
+        range.format = formatOf(span, paragraph.properties, text, paragraph.lastFont);
         // The gap a tab leaves is not underlined (filled-in form lines are
         // drawn as lines, not as underlined tabs).
         if (text == QLatin1String("\t"))

@@ -2,6 +2,7 @@
 #include "standin/pdf_writer_printer.h"
 
 #include "platform/pdf_printer_contract.h"
+#include "render/font_table.h"
 #include "render/pdf_printer.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace zentrope::standin {
 
 static PrintOutcome failedJob(std::string target, std::string reason)
 {
-    return PrintOutcome {false, std::move(target), std::move(reason)};
+    return PrintOutcome {false, std::move(target), std::move(reason), {}};
 }
 
 std::variant<SpooledJob, PrintOutcome> spoolJob(const std::string& printerName, Printers& printers, Registry& registry)
@@ -44,9 +45,10 @@ std::variant<SpooledJob, PrintOutcome> spoolJob(const std::string& printerName, 
 
 PrintOutcome printJob(const render::SpooledDocument& document, const SpooledJob& job)
 {
-    if (auto written = render::writePdf(document, job.target); !written)
-        return failedJob(job.target, written.error().description);
-    return PrintOutcome {true, job.target, ""};
+    const Status written = render::writePdf(document, job.target);
+    PrintOutcome outcome = written ? PrintOutcome {true, job.target, "", {}} : failedJob(job.target, written.error().description);
+    outcome.missingFaces = render::takeLackedFaces();
+    return outcome;
 }
 
 } // namespace zentrope::standin

@@ -123,9 +123,10 @@ Result<Message> PublisherInstance::printOutcome() const
 {
     if (!m_jobStarted || !m_outcome)
         return Message {"none"};
-    if (m_outcome->written)
-        return Message {"written", m_outcome->path};
-    return Message {"failed", m_outcome->path, m_outcome->reason};
+    // The faces the printer lacked follow the outcome, one text each.
+    Message answer {m_outcome->written ? "written" : "failed", m_outcome->path, m_outcome->reason};
+    answer.insert(answer.end(), m_outcome->missingFaces.begin(), m_outcome->missingFaces.end());
+    return answer;
 }
 
 } // namespace zentrope::standin

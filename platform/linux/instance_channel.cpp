@@ -143,6 +143,8 @@ void InstanceChannel::storeOutcome(const Message& answer)
     outcome.written = answer[0] == "written";
     outcome.path = answer.size() > 1 ? answer[1] : "";
     outcome.reason = answer.size() > 2 ? answer[2] : "";
+    if (answer.size() > 3)
+        outcome.missingFaces.assign(answer.begin() + 3, answer.end());
     m_outcome = outcome;
 }
 

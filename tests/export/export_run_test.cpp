@@ -17,7 +17,7 @@ struct ExportRunTest : ::testing::Test {
     {
         fake.printers.names = {"Kestrelon PDF Writer"};
         fake.publisher.printOutcome = [](const std::string& document) {
-            return std::optional<PrintOutcome>(PrintOutcome {true, document, {}});
+            return std::optional<PrintOutcome>(PrintOutcome {true, document, {}, {}});
         };
         outputFolder = test_support::makeTemporaryFolder("out");
         fake.window.setOutputFolderText(outputFolder + "/");
@@ -162,8 +162,8 @@ TEST_F(ExportRunTest, PrinterFailureIsReportedNamingTheDocumentAndTheRunGoesOn)
     add({"/docs/a.pub", "/docs/b.pub"});
     fake.publisher.printOutcome = [](const std::string& document) {
         if (document == "/docs/a.pub")
-            return std::optional<PrintOutcome>(PrintOutcome {false, {}, "the disk is full"});
-        return std::optional<PrintOutcome>(PrintOutcome {true, document, {}});
+            return std::optional<PrintOutcome>(PrintOutcome {false, {}, "the disk is full", {}});
+        return std::optional<PrintOutcome>(PrintOutcome {true, document, {}, {}});
     };
     run();
     auto texts = messageTexts();

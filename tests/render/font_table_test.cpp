@@ -1,0 +1,99 @@
+// The font substitution table: every stand-in it names is the face this
+// machine sets the text in, and a twin's advance widths for printable ASCII
+// are the original's recorded widths.
+#include "render/font_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+
+#include <cmath>
+
+namespace zentrope::render {
+namespace {
+
+// A twin may differ from the original by rounding in either font's units.
+constexpr double twinTolerance = 1.0; // 1/1000 em
+
+QFont standInFor(const FontSubstitute& substitute, bool bold, bool italic)
+{
+    QFont font(substitute.originalName);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    applySubstitute(font, substitute.originalName);
+    font.setPixelSize(1000);
+    return font;
+}
+
+TEST(FontTable, EveryStandInIsTheFaceTextIsSetIn)
+{
+    ASSERT_FALSE(substituteTable().empty());
+    for (const FontSubstitute& substitute : substituteTable()) {
+        const QFontInfo info(standInFor(substitute, false, false));
+        EXPECT_EQ(info.family().section(QLatin1String(" ["), 0, 0), substitute.family)
+            << substitute.originalName.toStdString() << " (" << substitute.package.toStdString() << ")";
+    }
+    EXPECT_TRUE(takeLackedFaces().empty());
+}
+
+TEST(FontTable, FindsNamesWhateverTheirCase)
+{
+    const FontSubstitute* substitute = substituteFor(QStringLiteral(" century gothic "));
+    ASSERT_NE(substitute, nullptr);
+    EXPECT_EQ(substitute->originalName, QStringLiteral("Century Gothic"));
+    EXPECT_EQ(substituteFor(QStringLiteral("No Such Face")), nullptr);
+}
+
+TEST(FontTable, NameOutsideTheTableIsLeftToFontconfig)
+{
+    QFont font(QStringLiteral("No Such Face"));
+    applySubstitute(font, font.family());
+    EXPECT_EQ(font.family(), QStringLiteral("No Such Face"));
+    EXPECT_DOUBLE_EQ(widthFitOf(font, font.family(), false, false, u"text"), 1.0);
+}
+
+TEST(FontTable, TwinsHaveTheOriginalsAdvanceWidths)
+{
+    int compared = 0;
+    for (const FontSubstitute& substitute : substituteTable()) {
+        if (substitute.kind != SubstituteKind::Twin)
+            continue;
+        for (const bool bold : {false, true})
+            for (const bool italic : {false, true}) {
+                const QFontMetricsF metrics(standInFor(substitute, bold, italic));
+                for (char16_t character = 32; character <= 126; ++character) {
+                    const auto recorded = originalWidth(substitute.originalName, styleKeyOf(bold, italic), character);
+                    if (!recorded)
+                        continue;
+                    EXPECT_NEAR(metrics.horizontalAdvance(QChar(character)), *recorded, twinTolerance)
+                        << substitute.originalName.toStdString() << " " << styleKeyOf(bold, italic).toStdString() << " '"
+                        << static_cast<char>(character) << "'";
+                    ++compared;
+                }
+            }
+    }
+    // Arial, Calibri, Times New Roman and Century Gothic alone have hundreds.
+    EXPECT_GT(compared, 500);
+}
+
+TEST(FontTable, FittedRunTakesTheRecordedWidth)
+{
+    const FontSubstitute* substitute = substituteFor(QStringLiteral("Comic Sans MS"));
+    ASSERT_NE(substitute, nullptr);
+    ASSERT_EQ(substitute->kind, SubstituteKind::Fitted);
+    QFont font = standInFor(*substitute, false, false);
+    font.setKerning(false);
+    const QString text = QStringLiteral("Welcome to the show");
+    double recorded = 0;
+    for (const QChar character : text)
+        recorded += originalWidth(substitute->originalName, QStringLiteral("Regular"), character.unicode()).value_or(0);
+    const double fit = widthFitOf(font, substitute->originalName, false, false, text);
+    EXPECT_NEAR(QFontMetricsF(font).horizontalAdvance(text) * fit, recorded, 0.001 * recorded);
+    scaleHorizontally(font, fit);
+    EXPECT_NEAR(QFontMetricsF(font).horizontalAdvance(text), recorded, 0.01 * recorded);
+}
+
+} // namespace
+} // namespace zentrope::render
