@@ -4,6 +4,7 @@
 #include "convert/conversion_run.h"
 #include "convert/convert_options.h"
 #include "convert/document_collection.h"
+#include "convert/set_up_check.h"
 #include "export/output_names.h"
 #include "platform/linux/file_registry.h"
 #include "platform/linux/posix_file_system.h"
@@ -13,7 +14,10 @@
 #include "core/paths.h"
 #include "platform/file_queries.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <thread>
 #include <unistd.h>
@@ -27,7 +31,7 @@ struct WorkerPlatform {
     XdgSettingsStore settings;
     StandInAutomation automation {deadlinesFromSettings(settings)};
     FileRegistry registry;
-    PrinterList printers;
+    PrinterList printers {printerLockDeadlineFromSettings(settings)};
 };
 
 class OwningWorker final : public ConversionWorker {
@@ -66,6 +70,18 @@ std::vector<ConversionJob> planJobs(const std::vector<std::string>& documents, c
     return jobs;
 }
 
+// Ends the run's own output; a line that could not be written (a full disk
+// behind the redirection) fails the run like a failed document.
+bool outputWritten()
+{
+    std::cout.flush();
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout)
+        return true;
+    const std::string reason = errno != 0 ? std::strerror(errno) : "the stream failed";
+    std::cerr << "zentrope-convert: the summary cannot be written to the standard output: " << reason << ".\n" << std::flush;
+    return false;
+}
+
 int fail(const std::string& description)
 {
     std::cerr << "zentrope-convert: " << description << "\nTry 'zentrope-convert --help'.\n";
@@ -93,10 +109,20 @@ int main(int argc, char** argv)
         std::cerr << "zentrope-convert: " << problem << "\n";
     auto jobs = planJobs(collection.documents, outputFolder.value());
 
-    auto makeWorker = [] { return std::unique_ptr<ConversionWorker>(std::make_unique<OwningWorker>(std::make_unique<WorkerPlatform>())); };
-    auto tally = runConversions(jobs, options.value().jobs, makeWorker, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr);
+    files.removeLeftTemporaries(outputFolder.value());
 
+    ConversionTally tally;
+    if (auto setUp = checkConversionSetUp(); !setUp && !jobs.empty()) {
+        std::cerr << "zentrope-convert: " << setUp.error().description << "\n";
+        tally.failed = static_cast<int>(jobs.size());
+    } else {
+        auto makeWorker = [] { return std::unique_ptr<ConversionWorker>(std::make_unique<OwningWorker>(std::make_unique<WorkerPlatform>())); };
+        tally = runConversions(jobs, options.value().jobs, makeWorker, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr);
+    }
+
+    errno = 0;
     std::cout << jobs.size() << (jobs.size() == 1 ? " document: " : " documents: ") << tally.converted << " converted, "
               << tally.failed << " failed" << (collection.problems.empty() ? "" : ", some inputs not found") << "\n";
-    return tally.failed == 0 && collection.problems.empty() && !jobs.empty() ? 0 : 1;
+    const bool told = outputWritten() && std::cerr.flush() && !std::ferror(stderr);
+    return told && tally.failed == 0 && collection.problems.empty() && !jobs.empty() ? 0 : 1;
 }

@@ -5,7 +5,10 @@
 #include "filelist/folder_files.h"
 #include "platform/file_queries.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace zentrope {
 
@@ -19,13 +22,29 @@ static std::string absolutePath(const std::string& path)
     return path;
 }
 
+// Why an argument names nothing: missing, a link that leads nowhere or in a
+// circle, or a path that cannot be passed.
+static std::string missingInputProblem(const std::string& input)
+{
+    const auto quoted = "\"" + input + "\"";
+    struct stat status {};
+    if (::stat(input.c_str(), &status) == 0 || errno == ENOENT) {
+        if (::lstat(input.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
+            return quoted + " is a symbolic link to something that does not exist.";
+        return quoted + " does not exist.";
+    }
+    if (errno == ELOOP)
+        return quoted + " is a loop of symbolic links that never reaches a file.";
+    return quoted + " cannot be reached: " + std::strerror(errno) + ".";
+}
+
 DocumentCollection collectDocuments(FileSystem& files, const std::vector<std::string>& inputs, const std::string& extension)
 {
     DocumentCollection collection;
     WindowlessClock clock;
     for (const auto& input : inputs) {
         if (!FileExists(files, input)) {
-            collection.problems.push_back("\"" + input + "\" does not exist.");
+            collection.problems.push_back(missingInputProblem(input));
             continue;
         }
         const auto path = absolutePath(input);

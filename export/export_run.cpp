@@ -109,6 +109,8 @@ void PushButton2_Click(Platform& platform, ExportState& state)
     } else if (!FolderExists(platform.files, window.outputFolderText())) {
         tell("Folder does not exist. Please select another folder.");
     } else if (!procedure.test(108, [&] { return Result<bool>(WarnIfPublisherOpen(platform)); })) {
+        // What printers that died in an earlier run left in the folder.
+        platform.files.removeLeftTemporaries(window.outputFolderText());
         const int count = list.count();
         OutputNames names;
         // The list may shrink while the run yields; the run then ends at the

@@ -27,10 +27,13 @@ static Result<std::unique_ptr<Publication>> activeDocumentOf(const ApplicationRe
 bool PrintPDFByAppAndFilename(Platform& platform, const ApplicationReference& app, const std::string& outputPath)
 {
     GuardedProcedure procedure(platform.dialogs, printPdfLocation);
-    // Without the lock (it cannot be taken) the job is still printed, as the
-    // printer's other settings are not examined either.
-    auto locked = platform.printers.lockPrinterSettings();
-    auto settingsLock = locked.ok() ? std::move(locked).value() : nullptr;
+    // Without the lock another program's job could take this job's target,
+    // or this one another's: the document is reported and not printed.
+    auto settingsLock = procedure.value<std::unique_ptr<PrinterSettingsLock>>(100, [&] {
+        return platform.printers.lockPrinterSettings();
+    });
+    if (!settingsLock)
+        return false;
 
     // Steps 100 to 110: the printer's job settings; their results are not examined.
     (void)pointPdfPrinterAt(platform.registry, outputPath);
@@ -51,7 +54,7 @@ bool PrintPDFByAppAndFilename(Platform& platform, const ApplicationReference& ap
         printed = true;
         return {};
     });
-    settingsLock.reset(); // the job has its target: others may write theirs
+    settingsLock->reset(); // the job has its target: others may write theirs
     platform.window.setPointer(MousePointer::Hourglass); // 128
     platform.window.setPointer(MousePointer::Hourglass); // 130
     procedure.step(132, [&]() -> Status {

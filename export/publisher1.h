@@ -21,7 +21,9 @@ Result<ApplicationReference> OpenPublisherDocument(Platform& platform, const std
 /// PDF printer and restores its printer. Each failing step is reported and
 /// the next one runs; registry failures are not examined. The printer's
 /// settings stay locked from their writing until the job is spooled, so no
-/// other program or worker can redirect it. True when the print job was
+/// other program or worker can redirect it; when the lock cannot be had
+/// (another program holds it past its deadline), that is reported at line
+/// 100 and nothing is printed. True when the print job was
 /// handed to the printer: only then will the printer give word of it.
 bool PrintPDFByAppAndFilename(Platform& platform, const ApplicationReference& app, const std::string& outputPath);
 

@@ -1,6 +1,7 @@
 // The file system as the program sees it: attributes in the familiar flag
 // values, existence tests that never open a file, folder and file listings
-// by pattern. Nothing here ever opens a FIFO or a device.
+// by pattern, and the clearing of our own left temporaries. Nothing here
+// ever opens a FIFO or a device.
 #pragma once
 
 #include "core/paths.h"
@@ -69,6 +70,11 @@ public:
     /// True when the path names an existing file, not a folder, that the user
     /// may query. Never opens the file.
     virtual bool isExistingFile(const std::string& path) = 0;
+
+    /// Removes from the folder the temporaries of our PDF writers that died
+    /// before renaming them (see core/replacing_file.h); a run calls it on
+    /// its output folder as it starts. Anything else is left alone.
+    virtual void removeLeftTemporaries(const std::string& folder) = 0;
 };
 
 } // namespace zentrope

@@ -22,9 +22,11 @@ namespace zentrope::render {
 Result<SpooledDocument> readPublisherDocument(const std::string& path);
 
 /// Paints every page of document at its own page size into a PDF at pdfPath.
-/// The file is written atomically (a temporary file in the same folder,
-/// renamed into place): a file at pdfPath is always complete, and on failure
-/// none is left. Needs a QGuiApplication (see above).
+/// The file is replaced whole (core/replacing_file.h): a file at pdfPath is
+/// always complete; on failure the one already there stays as it was, no
+/// temporary is left, and the error gives the system's reason. pdfPath is
+/// taken as bytes, whatever their encoding. Needs a QGuiApplication (see
+/// above).
 Status writePdf(const SpooledDocument& document, const std::string& pdfPath);
 
 } // namespace zentrope::render

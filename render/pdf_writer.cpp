@@ -1,20 +1,19 @@
 // Writing a spooled document as a PDF: Qt's PDF writer paints each page at
 // its own size into memory, the properties pass adds the document's
-// properties, and a QSaveFile lands the bytes at the target path only when
-// the whole file has been written.
+// properties, and the finished bytes replace the file at the target path
+// whole, so a failed write (a full disk) never leaves a cut-short PDF or
+// costs the one already there.
 #include "render/embedded_fonts.h"
 #include "render/page_painter.h"
 #include "render/pdf_printer.h"
 #include "render/pdf_properties.h"
+#include "core/replacing_file.h"
 
 #include <QBuffer>
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace zentrope::render {
 namespace {
@@ -22,14 +21,59 @@ namespace {
 // Fine enough that text metrics and hairlines come out as Publisher's.
 constexpr int outputDotsPerInch = 1200;
 
-Error cannotWrite(const std::string& path, const QString& reason)
+Error cannotWrite(const std::string& path, const std::string& reason)
 {
-    return failure("\"" + path + "\" cannot be written: " + reason.toStdString());
+    return failure("\"" + path + "\" cannot be written: " + reason);
 }
 
 QPageSize pageSizeOf(const SpooledPage& page)
 {
     return QPageSize(QSizeF(page.widthInches, page.heightInches), QPageSize::Inch, QString(), QPageSize::ExactMatch);
+}
+
+// The whole PDF of the document, painted page by page.
+Result<QByteArray> paintPdf(const SpooledDocument& document, const std::string& pdfPath)
+{
+    // The document's own fonts, for this document alone.
+    const DocumentFonts documentFonts(document.embeddedFonts());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(outputDotsPerInch);
+    writer.setCreator(QStringLiteral("Zentrope"));
+    writer.setPageLayout(QPageLayout(pageSizeOf(document.page(0)), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return cannotWrite(pdfPath, "the PDF could not be started.");
+    for (std::size_t index = 0; index < document.pageCount(); ++index) {
+        const SpooledPage& page = document.page(index);
+        if (index > 0) {
+            writer.setPageLayout(QPageLayout(pageSizeOf(page), QPageLayout::Portrait, QMarginsF()));
+            writer.newPage();
+        }
+        paintPage(painter, page);
+    }
+    painter.end();
+    return bytes;
+}
+
+// The painted PDF with the document's properties in its Info dictionary,
+// XMP metadata and catalog.
+Result<std::string> withPropertiesOf(const SpooledDocument& document, const QByteArray& painted, const std::string& pdfPath)
+{
+    auto finished = withDocumentProperties(std::string_view(painted.constData(), static_cast<std::size_t>(painted.size())),
+                                           document.properties());
+    if (!finished)
+        return cannotWrite(pdfPath, finished.error().description + ".");
+    return finished;
+}
+
+// Puts the finished PDF at its path: through a temporary in the same folder,
+// every write and the close checked, renamed into place only when complete.
+Status writeFinishedPdf(const std::string& bytes, const std::string& pdfPath)
+{
+    return replaceFileWhole(pdfPath, bytes);
 }
 
 } // namespace
@@ -40,53 +84,9 @@ Status writePdf(const SpooledDocument& document, const std::string& pdfPath)
         return cannotWrite(pdfPath, "the PDF printer was started without its graphics environment.");
     if (document.pageCount() == 0)
         return cannotWrite(pdfPath, "the document has no page to print.");
-    const QString path = QString::fromStdString(pdfPath);
-    const QFileInfo target(path);
-    if (!target.absoluteDir().exists())
-        return cannotWrite(pdfPath, "the folder " + target.absolutePath() + " does not exist.");
-    if (target.isDir())
-        return cannotWrite(pdfPath, "a folder of that name exists.");
-
-    // The document's own fonts, for this document alone.
-    const DocumentFonts documentFonts(document.embeddedFonts());
-    QBuffer painted;
-    painted.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&painted);
-        writer.setResolution(outputDotsPerInch);
-        writer.setCreator(QStringLiteral("Zentrope"));
-        writer.setPageLayout(QPageLayout(pageSizeOf(document.page(0)), QPageLayout::Portrait, QMarginsF()));
-        QPainter painter;
-        if (!painter.begin(&writer))
-            return cannotWrite(pdfPath, "the PDF could not be started.");
-        for (std::size_t index = 0; index < document.pageCount(); ++index) {
-            const SpooledPage& page = document.page(index);
-            if (index > 0) {
-                writer.setPageLayout(QPageLayout(pageSizeOf(page), QPageLayout::Portrait, QMarginsF()));
-                writer.newPage();
-            }
-            paintPage(painter, page);
-        }
-        painter.end();
-    }
-    const QByteArray& paintedBytes = painted.data();
-    const auto finished = withDocumentProperties(std::string_view(paintedBytes.constData(), std::size_t(paintedBytes.size())),
-                                                 document.properties());
-    if (!finished)
-        return cannotWrite(pdfPath, QString::fromStdString(finished.error().description) + ".");
-
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return cannotWrite(pdfPath, file.errorString() + ".");
-    const std::string& bytes = finished.value();
-    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return cannotWrite(pdfPath, reason + ".");
-    }
-    if (!file.commit())
-        return cannotWrite(pdfPath, file.errorString() + ".");
-    return {};
+    const auto painted = TRY(paintPdf(document, pdfPath));
+    const auto finished = TRY(withPropertiesOf(document, painted, pdfPath));
+    return writeFinishedPdf(finished, pdfPath);
 }
 
 } // namespace zentrope::render

@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     zentrope::PosixFileSystem files;
     zentrope::XdgSettingsStore settings;
     zentrope::FileRegistry registry;
-    zentrope::PrinterList printers;
+    zentrope::PrinterList printers(zentrope::printerLockDeadlineFromSettings(settings));
     zentrope::StandInAutomation automation(zentrope::deadlinesFromSettings(settings));
     zentrope::QtClock clock;
     zentrope::StandardRandom random;

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,13 +31,42 @@ static Result<int> channelFromArguments(int argc, char** argv)
     return channel;
 }
 
-// Paints without a display server. Where the session has no runtime folder,
-// Qt is given the instance's private one instead of making its own in /tmp.
+// Paints without a display server. Where the session has no runtime folder
+// (or names a missing one), Qt is given the instance's private one instead
+// of making its own in /tmp.
 static void selectOffscreenPlatform(const std::string& runtimeFolder)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+    if (!sessionRuntimeFolderExists())
         qputenv("XDG_RUNTIME_DIR", runtimeFolder.c_str());
+}
+
+// Where the instance's own last words go once the libraries' are silenced.
+static int ownErrorOutput = STDERR_FILENO;
+
+// Qt's remarks and its image libraries' (libpng writes a line straight to
+// the error output for each fault of a damaged picture, a hundred for one
+// picture) name no document and change no outcome: a picture that cannot be
+// decoded is already left out of its page. Our client's error output is for
+// its own lines, so once the instance is listed they go to /dev/null; a fatal
+// message of Qt's is still told, on the error output kept aside.
+static void dropLibraryMessage(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg)
+        return;
+    const auto line = "zentrope-publisher: " + message.toLocal8Bit() + "\n";
+    (void)::write(ownErrorOutput, line.constData(), static_cast<std::size_t>(line.size()));
+}
+
+static void silenceLibraryMessages()
+{
+    qInstallMessageHandler(dropLibraryMessage);
+    const int kept = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (kept >= 0 && nowhere >= 0 && dup2(nowhere, STDERR_FILENO) == STDERR_FILENO)
+        ownErrorOutput = kept;
+    if (nowhere >= 0)
+        ::close(nowhere);
 }
 
 int main(int argc, char** argv)
@@ -53,6 +83,7 @@ int main(int argc, char** argv)
         return 1;
     }
     selectOffscreenPlatform(folder.value());
+    silenceLibraryMessages();
     QGuiApplication application(argc, argv);
 
     PrinterList printers;

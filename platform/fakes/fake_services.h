@@ -107,6 +107,8 @@ public:
 
     Result<std::unique_ptr<PrinterSettingsLock>> lockPrinterSettings() override
     {
+        if (lockFailure)
+            return zentrope::failure(*lockFailure);
         struct Lock final : PrinterSettingsLock {
             explicit Lock(CallLog& log) : log(log) { log.push_back("LockPrinterSettings"); }
             ~Lock() override { log.push_back("UnlockPrinterSettings"); }
@@ -125,6 +127,8 @@ public:
     /// A healthy machine has the PDF printer installed.
     std::vector<std::string> names {"Kestrelon PDF Writer"};
     std::optional<std::string> failure;
+    /// Set: the settings' lock cannot be had, for this reason.
+    std::optional<std::string> lockFailure;
 
 private:
     CallLog& m_log;

@@ -1,6 +1,8 @@
 // The per-user section file.
 #include "platform/linux/ini_file.h"
 
+#include "platform/linux/file_lock.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,26 +160,9 @@ Status writeAtomically(const std::string& path, const std::string& contents, Ini
     return {};
 }
 
-// Holds an exclusive lock on "<path>.lock" for as long as it lives.
-class WriterLock {
-public:
-    explicit WriterLock(const std::string& path)
-        : m_descriptor(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600))
-    {
-        if (m_descriptor >= 0)
-            ::flock(m_descriptor, LOCK_EX);
-    }
-    ~WriterLock()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    WriterLock(const WriterLock&) = delete;
-    WriterLock& operator=(const WriterLock&) = delete;
-
-private:
-    int m_descriptor;
-};
+// A change reads, changes and writes the file in a few milliseconds; a
+// writer that holds its lock this long has stopped.
+constexpr std::chrono::seconds writerLockDeadline {10};
 
 } // namespace
 
@@ -209,7 +193,7 @@ template<typename Change>
 Status IniFile::update(Change change)
 {
     TRY_STATUS(makeFolders(parentFolder(m_path)));
-    WriterLock lock(m_path);
+    const auto lock = TRY(ExclusiveFileLock::take(m_path + ".lock", writerLockDeadline, "The lock"));
     auto sections = read();
     const auto before = sections;
     change(sections);

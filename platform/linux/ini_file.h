@@ -2,8 +2,8 @@
 // settings store and the registry stand-in. Values round-trip every byte but
 // NUL. Each change is written atomically (a temporary file in the same folder,
 // flushed, then renamed over the old one) under a lock that orders writers of
-// all processes, so readers always see a whole file. A change that leaves
-// the contents as they are writes nothing.
+// all processes (waited for at most ten seconds), so readers always see a
+// whole file. A change that leaves the contents as they are writes nothing.
 #pragma once
 
 #include "core/result.h"

@@ -1,9 +1,12 @@
 // The file system on this machine.
 #include "platform/linux/posix_file_system.h"
 
+#include "core/replacing_file.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <memory>
 #include <sys/stat.h>
@@ -184,6 +187,15 @@ bool PosixFileSystem::isExistingFile(const std::string& path)
 {
     struct stat info {};
     return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+void PosixFileSystem::removeLeftTemporaries(const std::string& folder)
+{
+    // Whatever was written before this moment and is held by no writer is a
+    // dead writer's leftover.
+    std::timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    removeStaleReplacementTemporaries(folder, now);
 }
 
 } // namespace zentrope

@@ -16,6 +16,7 @@ public:
     Result<std::vector<std::string>> subfolderNames(const std::string& folder) override;
     std::vector<std::string> fileNames(const std::string& folder, const std::string& pattern) override;
     bool isExistingFile(const std::string& path) override;
+    void removeLeftTemporaries(const std::string& folder) override;
 };
 
 /// The wildcard match of file name patterns: letter case ignored, "*" any run

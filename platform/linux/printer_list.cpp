@@ -1,18 +1,21 @@
 // The printers installed for the current user.
 #include "platform/linux/printer_list.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include "platform/linux/file_lock.h"
+#include "platform/linux/seconds_setting.h"
 
 namespace zentrope {
 
 static constexpr const char* printersSection = "Printers";
 
-PrinterList::PrinterList()
+std::chrono::milliseconds printerLockDeadlineFromSettings(SettingsStore& settings)
+{
+    return secondsSetting(settings, "PrinterLockDeadlineSeconds", defaultPrinterLockDeadline);
+}
+
+PrinterList::PrinterList(std::chrono::milliseconds lockDeadline)
     : m_file(userConfigurationFolder() + "/Kestrelon/printers.ini")
+    , m_lockDeadline(lockDeadline)
 {
 }
 
@@ -29,14 +32,13 @@ Result<std::vector<std::string>> PrinterList::installedPrinterNames()
 
 namespace {
 
-// An exclusive lock on a per-user file, shared by every process of the user.
+// The turn of one print job, held as long as it lives.
 class FileLock final : public PrinterSettingsLock {
 public:
-    explicit FileLock(int descriptor) : m_descriptor(descriptor) { }
-    ~FileLock() override { ::close(m_descriptor); }
+    explicit FileLock(ExclusiveFileLock lock) : m_lock(std::move(lock)) { }
 
 private:
-    int m_descriptor;
+    ExclusiveFileLock m_lock;
 };
 
 } // namespace
@@ -45,18 +47,9 @@ Result<std::unique_ptr<PrinterSettingsLock>> PrinterList::lockPrinterSettings()
 {
     // Made beside the printer list, whose folder writing the list creates.
     TRY_STATUS(m_file.addSection(printersSection));
-    const auto path = m_file.path() + ".spool-lock";
-    int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (descriptor < 0)
-        return failure("The PDF printer's lock \"" + path + "\" cannot be opened: " + std::strerror(errno) + ".");
-    while (::flock(descriptor, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            auto reason = std::string(std::strerror(errno));
-            ::close(descriptor);
-            return failure("The PDF printer's lock \"" + path + "\" cannot be taken: " + reason + ".");
-        }
-    }
-    return std::unique_ptr<PrinterSettingsLock>(std::make_unique<FileLock>(descriptor));
+    auto lock = TRY(ExclusiveFileLock::take(m_file.path() + ".spool-lock", m_lockDeadline, "The PDF printer's lock",
+                                            " (setting PrinterLockDeadlineSeconds)"));
+    return std::unique_ptr<PrinterSettingsLock>(std::make_unique<FileLock>(std::move(lock)));
 }
 
 Status PrinterList::install(const std::string& name, const std::string& port)

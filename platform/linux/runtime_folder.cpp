@@ -10,10 +10,19 @@
 
 namespace zentrope {
 
+bool sessionRuntimeFolderExists()
+{
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat status {};
+    return runtime && runtime[0] == '/' && stat(runtime, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 static std::string runtimeFolderPath()
 {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
-        return std::string(runtime) + "/kestrelon-automation";
+    // The session's folder is the system's to make: one that is named but
+    // missing is not created, the fallback in the user's cache is used.
+    if (sessionRuntimeFolderExists())
+        return std::string(std::getenv("XDG_RUNTIME_DIR")) + "/kestrelon-automation";
     if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/')
         return std::string(cache) + "/Kestrelon/runtime";
     const char* home = std::getenv("HOME");

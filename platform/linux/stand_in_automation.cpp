@@ -6,6 +6,7 @@
 #include "platform/linux/progid_table.h"
 #include "platform/linux/running_object_table.h"
 #include "platform/linux/runtime_folder.h"
+#include "platform/linux/seconds_setting.h"
 
 #include <cerrno>
 #include <cstring>
@@ -110,16 +111,6 @@ Result<pid_t> startInstance(const std::string& program, int channel)
     return pid;
 }
 
-std::chrono::milliseconds secondsSetting(SettingsStore& settings, const std::string& key, milliseconds fallback)
-{
-    const auto text = settings.read(key, "");
-    char* end = nullptr;
-    const double seconds = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(seconds > 0) || seconds > 86400)
-        return fallback;
-    return milliseconds(static_cast<long long>(seconds * 1000));
-}
-
 } // namespace
 
 AutomationDeadlines deadlinesFromSettings(SettingsStore& settings)
@@ -144,8 +135,10 @@ Result<ApplicationReference> StandInAutomation::createObject(const std::string& 
     if (access(program.value().c_str(), X_OK) != 0)
         return notInstalled(progId, "\"" + program.value() + "\" cannot be run (" + std::strerror(errno) + ")");
     // The instance lists itself in the runtime folder; refuse to start it
-    // there when the folder is not private.
-    TRY(privateRuntimeFolder());
+    // there when the folder is not private. Reading the table on the way
+    // removes the entries that killed or crashed instances left behind.
+    const auto folder = TRY(privateRuntimeFolder());
+    (void)liveRunningObjects(folder, progId);
 
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)

@@ -1,13 +1,21 @@
 // zentrope-convert as people run it: the real program, with no display, in
 // a private account with the stand-ins registered, over documents that each
 // hold a word of their own, so every PDF shows which document it came from.
+#include "platform/linux/xdg_settings_store.h"
 #include "tests/support/corpus.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/stand_in_support.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/word_documents.h"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace zentrope;
 using namespace zentrope::test_support;
@@ -49,6 +57,14 @@ struct ConvertProgram : ::testing::Test {
 };
 
 const std::vector<std::string> words {"Amber", "Cobalt", "Saffron", "Viridian", "Crimson", "Ochre", "Indigo", "Umber"};
+
+std::string contentsOf(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
 
 } // namespace
 
@@ -276,3 +292,162 @@ TEST_P(CommandLine, EndsBeforeConvertingAnything)
 
 INSTANTIATE_TEST_SUITE_P(Refusals, CommandLine, ::testing::ValuesIn(refusalCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConvertProgram, AFullDiskFailsTheDocumentWithTheReasonAndKeepsTheEarlierPdf)
+{
+    SmallFileSystem disk("200k");
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.failure();
+    const auto document = writeWordDocument(sources + "/report.pub", words[0]);
+    const auto pdf = disk.folder() + "/report.pdf";
+    const auto earlier = convert({"-o", disk.folder(), document});
+    ASSERT_EQ(earlier.exitStatus, 0) << earlier.errors;
+    const auto earlierPdf = contentsOf(pdf);
+    disk.fill();
+
+    const auto run = convert({"-o", disk.folder(), document});
+
+    EXPECT_EQ(run.exitStatus, 1) << run.errors;
+    EXPECT_NE(run.errors.find("\"" + document + "\""), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("No space left on device"), std::string::npos) << run.errors;
+    EXPECT_NE(run.output.find("1 document: 0 converted, 1 failed"), std::string::npos) << run.output;
+    EXPECT_EQ(contentsOf(pdf), earlierPdf);
+    EXPECT_EQ(fileNamesIn(disk.folder()), (std::vector<std::string> {"filler", "report.pdf"}));
+}
+
+TEST_F(ConvertProgram, NamesThatAreNotUtf8KeepTheirBytesAndNeverShareAPdf)
+{
+    // Latin-1 names from an old archive: "café" and "cafè".
+    const std::string acute = std::string("caf") + '\xe9';
+    const std::string grave = std::string("caf") + '\xe8';
+    const auto first = writeWordDocument(sources + "/" + acute + ".pub", words[0]);
+    const auto second = writeWordDocument(sources + "/" + grave + ".pub", words[1]);
+
+    const auto run = convert({"-o", output, first, second});
+
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_NE(run.output.find(summary(2, 2, 0)), std::string::npos) << run.output;
+    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string> {grave + ".pdf", acute + ".pdf"}));
+    expectWordsOf(acute + ".pdf", words[0], words);
+    expectWordsOf(grave + ".pdf", words[1], words);
+}
+
+TEST_F(ConvertProgram, ALongNameConvertsAgainReplacingTheFirstPdf)
+{
+    // 247 bytes with the extension; written under a short name, as our
+    // document writer's own temporary would not fit beside so long a one.
+    const std::string stem(243, 'n');
+    const auto document = sources + "/" + stem + ".pub";
+    for (int round : {0, 1}) {
+        SCOPED_TRACE(round);
+        std::filesystem::rename(writeWordDocument(sources + "/short.pub", words[round]), document);
+
+        const auto run = convert({"-o", output, document});
+
+        EXPECT_EQ(run.exitStatus, 0) << run.errors;
+        EXPECT_EQ(fileNamesIn(output), std::vector<std::string> {stem + ".pdf"});
+        expectWordsOf(stem + ".pdf", words[round], {words[0], words[1]});
+    }
+}
+
+TEST_F(ConvertProgram, APrinterLockHeldPastItsDeadlineFailsTheDocumentNamingTheLockAndItsHolder)
+{
+    ASSERT_TRUE(XdgSettingsStore().write("PrinterLockDeadlineSeconds", "0.5"));
+    const auto lock = std::string(std::getenv("XDG_CONFIG_HOME")) + "/Kestrelon/printers.ini.spool-lock";
+    const int held = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const auto document = writeWordDocument(sources + "/report.pub", words[0]);
+
+    const auto run = convert({"-o", output, document});
+    ::close(held);
+
+    EXPECT_EQ(run.exitStatus, 1) << run.errors;
+    EXPECT_NE(run.errors.find("\"" + document + "\""), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("lock \"" + lock + "\" is held by process " + std::to_string(getpid())), std::string::npos)
+        << run.errors;
+    EXPECT_NE(run.errors.find("within 0.5 seconds"), std::string::npos) << run.errors;
+    EXPECT_TRUE(fileNamesIn(output).empty());
+}
+
+TEST_F(ConvertProgram, TemporariesThatDeadPrintersLeftAreRemovedWhenARunStarts)
+{
+    const auto leftover = writeFile(output + "/.zentrope-Ab12Cd.part", "half a PDF");
+    const std::timespec hourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), hourAgo, 0), 0);
+    const auto othersFile = writeFile(output + "/notes.txt", "kept");
+
+    const auto run = convert({"-o", output, writeWordDocument(sources + "/report.pub", words[0])});
+
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string> {"notes.txt", "report.pdf"}));
+}
+
+TEST_F(ConvertProgram, AMissingSetUpIsToldOnceForTheWholeRun)
+{
+    std::filesystem::remove(std::string(std::getenv("XDG_CONFIG_HOME")) + "/Kestrelon/progids.ini");
+    std::vector<std::string> arguments {"-o", output};
+    for (int index : {0, 1, 2})
+        arguments.push_back(writeWordDocument(sources + "/" + words[index] + ".pub", words[index]));
+
+    const auto run = convert(arguments);
+
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_NE(run.errors.find("zentrope-setup"), std::string::npos) << run.errors;
+    EXPECT_NE(run.output.find(summary(3, 0, 3)), std::string::npos) << run.output;
+    EXPECT_TRUE(fileNamesIn(output).empty());
+}
+
+TEST_F(ConvertProgram, ASummaryThatCannotBeWrittenFailsTheRun)
+{
+    const auto document = writeWordDocument(sources + "/report.pub", words[0]);
+
+    const auto run = runProgram({"env", "-u", "QT_QPA_PLATFORM", "sh", "-c", "exec \"$0\" \"$@\" >/dev/full",
+                                 std::string(ZENTROPE_APP_DIR) + "/zentrope-convert", "-o", output, document},
+                                ErrorOutput::Apart);
+
+    EXPECT_EQ(run.exitStatus, 1) << run.errors;
+    EXPECT_NE(run.errors.find("summary cannot be written"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("No space left on device"), std::string::npos) << run.errors;
+    EXPECT_EQ(fileNamesIn(output), std::vector<std::string> {"report.pdf"});
+}
+
+TEST_F(ConvertProgram, LinksThatLeadNowhereAreToldForWhatTheyAre)
+{
+    const auto loop = sources + "/loop.pub";
+    std::filesystem::create_symlink(loop, loop);
+    const auto dangling = sources + "/dangling.pub";
+    std::filesystem::create_symlink(sources + "/gone.pub", dangling);
+    const auto present = writeWordDocument(sources + "/present.pub", words[0]);
+
+    const auto run = convert({"-o", output, loop, dangling, present});
+
+    EXPECT_EQ(run.exitStatus, 1) << run.errors;
+    EXPECT_NE(run.errors.find("\"" + loop + "\" is a loop of symbolic links"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("\"" + dangling + "\" is a symbolic link to something that does not exist"),
+              std::string::npos)
+        << run.errors;
+    EXPECT_EQ(fileNamesIn(output), std::vector<std::string> {"present.pdf"});
+}
+
+TEST_F(ConvertProgram, ADamagedPictureLeavesNoLibraryMessagesOnTheErrorOutput)
+{
+    using namespace mkpub;
+    // A PNG whose header chunk fails its checksum: the image library
+    // complains, the picture is left out, the page converts.
+    const std::string signature = "\x89PNG\r\n\x1a\n";
+    const std::string header = std::string("\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0", 21) + "BAD!";
+    const std::string damaged = signature + header + std::string(64, '\x55');
+    Document document;
+    document.pages.push_back(Page {{TextBox {{1, 1, 6, 1}, {makeParagraph(mkpub::Run {words[0], "Arial", 24})}},
+                                    Picture {{1, 3, 2, 2}, PictureFormat::Png, {damaged.begin(), damaged.end()}}}});
+    const auto path = sources + "/pictured.pub";
+    ASSERT_TRUE(writeDocument(document, path, WriteOptions {}));
+
+    const auto run = convert({"-o", output, path});
+
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    expectWordsOf("pictured.pdf", words[0], {});
+}

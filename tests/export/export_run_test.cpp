@@ -6,6 +6,10 @@
 #include "tests/support/test_environment.h"
 
 #include <algorithm>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 using namespace zentrope;
@@ -241,5 +245,20 @@ TEST_F(ExportRunTest, ListShrinkingDuringTheRunEndsItAtTheNewEnd)
     run();
     EXPECT_TRUE(cleared);
     EXPECT_EQ(logged("Open "), std::vector<std::string> {"Open /docs/a.pub false true 1"});
+    EXPECT_EQ(messageTexts(), std::vector<std::string> {"Done."});
+}
+
+TEST_F(ExportRunTest, TemporariesThatDeadPrintersLeftInTheOutputFolderAreRemovedAtTheStart)
+{
+    const auto leftover = test_support::writeFile(outputFolder + "/.zentrope-Ab12Cd.part", "half a PDF");
+    const std::timespec hourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), hourAgo, 0), 0);
+    const auto othersFile = test_support::writeFile(outputFolder + "/notes.txt", "kept");
+    add({"/docs/report.pub"});
+
+    run();
+
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(std::filesystem::exists(othersFile));
     EXPECT_EQ(messageTexts(), std::vector<std::string> {"Done."});
 }

@@ -109,3 +109,22 @@ TEST_F(Printing, OpenFailuresReachTheCallerAndLeaveNoInstance)
     EXPECT_EQ(fake.log, fakes::CallLog {"CreateObject Publisher.Application"});
     EXPECT_TRUE(fake.dialogs.messages.empty());
 }
+
+TEST_F(Printing, ASettingsLockThatCannotBeHadIsReportedAndNothingIsPrinted)
+{
+    const std::string reason = "The PDF printer's lock \"/cfg/printers.ini.spool-lock\" is held by process 4321.";
+    fake.printers.lockFailure = reason;
+    auto app = OpenPublisherDocument(fake.platform, "/docs/report.pub");
+    ASSERT_TRUE(app.ok()) << app.error().description;
+    fake.log.clear();
+
+    const bool printed = PrintPDFByAppAndFilename(fake.platform, app.value(), "/out/report.pdf");
+
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(reportedLines(), std::vector<int> {100});
+    ASSERT_EQ(fake.dialogs.messages.size(), 1u);
+    EXPECT_NE(fake.dialogs.messages[0].text.find(reason), std::string::npos) << fake.dialogs.messages[0].text;
+    // Neither the job settings nor the publication's printer were touched.
+    EXPECT_TRUE(fake.log.empty()) << fake.log.front();
+    EXPECT_TRUE(fake.registry.keys.empty());
+}

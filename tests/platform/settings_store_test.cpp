@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zentrope;
 
@@ -91,4 +94,23 @@ TEST_F(SettingsStoreTest, WritingTheValueAlreadyStoredLeavesTheFileAlone)
     ASSERT_TRUE(store.write("Location", "/elsewhere/").ok());
     EXPECT_NE(inode(), first);
     EXPECT_EQ(store.read("Location", ""), "/elsewhere/");
+}
+
+TEST_F(SettingsStoreTest, AWriterLockHeldByAStoppedProgramFailsTheWriteNamingItsHolder)
+{
+    XdgSettingsStore store;
+    ASSERT_TRUE(store.write("Extension", "pub").ok());
+    const auto lock = file() + ".lock";
+    const int held = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const auto written = store.write("Extension", "bak");
+    ::close(held);
+
+    ASSERT_FALSE(written.ok());
+    EXPECT_NE(written.error().description.find("\"" + lock + "\" is held by process " + std::to_string(getpid())),
+              std::string::npos)
+        << written.error().description;
+    EXPECT_EQ(store.read("Extension", ""), "pub");
 }

@@ -82,6 +82,23 @@ TEST_F(Instances, EntriesOfDeadProcessesAreIgnoredAndRemoved)
     std::filesystem::remove(notListening);
 }
 
+TEST_F(Instances, StartingAnInstanceRemovesTheEntriesThatDeadOnesLeft)
+{
+    const auto folder = privateRuntimeFolder().value();
+    const pid_t dead = fork();
+    if (dead == 0)
+        _exit(0);
+    ASSERT_GT(dead, 0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const auto stale = runningObjectEntryPath(folder, publisherProgId, dead);
+    test_support::writeFile(stale, "");
+
+    auto created = automation.createObject(publisherProgId);
+    ASSERT_TRUE(created.ok()) << created.error().description;
+
+    EXPECT_FALSE(std::filesystem::exists(stale));
+}
+
 TEST_F(Instances, QuitEndsTheInstanceAndLaterCallsFail)
 {
     auto app = automation.createObject(publisherProgId).value();
@@ -238,6 +255,18 @@ TEST(RuntimeFolder, IsRefusedUnlessPrivateToThisUser)
         ASSERT_FALSE(checked.ok());
         EXPECT_NE(checked.error().description.find(scenario.reason), std::string::npos) << checked.error().description;
     }
+}
+
+TEST(RuntimeFolder, AMissingSessionFolderIsNotCreatedAndTheCacheFolderServes)
+{
+    const auto missing = test_support::makeTemporaryFolder("session") + "/run/user/1000";
+    setenv("XDG_RUNTIME_DIR", missing.c_str(), 1);
+    auto folder = privateRuntimeFolder();
+    unsetenv("XDG_RUNTIME_DIR");
+
+    ASSERT_TRUE(folder.ok()) << folder.error().description;
+    EXPECT_EQ(folder.value(), std::string(std::getenv("XDG_CACHE_HOME")) + "/Kestrelon/runtime");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(missing).parent_path()));
 }
 
 TEST_F(Instances, NoInstanceStartsWhileTheRuntimeFolderIsNotPrivate)
