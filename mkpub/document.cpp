@@ -1,7 +1,14 @@
 // Small conveniences for building documents in code.
 #include "mkpub/document.h"
 
+#include "pubformat/text.h"
+
 namespace zentrope::mkpub {
+
+std::string pageNumberFieldText()
+{
+    return std::string(1, static_cast<char>(pubformat::pageNumberField));
+}
 
 Paragraph makeParagraph(const Run& run, Alignment alignment)
 {

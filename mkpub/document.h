@@ -36,7 +36,8 @@ struct Box {
 
 enum class Alignment { Left, Center, Right, Justify };
 
-/// A stretch of text in one character style. The text is UTF-8.
+/// A stretch of text in one character style. The text is UTF-8; it may hold
+/// field codes (pageNumberFieldText).
 struct Run {
     std::string text;
     std::string font = "Arial";
@@ -45,6 +46,8 @@ struct Run {
     bool italic = false;
     bool underline = false;
     Color color{};
+    /// The text's language as a Windows locale id (0x0409: English, United States).
+    std::uint32_t localeId = 0x0409;
 };
 
 struct Paragraph {
@@ -66,6 +69,11 @@ struct ShapeStyle {
 struct TextBox {
     Box box{};
     std::vector<Paragraph> paragraphs;
+    /// The text fills this many columns one after the other.
+    int columns = 1;
+    double columnGapInches = 0.08;
+    /// Whether Publisher hyphenates the story automatically.
+    bool hyphenate = false;
 };
 
 enum class ShapeKind { Rectangle, Ellipse };
@@ -133,6 +141,9 @@ struct Document {
     std::vector<Page> pages;
     std::optional<Properties> properties;
 };
+
+/// Run text standing for the number of the page the run is printed on.
+std::string pageNumberFieldText();
 
 /// A paragraph of one run, for the common case.
 Paragraph makeParagraph(const Run& run, Alignment alignment = Alignment::Left);

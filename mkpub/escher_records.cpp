@@ -23,10 +23,10 @@ void ShapeProperties::setComplex(std::uint16_t id, std::vector<std::uint8_t> dat
     m_complex[id] = std::move(data);
 }
 
-void ShapeProperties::write(ByteWriter& out) const
+void ShapeProperties::write(ByteWriter& out, std::uint16_t recordType) const
 {
     const auto count = static_cast<std::uint16_t>(m_simple.size());
-    std::size_t record = beginEscherRecord(out, static_cast<std::uint16_t>(count << 4 | 0x3), PropertiesRecord);
+    std::size_t record = beginEscherRecord(out, static_cast<std::uint16_t>(count << 4 | 0x3), recordType);
     for (const auto& [id, value] : m_simple) {
         out.writeU16(id);
         out.writeU32(value);

@@ -41,7 +41,10 @@ public:
     /// A complex property (an id with bit 15 set): its value is the length
     /// of `data`, which follows the table.
     void setComplex(std::uint16_t id, std::vector<std::uint8_t> data);
-    void write(ByteWriter& out) const;
+    /// Writes the table as a record of recordType: the primary table
+    /// (PropertiesRecord) or another, such as the tertiary one.
+    void write(ByteWriter& out, std::uint16_t recordType = PropertiesRecord) const;
+    bool empty() const { return m_simple.empty(); }
 
 private:
     std::map<std::uint16_t, std::uint32_t> m_simple;

@@ -7,6 +7,7 @@
 
 #include "mkpub/escher_records.h"
 #include "mkpub/units.h"
+#include "pubformat/text.h"
 
 #include <algorithm>
 #include <array>
@@ -125,6 +126,7 @@ struct ShapeDescription {
     std::uint32_t flags = 0;
     Bounds bounds;
     ShapeProperties properties;
+    ShapeProperties tertiaryProperties;
 };
 
 ShapeDescription describeShape(const PlacedShape& shape, const Document& document)
@@ -144,6 +146,10 @@ ShapeDescription describeShape(const PlacedShape& shape, const Document& documen
             if constexpr (std::is_same_v<Kind, TextBox>) {
                 description.kind = TextBoxKind;
                 description.bounds = boundsOfBox(element.box);
+                if (element.columns > 1) {
+                    description.tertiaryProperties.set(pubformat::columnCountProperty, static_cast<std::uint32_t>(element.columns));
+                    description.tertiaryProperties.set(pubformat::columnGapProperty, static_cast<std::uint32_t>(inchesToEmu(element.columnGapInches)));
+                }
             } else if constexpr (std::is_same_v<Kind, Shape>) {
                 description.kind = element.kind == ShapeKind::Ellipse ? EllipseKind : RectangleKind;
                 description.bounds = boundsOfBox(element.box);
@@ -290,6 +296,8 @@ private:
         endEscherRecord(m_drawing, shape);
 
         description.properties.write(m_drawing);
+        if (!description.tertiaryProperties.empty())
+            description.tertiaryProperties.write(m_drawing, pubformat::tertiaryPropertiesRecord);
 
         // Client anchor and client data repeat their length before the values.
         const double centreX = m_document.widthInches / 2;

@@ -5,12 +5,15 @@
 //         paragraph ends (a byte offset in this stream) and its properties
 //   STSH  style sheets (written empty; the reader reads the second one)
 //   FONT  font names;  PL  text colours;  TCD  where a table's cells end
+//   MCLD  how each text box's story is set (pubformat/quill.h): its
+//         hyphenation and its frame's size
 #include "mkpub/quill_stream.h"
 
 #include "mkpub/byte_writer.h"
 #include "mkpub/record_writer.h"
 #include "mkpub/text_encoding.h"
 #include "mkpub/units.h"
+#include "pubformat/quill.h"
 
 #include <algorithm>
 #include <string>
@@ -34,6 +37,7 @@ struct CharacterStyle {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    std::uint32_t localeId = 0;
 };
 
 struct StyledEnd {
@@ -86,6 +90,8 @@ void writeCharacterStyle(ByteWriter& out, const CharacterStyle& style)
     records.writeU32Record(0x0C, style.sizeEmu);
     records.writeU32Record(0x39, style.sizeEmu);
     records.writeU32Record(0x2E, style.colorIndex);
+    if (style.localeId != 0)
+        records.writeU32Record(0x12, style.localeId); // the text's language
     std::size_t font = records.beginContainer(0x24);
     std::size_t entry = records.beginContainer(0x00);
     records.writeU32Record(0x00, style.fontIndex);
@@ -191,6 +197,7 @@ private:
         style.bold = run.bold;
         style.italic = run.italic;
         style.underline = run.underline;
+        style.localeId = run.localeId;
         return style;
     }
 
@@ -210,6 +217,7 @@ private:
         chunks.push_back({"PL  ", 0, colorChunk()});
         for (const auto& [storyIndex, ends] : m_tableCellEnds)
             chunks.push_back({"TCD ", storyIndex, cellEndChunk(ends)});
+        chunks.push_back({pubformat::storyFramesChunkName, 0, storyFramesChunk()});
 
         // TEXT comes first after the index, so its offset is known now, and
         // the style tables can give their ends as offsets in the stream.
@@ -265,6 +273,41 @@ private:
     {
         for (char letter : name)
             out.writeU8(static_cast<std::uint8_t>(letter));
+    }
+
+    // One entry per text box: its hyphenation and zone, and one frame of its size.
+    std::vector<std::uint8_t> storyFramesChunk() const
+    {
+        std::vector<const TextBox*> boxes;
+        for (const PlacedShape& shape : m_layout.shapes)
+            if (shape.element)
+                if (const auto* box = std::get_if<TextBox>(shape.element))
+                    boxes.push_back(box);
+        ByteWriter out;
+        out.writeU32(static_cast<std::uint32_t>(boxes.size()));
+        out.writeU32(static_cast<std::uint32_t>(boxes.size()));
+        for (std::size_t index = 0; index < boxes.size(); ++index)
+            out.writeU32(static_cast<std::uint32_t>(index + 1));
+        constexpr std::uint32_t quarterInchZone = 228600;
+        for (const TextBox* box : boxes) {
+            std::size_t header = out.beginLength();
+            out.writeU8(pubformat::storyHyphenation);
+            out.writeU8(box->hyphenate ? pubformat::flagOn : pubformat::flagOff);
+            out.writeU8(pubformat::storyHyphenationZone);
+            out.writeU8(pubformat::u32Type);
+            out.writeU32(quarterInchZone);
+            out.endLength(header);
+            out.writeU32(1);
+            std::size_t frame = out.beginLength();
+            out.writeU8(pubformat::frameWidth);
+            out.writeU8(pubformat::u32Type);
+            out.writeU32(static_cast<std::uint32_t>(inchesToEmu(box->box.width)));
+            out.writeU8(pubformat::frameHeight);
+            out.writeU8(pubformat::u32Type);
+            out.writeU32(static_cast<std::uint32_t>(inchesToEmu(box->box.height)));
+            out.endLength(frame);
+        }
+        return out.take();
     }
 
     std::vector<std::uint8_t> textChunk() const

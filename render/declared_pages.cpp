@@ -3,6 +3,7 @@
 #include "render/declared_pages.h"
 
 #include "pubformat/contents.h"
+#include "render/publisher_records.h"
 
 #include <cstdint>
 #include <cstring>
@@ -11,96 +12,7 @@
 namespace zentrope::render {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
 using namespace pubformat;
-
-std::uint32_t u32At(const Bytes& bytes, std::size_t position)
-{
-    return std::uint32_t(bytes[position]) | std::uint32_t(bytes[position + 1]) << 8
-        | std::uint32_t(bytes[position + 2]) << 16 | std::uint32_t(bytes[position + 3]) << 24;
-}
-
-struct Record {
-    unsigned char id = 0;
-    unsigned char type = 0;
-    std::size_t dataBegin = 0; // a container's nested records begin here
-    std::size_t end = 0;
-    std::uint32_t value = 0;   // the data of a 2- or 4-byte record
-};
-
-// Publisher stores the same number in records of several types (a chunk's
-// type in 0x18, its offset in 0xB8, a page in 0x70 or 0x20).
-bool holdsNumber(const Record& record)
-{
-    const int size = dataSizeOfType(record.type);
-    return size == 2 || size == 4;
-}
-
-// The records between begin and end, in order; nothing when one of them runs
-// past end.
-std::optional<std::vector<Record>> recordsIn(const Bytes& bytes, std::size_t begin, std::size_t end)
-{
-    std::vector<Record> records;
-    std::size_t position = begin;
-    while (position < end) {
-        if (end - position < 2)
-            return std::nullopt;
-        Record record{bytes[position], bytes[position + 1], position + 2, 0, 0};
-        const int size = dataSizeOfType(record.type);
-        if (size < 0) {
-            if (end - record.dataBegin < 4)
-                return std::nullopt;
-            const std::uint32_t length = u32At(bytes, record.dataBegin);
-            if (length < 4 || length > end - record.dataBegin)
-                return std::nullopt;
-            record.end = record.dataBegin + length;
-            record.dataBegin += 4;
-        } else {
-            if (end - record.dataBegin < std::size_t(size))
-                return std::nullopt;
-            record.end = record.dataBegin + std::size_t(size);
-            if (size == 2)
-                record.value = std::uint32_t(bytes[record.dataBegin]) | std::uint32_t(bytes[record.dataBegin + 1]) << 8;
-            else if (size == 4)
-                record.value = u32At(bytes, record.dataBegin);
-        }
-        records.push_back(record);
-        position = record.end;
-    }
-    return records;
-}
-
-std::optional<std::vector<Record>> recordsOf(const Bytes& bytes, const Record& container)
-{
-    if (dataSizeOfType(container.type) != -1)
-        return std::nullopt;
-    return recordsIn(bytes, container.dataBegin, container.end);
-}
-
-// A chunk's records, when its length lies within the stream.
-std::optional<std::vector<Record>> chunkRecords(const Bytes& bytes, std::uint32_t offset)
-{
-    if (offset > bytes.size() || bytes.size() - offset < 4)
-        return std::nullopt;
-    const std::uint32_t length = u32At(bytes, offset);
-    if (length < 4 || length > bytes.size() - offset)
-        return std::nullopt;
-    return recordsIn(bytes, offset + 4, offset + length);
-}
-
-Bytes wholeStream(librevenge::RVNGInputStream& input)
-{
-    Bytes bytes;
-    input.seek(0, librevenge::RVNG_SEEK_SET);
-    while (!input.isEnd()) {
-        unsigned long count = 0;
-        const unsigned char* data = input.read(65536, count);
-        if (!data || count == 0)
-            break;
-        bytes.insert(bytes.end(), data, data + count);
-    }
-    return bytes;
-}
 
 struct ChunkReference {
     std::uint32_t type = 0;

@@ -10,6 +10,14 @@ void DrawingRecorder::startPage(const librevenge::RVNGPropertyList& properties)
     m_document.startPage(lengthInInches(properties, "svg:width", 0), lengthInInches(properties, "svg:height", 0));
 }
 
+void DrawingRecorder::startTextObject(const librevenge::RVNGPropertyList& properties)
+{
+    librevenge::RVNGPropertyList marked(properties);
+    if (isHyphenated(m_storyFrames, lengthInInches(properties, "svg:width", 0), lengthInInches(properties, "svg:height", 0)))
+        marked.insert("zentrope:hyphenate", true);
+    record(DrawingCallKind::StartTextObject, marked);
+}
+
 void DrawingRecorder::defineEmbeddedFont(const librevenge::RVNGPropertyList& properties)
 {
     const QByteArray data = QByteArray::fromBase64(textValue(properties, "office:binary-data").toLatin1());

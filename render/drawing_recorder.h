@@ -3,6 +3,7 @@
 #pragma once
 
 #include "render/spooled_document.h"
+#include "render/story_frames.h"
 
 #include <librevenge/librevenge.h>
 
@@ -10,10 +11,12 @@ namespace zentrope::render {
 
 /// Receives libmspub's drawing calls and keeps copies of those that paint
 /// something, page by page. Master pages are not recorded: libmspub repeats
-/// their content on each page that uses them.
+/// their content on each page that uses them. A text object is marked
+/// "zentrope:hyphenate" when storyFrames say its story is hyphenated.
 class DrawingRecorder final : public librevenge::RVNGDrawingInterface {
 public:
-    explicit DrawingRecorder(SpooledDocument& document) : m_document(document) {}
+    explicit DrawingRecorder(SpooledDocument& document, std::vector<StoryFrame> storyFrames = {})
+        : m_document(document), m_storyFrames(std::move(storyFrames)) {}
 
     void startDocument(const librevenge::RVNGPropertyList&) override {}
     void endDocument() override {}
@@ -37,7 +40,7 @@ public:
     void drawPath(const librevenge::RVNGPropertyList& properties) override { record(DrawingCallKind::DrawPath, properties); }
     void drawGraphicObject(const librevenge::RVNGPropertyList& properties) override { record(DrawingCallKind::DrawGraphicObject, properties); }
     void drawConnector(const librevenge::RVNGPropertyList& properties) override { record(DrawingCallKind::DrawConnector, properties); }
-    void startTextObject(const librevenge::RVNGPropertyList& properties) override { record(DrawingCallKind::StartTextObject, properties); }
+    void startTextObject(const librevenge::RVNGPropertyList& properties) override;
     void endTextObject() override { record(DrawingCallKind::EndTextObject); }
     void startTableObject(const librevenge::RVNGPropertyList& properties) override { record(DrawingCallKind::StartTableObject, properties); }
     void openTableRow(const librevenge::RVNGPropertyList& properties) override { record(DrawingCallKind::OpenTableRow, properties); }
@@ -70,6 +73,7 @@ private:
     void record(DrawingCallKind kind, const librevenge::RVNGPropertyList& properties = {});
 
     SpooledDocument& m_document;
+    std::vector<StoryFrame> m_storyFrames;
     int m_masterPageDepth = 0;
 };
 

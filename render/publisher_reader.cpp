@@ -6,10 +6,13 @@
 #include "render/document_properties.h"
 #include "render/drawing_recorder.h"
 #include "render/main_language.h"
+#include "render/story_frames.h"
 #include "render/whole_compound_file.h"
 #include "render/pdf_printer.h"
 
 #include "pubformat/compound_file.h"
+#include "pubformat/contents.h"
+#include "pubformat/quill.h"
 
 #include <libmspub/libmspub.h>
 #include <librevenge-stream/librevenge-stream.h>
@@ -83,6 +86,20 @@ bool addBlankPageOfEmptyDocument(librevenge::RVNGInputStream& stream, SpooledDoc
     return true;
 }
 
+// How the stories are set, from the text stream that libmspub reads only for
+// the text. Only the 2003-and-later layout's settings are known; other
+// layouts, and documents without the stream, get none.
+std::vector<StoryFrame> storyFramesOf(librevenge::RVNGInputStream& stream)
+{
+    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName("Contents"));
+    unsigned long count = 0;
+    const unsigned char* mark = contents ? contents->read(sizeof pubformat::contentsMark, count) : nullptr;
+    if (!mark || count != sizeof pubformat::contentsMark || std::memcmp(mark, pubformat::contentsMark, count) != 0)
+        return {};
+    const std::unique_ptr<librevenge::RVNGInputStream> quill(stream.getSubStreamByName(pubformat::quillStreamName));
+    return quill ? readStoryFrames(*quill) : std::vector<StoryFrame>{};
+}
+
 } // namespace
 
 Result<SpooledDocument> readPublisherDocument(const std::string& path)
@@ -94,7 +111,7 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
         return unsupported;
 
     SpooledDocument document;
-    DrawingRecorder recorder(document);
+    DrawingRecorder recorder(document, storyFramesOf(*stream));
     stream->seek(0, librevenge::RVNG_SEEK_SET);
     if (!libmspub::MSPUBDocument::parse(stream.get(), &recorder))
         return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);

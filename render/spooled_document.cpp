@@ -6,6 +6,7 @@ namespace zentrope::render {
 void SpooledDocument::startPage(double widthInches, double heightInches)
 {
     SpooledPage page;
+    page.number = static_cast<int>(m_pages.size()) + 1;
     page.widthInches = widthInches;
     page.heightInches = heightInches;
     m_pages.push_back(std::move(page));

@@ -55,8 +55,10 @@ struct DrawingCall {
     librevenge::RVNGString text;
 };
 
-/// A page: its size in inches and its calls in drawing order.
+/// A page: its number (from 1), its size in inches and its calls in drawing
+/// order.
 struct SpooledPage {
+    int number = 1;
     double widthInches = 0;
     double heightInches = 0;
     std::vector<DrawingCall> calls;

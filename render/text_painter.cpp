@@ -5,11 +5,17 @@
 
 #include "render/font_table.h"
 #include "render/property_reading.h"
+#include "render/text_columns.h"
+#include "render/text_hyphenation.h"
 
 #include <QPaintDevice>
+#include <QRawFont>
 #include <QTextLayout>
+#include <QtEndian>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zentrope::render {
@@ -28,6 +34,8 @@ struct Paragraph {
 
 struct PlacedParagraph {
     std::unique_ptr<QTextLayout> layout;
+    /// Lines overflowing the last column; drawn line by line when not empty.
+    std::vector<int> hiddenLines;
 };
 
 double percentOrFraction(double value)
@@ -109,7 +117,7 @@ QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const libreve
     return format;
 }
 
-std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content)
+std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const PageFields& fields, bool hyphenate)
 {
     std::vector<Paragraph> paragraphs;
     librevenge::RVNGPropertyList span;
@@ -163,6 +171,9 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content)
                 text = text.toUpper();
             text.remove(QChar('\r'));
             text.replace(QChar('\n'), QChar::LineSeparator);
+            text = shownText(text, fields);
+            if (hyphenate)
+                text = withHyphenationPoints(text, textValue(span, "fo:language"), textValue(span, "fo:country"));
             append(text);
             break;
         }
@@ -238,6 +249,49 @@ double naturalEmsOf(const QFont& font)
     return (metrics.ascent() + metrics.descent()) / 1000.0;
 }
 
+// How far below the top of a box the baseline of its first line lies:
+// the font's typographic ascender and line gap (OS/2 table), whatever the
+// line spacing; Publisher's first baselines agree with them for Calibri,
+// Cambria, Times New Roman and Roboto. Some substitute faces (Debian's
+// Roboto) carry typographic values as tall as their whole line; the
+// horizontal header's ascender and line gap, when smaller, are then the
+// nearer. The largest of the line's fonts counts.
+double firstBaselineOf(const QTextLayout& layout, const QTextLine& line, double dotsPerInch)
+{
+    const auto baselineOf = [&](const QFont& font) {
+        QFont probe(font);
+        probe.setPixelSize(1000);
+        const QRawFont raw = QRawFont::fromFont(probe);
+        const double em = font.pointSizeF() / 72.0 * dotsPerInch;
+        double ems = QFontMetricsF(probe).ascent() / 1000.0;
+        if (raw.unitsPerEm() <= 0)
+            return em * ems;
+        // Ascender and line gap of a table, in ems; offsets per the OpenType tables.
+        const auto sumOf = [&](const char* table, int ascender, int lineGap) -> std::optional<double> {
+            const QByteArray data = raw.fontTable(table);
+            if (data.size() < lineGap + 2)
+                return std::nullopt;
+            const auto signedAt = [&](int offset) { return qFromBigEndian<qint16>(data.constData() + offset); };
+            return (signedAt(ascender) + std::max<qint16>(0, signedAt(lineGap))) / raw.unitsPerEm();
+        };
+        const std::optional<double> typographic = sumOf("OS/2", 68, 72), horizontal = sumOf("hhea", 4, 8);
+        if (typographic && horizontal)
+            ems = std::min(*typographic, *horizontal);
+        else if (typographic || horizontal)
+            ems = typographic ? *typographic : *horizontal;
+        return em * ems;
+    };
+    const int start = line.textStart(), end = line.textStart() + line.textLength();
+    double baseline = 0;
+    bool found = false;
+    for (const QTextLayout::FormatRange& range : layout.formats())
+        if (range.start < end && range.start + range.length > start) {
+            baseline = std::max(baseline, baselineOf(range.format.font()));
+            found = true;
+        }
+    return found ? baseline : baselineOf(layout.font());
+}
+
 // The height a line takes at single spacing (the largest of its fonts),
 // scaled by a proportional line height or replaced by a fixed one.
 double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const librevenge::RVNGPropertyList& paragraph, double dotsPerInch)
@@ -280,58 +334,71 @@ TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
     // Tagged as a length, but the number is degrees.
     frame.rotationDegrees = numberValue(properties, "librevenge:rotate", 0);
     frame.verticalAlignment = textValue(properties, "draw:textarea-vertical-align");
+    // libmspub gives a gap to nearly every box; only the count makes columns.
+    frame.columnCount = std::max(1, static_cast<int>(numberValue(properties, "fo:column-count", 1)));
+    frame.columnGap = lengthInInches(properties, "fo:column-gap", 0);
+    const librevenge::RVNGProperty* hyphenate = properties["zentrope:hyphenate"];
+    frame.hyphenate = hyphenate && hyphenate->getInt() != 0;
     return frame;
 }
 
-void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content)
+void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content, const PageFields& fields)
 {
-    std::vector<Paragraph> paragraphs = paragraphsOf(content);
+    std::vector<Paragraph> paragraphs = paragraphsOf(content, fields, frame.hyphenate);
     if (paragraphs.empty())
         return;
     QPaintDevice* device = painter.device();
     const double dotsPerInch = device->logicalDpiX();
     const double innerWidth = std::max(0.0, frame.bounds.width() - frame.paddingLeft - frame.paddingRight) * dotsPerInch;
+    const double innerHeight = std::max(0.0, frame.bounds.height() - frame.paddingTop - frame.paddingBottom) * dotsPerInch;
+    ColumnFlow flow(innerWidth, innerHeight, frame.columnCount, frame.columnGap * dotsPerInch);
 
     std::vector<PlacedParagraph> placed;
-    double y = 0;
     for (Paragraph& paragraph : paragraphs) {
         const librevenge::RVNGPropertyList& properties = paragraph.properties;
         const double marginLeft = lengthInInches(properties, "fo:margin-left", 0) * dotsPerInch;
         const double marginRight = lengthInInches(properties, "fo:margin-right", 0) * dotsPerInch;
         const double indent = lengthInInches(properties, "fo:text-indent", 0) * dotsPerInch;
-        y += lengthInInches(properties, "fo:margin-top", 0) * dotsPerInch;
+        flow.skip(lengthInInches(properties, "fo:margin-top", 0) * dotsPerInch);
 
-        auto layout = std::make_unique<QTextLayout>(paragraph.text, paragraph.lastFont, device);
-        layout->setFormats(paragraph.formats);
+        PlacedParagraph result;
+        result.layout = std::make_unique<QTextLayout>(paragraph.text, paragraph.lastFont, device);
+        QTextLayout& layout = *result.layout;
+        layout.setFormats(paragraph.formats);
         QTextOption option(alignmentOf(properties));
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         option.setTabStopDistance(0.5 * dotsPerInch);
         option.setUseDesignMetrics(true);
         option.setTabs(tabsOf(properties, dotsPerInch));
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
         bool first = true;
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             const double lineIndent = first ? indent : 0;
-            line.setLineWidth(std::max(1.0, innerWidth - marginLeft - marginRight - lineIndent));
-            const double height = lineHeightOf(*layout, line, properties, dotsPerInch);
+            line.setLineWidth(std::max(1.0, flow.columnWidth() - marginLeft - marginRight - lineIndent));
+            const double height = lineHeightOf(layout, line, properties, dotsPerInch);
+            const double topHeight = firstBaselineOf(layout, line, dotsPerInch) + line.descent();
+            const LineSlot slot = flow.place(height, topHeight, line.descent());
             // Extra or missing height goes above the text, as in word processors.
-            line.setPosition(QPointF(marginLeft + lineIndent, y + height - line.ascent() - line.descent()));
-            y += height;
+            line.setPosition(QPointF(slot.columnLeft + marginLeft + lineIndent, slot.top + slot.height - line.ascent() - line.descent()));
+            if (!slot.shown)
+                result.hiddenLines.push_back(line.lineNumber());
             first = false;
         }
-        layout->endLayout();
-        y += lengthInInches(properties, "fo:margin-bottom", 0) * dotsPerInch;
-        placed.push_back({std::move(layout)});
+        layout.endLayout();
+        flow.skip(lengthInInches(properties, "fo:margin-bottom", 0) * dotsPerInch);
+        placed.push_back(std::move(result));
     }
 
-    const double innerHeight = std::max(0.0, frame.bounds.height() - frame.paddingTop - frame.paddingBottom) * dotsPerInch;
+    // Columns are filled from the top; a single column is placed as a whole.
     double top = 0;
-    if (frame.verticalAlignment == "middle" || frame.verticalAlignment == "center")
-        top = (innerHeight - y) / 2;
-    else if (frame.verticalAlignment == "bottom")
-        top = innerHeight - y;
+    if (!flow.hasColumns()) {
+        if (frame.verticalAlignment == "middle" || frame.verticalAlignment == "center")
+            top = (innerHeight - flow.usedHeight()) / 2;
+        else if (frame.verticalAlignment == "bottom")
+            top = innerHeight - flow.usedHeight();
+    }
 
     painter.save();
     if (frame.rotationDegrees != 0) {
@@ -342,8 +409,16 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
     }
     painter.translate(frame.bounds.left() + frame.paddingLeft, frame.bounds.top() + frame.paddingTop);
     painter.scale(1.0 / dotsPerInch, 1.0 / dotsPerInch);
-    for (const PlacedParagraph& paragraph : placed)
-        paragraph.layout->draw(&painter, QPointF(0, top));
+    for (const PlacedParagraph& paragraph : placed) {
+        const QTextLayout& layout = *paragraph.layout;
+        if (paragraph.hiddenLines.empty()) {
+            layout.draw(&painter, QPointF(0, top));
+            continue;
+        }
+        for (int index = 0; index < layout.lineCount(); ++index)
+            if (std::find(paragraph.hiddenLines.begin(), paragraph.hiddenLines.end(), index) == paragraph.hiddenLines.end())
+                layout.lineAt(index).draw(&painter, QPointF(0, top));
+    }
     painter.restore();
 }
 

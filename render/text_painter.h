@@ -1,9 +1,10 @@
 // Laying out and painting the text of a text box or table cell: paragraphs
 // of styled spans wrapped in a frame, with alignment, indents, spacing, tabs,
-// line breaks, padding and rotation.
+// line breaks, padding, rotation, columns and fields.
 #pragma once
 
 #include "render/spooled_document.h"
+#include "render/text_fields.h"
 
 #include <QPainter>
 #include <QRectF>
@@ -24,6 +25,11 @@ struct TextFrame {
     double rotationDegrees = 0;
     /// "top", "middle" or "bottom".
     QString verticalAlignment;
+    /// Columns the text fills one after the other, and the gap between them.
+    int columnCount = 1;
+    double columnGap = 0;
+    /// Whether words may break at their language's hyphenation points.
+    bool hyphenate = false;
 };
 
 /// The frame a startTextObject call describes.
@@ -32,7 +38,8 @@ TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties);
 /// Paints content (the calls between opening the frame and closing it:
 /// paragraphs, spans, text, tabs, spaces and line breaks) into frame.
 /// painter's coordinates are inches, its device the output (for font
-/// metrics at the output's resolution).
-void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content);
+/// metrics at the output's resolution). fields gives the values of the
+/// field codes in the text.
+void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content, const PageFields& fields = {});
 
 } // namespace zentrope::render

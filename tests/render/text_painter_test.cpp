@@ -145,5 +145,28 @@ TEST(PaintText, CarriageReturnsDoNotStartNewLines)
     EXPECT_NEAR(withReturn.height(), single.height(), 0.02);
 }
 
+// A box's first baseline lies the font's typographic ascender and line gap
+// below its top, whatever the line spacing: only the lines after the first
+// move down with a larger spacing.
+TEST(PaintText, LineSpacingLeavesTheFirstBaselineInPlace)
+{
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 4, 2);
+    const auto twoLines = [&](double lineHeight) {
+        std::vector<DrawingCall> content = paragraphOf("left", "Hx");
+        content.front().properties.insert("fo:line-height", lineHeight, librevenge::RVNG_PERCENT);
+        content.insert(content.end() - 1, {DrawingCallKind::InsertLineBreak, {}, {}});
+        content.insert(content.end() - 1, {DrawingCallKind::InsertText, {}, librevenge::RVNGString("Hx")});
+        return inkBounds(painted(frame, content));
+    };
+    const QRectF single = twoLines(1.0), wide = twoLines(2.0);
+    ASSERT_FALSE(single.isEmpty());
+    EXPECT_NEAR(wide.top(), single.top(), 0.015);
+    EXPECT_GT(wide.bottom(), single.bottom() + 0.1);
+    // Liberation Sans: ascender 1491 and line gap 307 of 2048 units; the
+    // capital H stands 1409 units high.
+    EXPECT_NEAR(single.top(), 1 + 12 / 72.0 * (1491 + 307 - 1409) / 2048.0, 0.015);
+}
+
 } // namespace
 } // namespace zentrope::render

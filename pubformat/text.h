@@ -1,0 +1,22 @@
+// Story text and text-box settings: the characters with a meaning of their
+// own in a story, and the drawing properties of a text box that libmspub
+// reads. One source for the writer and the painter.
+#pragma once
+
+#include <cstdint>
+
+namespace zentrope::pubformat {
+
+/// Stands for the number of the page the text is printed on.
+inline constexpr char16_t pageNumberField = 0x05;
+
+/// An optional hyphen: shown only where a line breaks at it.
+inline constexpr char16_t optionalHyphen = 0x1F;
+
+/// Text-box properties in a shape's tertiary property table (Escher record
+/// 0xF122): the number of columns and the gap between them (EMU).
+inline constexpr std::uint16_t tertiaryPropertiesRecord = 0xF122;
+inline constexpr std::uint16_t columnCountProperty = 0x008C;
+inline constexpr std::uint16_t columnGapProperty = 0x008D;
+
+} // namespace zentrope::pubformat

@@ -1,0 +1,126 @@
+// Reading the story-frame chunk of the Quill stream (pubformat/quill.h).
+#include "render/story_frames.h"
+
+#include "pubformat/contents.h"
+#include "pubformat/quill.h"
+#include "render/publisher_records.h"
+
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <set>
+
+namespace zentrope::render {
+namespace {
+
+using namespace pubformat;
+
+// Sizes agree within a hundredth of an inch (Publisher rounds its EMU).
+constexpr double sizeTolerance = 0.01;
+
+struct ChunkSpan {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+};
+
+std::optional<ChunkSpan> findChunk(const Bytes& bytes, const char* name)
+{
+    std::set<std::size_t> visited;
+    for (std::size_t block = quillIndexOffset; block != quillNoNextBlock;) {
+        if (!visited.insert(block).second || block > bytes.size() || bytes.size() - block < quillIndexBlockHeaderSize)
+            return std::nullopt;
+        const std::size_t count = std::size_t(bytes[block + 2]) | std::size_t(bytes[block + 3]) << 8;
+        const std::size_t next = u32At(bytes, block + 4);
+        const std::size_t first = block + quillIndexBlockHeaderSize;
+        if ((bytes.size() - first) / quillIndexEntrySize < count)
+            return std::nullopt;
+        for (std::size_t index = 0; index < count; ++index) {
+            const std::size_t entry = first + index * quillIndexEntrySize;
+            if (std::memcmp(&bytes[entry + quillEntryNamePosition], name, 4) != 0)
+                continue;
+            const ChunkSpan span{u32At(bytes, entry + quillEntryOffsetPosition), u32At(bytes, entry + quillEntryLengthPosition)};
+            if (span.offset > bytes.size() || span.length > bytes.size() - span.offset)
+                return std::nullopt;
+            return span;
+        }
+        block = next;
+    }
+    return std::nullopt;
+}
+
+// A part that starts with a 32-bit length counting itself: its records.
+std::optional<std::vector<Record>> lengthPrefixedRecords(const Bytes& bytes, std::size_t& position, std::size_t end)
+{
+    if (end - position < 4)
+        return std::nullopt;
+    const std::uint32_t length = u32At(bytes, position);
+    if (length < 4 || length > end - position)
+        return std::nullopt;
+    auto records = recordsIn(bytes, position + 4, position + length);
+    position += length;
+    return records;
+}
+
+std::optional<std::vector<StoryFrame>> parseStoryFrames(const Bytes& bytes, ChunkSpan chunk)
+{
+    const std::size_t end = chunk.offset + chunk.length;
+    if (chunk.length < 8)
+        return std::nullopt;
+    const std::uint32_t count = u32At(bytes, chunk.offset + 4);
+    if ((chunk.length - 8) / 4 < count)
+        return std::nullopt;
+    std::size_t position = chunk.offset + 8 + 4 * std::size_t(count);
+    std::vector<StoryFrame> frames;
+    for (std::uint32_t story = 0; story < count; ++story) {
+        const auto header = lengthPrefixedRecords(bytes, position, end);
+        if (!header || end - position < 4)
+            return std::nullopt;
+        StoryFrame frame;
+        for (const Record& record : *header)
+            if (record.id == storyHyphenation)
+                frame.hyphenated = record.type == flagOn;
+        const std::uint32_t frameCount = u32At(bytes, position);
+        position += 4;
+        for (std::uint32_t index = 0; index < frameCount; ++index) {
+            const auto records = lengthPrefixedRecords(bytes, position, end);
+            if (!records)
+                return std::nullopt;
+            if (index > 0)
+                continue;
+            for (const Record& record : *records) {
+                if (record.id == frameWidth && holdsNumber(record))
+                    frame.widthInches = record.value / emuPerInch;
+                else if (record.id == frameHeight && holdsNumber(record))
+                    frame.heightInches = record.value / emuPerInch;
+            }
+        }
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+} // namespace
+
+std::vector<StoryFrame> readStoryFrames(librevenge::RVNGInputStream& quill)
+{
+    const Bytes bytes = wholeStream(quill);
+    const auto chunk = findChunk(bytes, storyFramesChunkName);
+    if (!chunk)
+        return {};
+    return parseStoryFrames(bytes, *chunk).value_or(std::vector<StoryFrame>{});
+}
+
+bool isHyphenated(const std::vector<StoryFrame>& frames, double widthInches, double heightInches)
+{
+    bool matched = false, allHyphenated = !frames.empty(), matchedHyphenated = true;
+    for (const StoryFrame& frame : frames) {
+        allHyphenated = allHyphenated && frame.hyphenated;
+        if (std::abs(frame.widthInches - widthInches) <= sizeTolerance && std::abs(frame.heightInches - heightInches) <= sizeTolerance) {
+            matched = true;
+            matchedHyphenated = matchedHyphenated && frame.hyphenated;
+        }
+    }
+    return matched ? matchedHyphenated : allHyphenated;
+}
+
+} // namespace zentrope::render

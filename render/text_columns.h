@@ -1,0 +1,53 @@
+// Where the lines of a text box go: the box's columns side by side, each
+// filled to its bottom before the next begins; lines that do not fit in the
+// last column are not shown.
+#pragma once
+
+namespace zentrope::render {
+
+/// A line's place: the left edge of its column and its top, in the units of
+/// the sizes given, from the top-left corner of the box's inner area.
+struct LineSlot {
+    double columnLeft = 0;
+    double top = 0;
+    /// The height the line takes: its top height at the top of a column,
+    /// its height elsewhere.
+    double height = 0;
+    bool shown = true;
+};
+
+class ColumnFlow {
+public:
+    /// A flow over innerWidth x innerHeight cut into count columns (at least
+    /// one) with gap between neighbours.
+    ColumnFlow(double innerWidth, double innerHeight, int count, double gap);
+
+    double columnWidth() const { return m_columnWidth; }
+    bool hasColumns() const { return m_count > 1; }
+
+    /// The slot of the next line, height high, or topHeight high when it is
+    /// the first line of a column (a box's first baseline does not depend on
+    /// the line spacing). It moves on to the next column when the line would
+    /// cross the bottom of a column that holds a line already. A line is
+    /// shown while its baseline (descent above its bottom) lies inside the
+    /// box; with one column every line is shown, as text that overflows a
+    /// single box stays readable.
+    LineSlot place(double height, double topHeight, double descent);
+
+    /// Space between paragraphs, taken in the current column.
+    void skip(double space) { m_top += space; }
+
+    /// The height used in the column being filled.
+    double usedHeight() const { return m_top; }
+
+private:
+    double m_innerHeight;
+    int m_count;
+    double m_gap;
+    double m_columnWidth;
+    int m_column = 0;
+    double m_top = 0;
+    bool m_columnHasLine = false;
+};
+
+} // namespace zentrope::render

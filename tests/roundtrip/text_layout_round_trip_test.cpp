@@ -1,0 +1,133 @@
+// Round trips of text layout as Publisher sets it: a text box's columns are
+// filled one after the other, a page-number field shows the page's number,
+// and control characters take no room and draw nothing.
+#include "tests/roundtrip/conversion.h"
+#include "tests/roundtrip/pdf_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+namespace zentrope::roundtrip {
+namespace {
+
+using namespace zentrope::mkpub;
+using TextRun = zentrope::mkpub::Run;
+
+// libmspub gives a text box without margins of its own 0.04 inch on each side.
+constexpr double textInset = 0.04;
+
+std::vector<PlacedWord> convertedWords(const Document& document)
+{
+    QTemporaryDir folder;
+    EXPECT_TRUE(folder.isValid());
+    const Result<std::string> pdf = convertToPdf(document, folder.path().toStdString());
+    EXPECT_TRUE(pdf.ok()) << pdf.error().description;
+    return pdf.ok() ? wordsOf(pdf.value()) : std::vector<PlacedWord>{};
+}
+
+// Two columns of a box too short for the paragraph in one: every word lies
+// inside one column, and the second column holds words from its left edge.
+TEST(TextLayoutRoundTrip, TwoColumnsFillTheFirstThenTheSecond)
+{
+    const Box box{1, 1, 6, 1.5};
+    constexpr double gap = 0.5;
+    const TextRun run{"Columns fill from the top of the first to its bottom and go on at the top of the next one, "
+                      "so that this paragraph, which is far too long for one short column of twelve point text, "
+                      "ends somewhere in the second column of the box, below its first line, never in the gap.",
+                      "Arial", 12};
+    TextBox textBox{box, {makeParagraph(run)}};
+    textBox.columns = 2;
+    textBox.columnGapInches = gap;
+    Document document;
+    document.pages.push_back(Page{{textBox}});
+
+    const double columnWidth = (box.width - 2 * textInset - gap) / 2;
+    const double firstLeft = (box.left + textInset) * 72, firstRight = firstLeft + columnWidth * 72;
+    const double secondLeft = firstRight + gap * 72, secondRight = secondLeft + columnWidth * 72;
+    const std::vector<PlacedWord> words = convertedWords(document);
+    ASSERT_FALSE(words.empty());
+    double secondColumnTop = 1e9, firstColumnTop = 1e9;
+    for (const PlacedWord& word : words) {
+        const bool inFirst = word.left >= firstLeft - 1 && word.right <= firstRight + 1;
+        const bool inSecond = word.left >= secondLeft - 1 && word.right <= secondRight + 1;
+        EXPECT_TRUE(inFirst || inSecond) << "\"" << word.text << "\" at " << word.left << ".." << word.right;
+        if (inFirst)
+            firstColumnTop = std::min(firstColumnTop, word.top);
+        if (inSecond && std::abs(word.left - secondLeft) < 1)
+            secondColumnTop = std::min(secondColumnTop, word.top);
+    }
+    ASSERT_LT(secondColumnTop, 1e9) << "no line starts at the second column's left edge";
+    EXPECT_NEAR(secondColumnTop, firstColumnTop, 1) << "the second column starts at the top of the box";
+    EXPECT_EQ(words.back().text, "gap.");
+}
+
+// A page-number field on each of three pages shows that page's number.
+TEST(TextLayoutRoundTrip, PageNumberFieldShowsTheNumberOfItsPage)
+{
+    Document document;
+    for (int page = 0; page < 3; ++page) {
+        const TextRun run{"Page " + pageNumberFieldText(), "Arial", 14};
+        document.pages.push_back(Page{{TextBox{{1, 1, 3, 1}, {makeParagraph(run)}}}});
+    }
+    const std::vector<PlacedWord> words = convertedWords(document);
+    for (int page = 1; page <= 3; ++page) {
+        std::string shown;
+        for (const PlacedWord& word : words)
+            if (word.page == page)
+                shown += (shown.empty() ? "" : " ") + word.text;
+        EXPECT_EQ(shown, "Page " + std::to_string(page));
+    }
+}
+
+// Control characters other than field codes (Publisher's field placeholders
+// and the like) are dropped: the word around one is as wide as without it.
+TEST(TextLayoutRoundTrip, ControlCharactersTakeNoRoom)
+{
+    Document document;
+    const TextRun plain{"Sample", "Arial", 20};
+    for (const char control : {'\x01', '\x06', '\x0F', '\x1E'}) {
+        TextRun marked{std::string("Sam") + control + "ple", "Arial", 20};
+        document.pages.push_back(Page{{TextBox{{1, 1, 3, 1}, {makeParagraph(plain), makeParagraph(marked)}}}});
+    }
+    const std::vector<PlacedWord> words = convertedWords(document);
+    for (int page = 1; page <= 4; ++page) {
+        std::vector<PlacedWord> onPage;
+        for (const PlacedWord& word : words)
+            if (word.page == page)
+                onPage.push_back(word);
+        ASSERT_EQ(onPage.size(), 2U) << "page " << page;
+        EXPECT_EQ(onPage[1].text, "Sample") << "page " << page;
+        EXPECT_NEAR(onPage[1].right - onPage[1].left, onPage[0].right - onPage[0].left, 0.5) << "page " << page;
+    }
+}
+
+// The same narrow text in a story set to hyphenate and in one that is not:
+// the first breaks words at points of the English patterns and shows a
+// hyphen there, the second breaks no word with a hyphen.
+TEST(TextLayoutRoundTrip, OnlyAHyphenatingStoryBreaksWordsAtDictionaryPoints)
+{
+    const TextRun run{"Considerations about internationalization", "Arial", 20};
+    Document document;
+    for (const bool hyphenate : {true, false}) {
+        // Sizes differ: a story's settings are found by its box's size.
+        TextBox textBox{{1, 1, 2.2, hyphenate ? 3.0 : 3.5}, {makeParagraph(run)}};
+        textBox.hyphenate = hyphenate;
+        document.pages.push_back(Page{{textBox}});
+    }
+    // Where the en-US patterns break these words.
+    const std::vector<std::string> dictionaryParts = {"Con-", "Consid-", "Consider-", "Considera-", "in-", "inter-",
+                                                      "interna-", "internation-", "international-", "internationaliza-"};
+    const std::vector<PlacedWord> words = convertedWords(document);
+    std::vector<std::string> hyphenated[2];
+    for (const PlacedWord& word : words)
+        if (!word.text.empty() && word.text.back() == '-')
+            hyphenated[word.page - 1].push_back(word.text);
+    ASSERT_FALSE(hyphenated[0].empty()) << "the hyphenating story broke no word";
+    for (const std::string& part : hyphenated[0])
+        EXPECT_NE(std::find(dictionaryParts.begin(), dictionaryParts.end(), part), dictionaryParts.end()) << part;
+    EXPECT_TRUE(hyphenated[1].empty()) << hyphenated[1].front();
+}
+
+} // namespace
+} // namespace zentrope::roundtrip
