@@ -158,11 +158,28 @@ struct Page {
     std::vector<Element> elements;
 };
 
-/// A document: every page has the same size, in inches.
+/// The properties a document names (its SummaryInformation property set);
+/// empty texts and absent times are left out.
+struct Properties {
+    std::string title;
+    std::string subject;
+    std::string author;
+    std::string keywords;
+    std::optional<std::int64_t> createdSeconds;   ///< seconds since 1970, UTC
+    std::optional<std::int64_t> modifiedSeconds;  ///< seconds since 1970, UTC
+    std::string company;  ///< kept in the DocumentSummaryInformation set
+    /// The code page the texts are stored in: 1200 is UTF-16, 1252 Western
+    /// European (every text must then be representable in it).
+    int codePage = 1200;
+};
+
+/// A document: every page has the same size, in inches. With properties,
+/// the file holds both property-set streams.
 struct Document {
     double widthInches = 8.5;
     double heightInches = 11;
     std::vector<Page> pages;
+    std::optional<Properties> properties;
 };
 
 /// Run text standing for the number of the page the run is printed on.

@@ -5,7 +5,10 @@
 #include "mkpub/contents_stream.h"
 #include "mkpub/escher_stream.h"
 #include "mkpub/layout.h"
+#include "mkpub/property_sets.h"
 #include "mkpub/quill_stream.h"
+#include "pubformat/contents.h"
+#include "pubformat/escher.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +16,9 @@
 namespace zentrope::mkpub {
 
 namespace {
+
+// A property set's header and its first section's id and offset.
+constexpr std::size_t propertySetHeaderSize = 48;
 
 Status checkElement(const Element& element, std::size_t pageNumber)
 {
@@ -53,11 +59,19 @@ Result<std::vector<StreamData>> makeStreams(const Document& document, Fault faul
     if (fault != Fault::MissingText)
         streams.push_back({"Quill/QuillSub/CONTENTS", std::move(text)});
     if (fault != Fault::MissingDrawing)
-        streams.push_back({"Escher/EscherStm", std::move(escher.drawing)});
+        streams.push_back({pubformat::escher::escherStreamName, std::move(escher.drawing)});
     if (!escher.delay.empty())
         streams.push_back({"Escher/EscherDelayStm", std::move(escher.delay)});
     if (fault != Fault::MissingContents)
-        streams.push_back({"Contents", std::move(contents)});
+        streams.push_back({pubformat::contentsStreamName, std::move(contents)});
+    if (document.properties) {
+        std::vector<StreamData> propertySets = TRY(makePropertySetStreams(*document.properties));
+        // The set's header and section offset stay; its properties are gone.
+        if (fault == Fault::DamagedProperties)
+            propertySets.front().bytes.resize(propertySetHeaderSize);
+        for (StreamData& stream : propertySets)
+            streams.push_back(std::move(stream));
+    }
     return streams;
 }
 

@@ -19,6 +19,7 @@ enum class Fault {
     MissingText,        ///< no Quill/QuillSub/CONTENTS stream
     BadSignature,       ///< Contents does not begin with the layout's mark
     NoPageList,         ///< Contents lists no page and holds no page chunk
+    DamagedProperties,  ///< the SummaryInformation set cut after its header
 };
 
 struct WriteOptions {

@@ -15,6 +15,9 @@
 
 namespace zentrope::pubformat {
 
+/// The stream's name in the document's compound file.
+inline constexpr const char* contentsStreamName = "Contents";
+
 /// The first four bytes of a Contents stream in this layout.
 inline constexpr unsigned char contentsMark[] = {0xE8, 0xAC, 0x2C, 0x00};
 

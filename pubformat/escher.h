@@ -14,6 +14,9 @@
 
 namespace zentrope::pubformat::escher {
 
+/// The drawing stream's name in the document's compound file.
+inline constexpr const char* escherStreamName = "Escher/EscherStm";
+
 /// The size of a record's header.
 inline constexpr std::size_t recordHeaderSize = 8;
 

@@ -1,10 +1,12 @@
 // Writing a spooled document as a PDF: Qt's PDF writer paints each page at
-// its own size into memory, and the finished bytes replace the file at the
-// target path whole, so a failed write (a full disk) never leaves a cut-short
-// PDF or costs the one already there.
+// its own size into memory, the properties pass adds the document's
+// properties, and the finished bytes replace the file at the target path
+// whole, so a failed write (a full disk) never leaves a cut-short PDF or
+// costs the one already there.
 #include "render/embedded_fonts.h"
 #include "render/page_painter.h"
 #include "render/pdf_printer.h"
+#include "render/pdf_properties.h"
 #include "core/replacing_file.h"
 
 #include <QBuffer>
@@ -56,11 +58,22 @@ Result<QByteArray> paintPdf(const SpooledDocument& document, const std::string& 
     return bytes;
 }
 
+// The painted PDF with the document's properties in its Info dictionary,
+// XMP metadata and catalog.
+Result<std::string> withPropertiesOf(const SpooledDocument& document, const QByteArray& painted, const std::string& pdfPath)
+{
+    auto finished = withDocumentProperties(std::string_view(painted.constData(), static_cast<std::size_t>(painted.size())),
+                                           document.properties());
+    if (!finished)
+        return cannotWrite(pdfPath, finished.error().description + ".");
+    return finished;
+}
+
 // Puts the finished PDF at its path: through a temporary in the same folder,
 // every write and the close checked, renamed into place only when complete.
-Status writeFinishedPdf(const QByteArray& bytes, const std::string& pdfPath)
+Status writeFinishedPdf(const std::string& bytes, const std::string& pdfPath)
 {
-    return replaceFileWhole(pdfPath, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return replaceFileWhole(pdfPath, bytes);
 }
 
 } // namespace
@@ -71,8 +84,9 @@ Status writePdf(const SpooledDocument& document, const std::string& pdfPath)
         return cannotWrite(pdfPath, "the PDF printer was started without its graphics environment.");
     if (document.pageCount() == 0)
         return cannotWrite(pdfPath, "the document has no page to print.");
-    const auto bytes = TRY(paintPdf(document, pdfPath));
-    return writeFinishedPdf(bytes, pdfPath);
+    const auto painted = TRY(paintPdf(document, pdfPath));
+    const auto finished = TRY(withPropertiesOf(document, painted, pdfPath));
+    return writeFinishedPdf(finished, pdfPath);
 }
 
 } // namespace zentrope::render

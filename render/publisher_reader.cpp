@@ -1,14 +1,20 @@
 // Opening a Publisher document: checks the file without opening anything that
-// could block, reads it into memory and lets libmspub draw it into a recorder.
+// could block, opens it as a compound file read on demand, lets libmspub
+// draw it into a recorder, and reads its properties.
+#include "render/compound_file_stream.h"
 #include "render/publisher_records.h"
 #include "render/declared_pages.h"
+#include "render/document_properties.h"
 #include "render/drawing_recorder.h"
+#include "render/main_language.h"
 #include "render/story_frames.h"
 #include "render/whole_compound_file.h"
 #include "render/pdf_printer.h"
 #include "render/table_formatting.h"
 
+#include "pubformat/compound_file.h"
 #include "pubformat/contents.h"
+#include "pubformat/escher.h"
 #include "pubformat/quill.h"
 
 #include <libmspub/libmspub.h>
@@ -51,40 +57,8 @@ Status checkIsRegularFile(const std::string& path)
     return {};
 }
 
-Result<std::string> readWholeFile(const std::string& path)
-{
-    // O_NONBLOCK guards against the file having been replaced by a FIFO since
-    // the check; a regular file reads the same with it.
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
-        if (errno == EACCES || errno == EPERM)
-            return cannotOpen(path, "permission to read it is denied.", PermissionDenied);
-        return cannotOpen(path, std::string(std::strerror(errno)) + ".");
-    }
-    std::string contents;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t count = read(descriptor, buffer, sizeof buffer);
-        if (count == 0)
-            break;
-        if (count < 0) {
-            if (errno == EINTR)
-                continue;
-            const std::string reason = std::strerror(errno);
-            close(descriptor);
-            return cannotOpen(path, "reading it failed: " + reason + ".");
-        }
-        contents.append(buffer, static_cast<std::size_t>(count));
-    }
-    close(descriptor);
-    return contents;
-}
-
-bool hasCompoundFileSignature(const std::string& contents)
-{
-    static const unsigned char signature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    return contents.size() >= sizeof signature && std::memcmp(contents.data(), signature, sizeof signature) == 0;
-}
+// A property set larger than this is no real one; it is left unread.
+constexpr std::size_t propertySetLimit = 1 << 20;
 
 // libmspub reports only pages that hold shapes, and it also reports success
 // for some cut-short files while drawing nothing. When nothing was drawn, the
@@ -97,11 +71,11 @@ bool hasCompoundFileSignature(const std::string& contents)
 // pages are such internal pages), so its length is no page count. Only the
 // 2003-and-later layout's table is read: documents of the older layouts
 // (2.0/3.0, 97/98, 2000) that draw nothing stay refused.
-bool addBlankPageOfEmptyDocument(const std::string& file, librevenge::RVNGInputStream& stream, SpooledDocument& document)
+bool addBlankPageOfEmptyDocument(librevenge::RVNGInputStream& stream, SpooledDocument& document)
 {
-    if (!holdsEverySector(file))
+    if (!holdsEverySector(stream))
         return false;
-    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName("Contents"));
+    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
     if (!contents)
         return false;
     const auto pages = readDeclaredPages(*contents);
@@ -120,7 +94,7 @@ bool addBlankPageOfEmptyDocument(const std::string& file, librevenge::RVNGInputS
 // layouts, and documents without the stream, get none.
 std::vector<StoryFrame> storyFramesOf(librevenge::RVNGInputStream& stream)
 {
-    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName("Contents"));
+    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
     unsigned long count = 0;
     const unsigned char* mark = contents ? contents->read(sizeof pubformat::contentsMark, count) : nullptr;
     if (!mark || count != sizeof pubformat::contentsMark || std::memcmp(mark, pubformat::contentsMark, count) != 0)
@@ -132,8 +106,8 @@ std::vector<StoryFrame> storyFramesOf(librevenge::RVNGInputStream& stream)
 // Tables' cell fills and borders, kept where libmspub does not look.
 void addTableFormattingOf(librevenge::RVNGInputStream& stream, SpooledDocument& document)
 {
-    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName("Contents"));
-    const std::unique_ptr<librevenge::RVNGInputStream> escher(stream.getSubStreamByName("Escher/EscherStm"));
+    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
+    const std::unique_ptr<librevenge::RVNGInputStream> escher(stream.getSubStreamByName(pubformat::escher::escherStreamName));
     if (contents && escher)
         addTableFormatting(wholeStream(*contents), wholeStream(*escher), document);
 }
@@ -143,26 +117,23 @@ void addTableFormattingOf(librevenge::RVNGInputStream& stream, SpooledDocument& 
 Result<SpooledDocument> readPublisherDocument(const std::string& path)
 {
     TRY_STATUS(checkIsRegularFile(path));
-    const std::string contents = TRY(readWholeFile(path));
-    if (contents.empty())
-        return cannotOpen(path, "the file is empty.", InvalidArgument);
-
     const Error unsupported = cannotOpen(path, "it is not a Publisher document, or its version is not supported.", InvalidArgument);
-    if (!hasCompoundFileSignature(contents))
-        return unsupported;
-    librevenge::RVNGStringStream stream(reinterpret_cast<const unsigned char*>(contents.data()),
-                                        static_cast<unsigned int>(contents.size()));
-    if (!libmspub::MSPUBDocument::isSupported(&stream))
+    const std::unique_ptr<CompoundFileStream> stream = TRY(CompoundFileStream::open(path, unsupported));
+    if (!libmspub::MSPUBDocument::isSupported(stream.get()))
         return unsupported;
 
     SpooledDocument document;
-    DrawingRecorder recorder(document, storyFramesOf(stream));
-    stream.seek(0, librevenge::RVNG_SEEK_SET);
-    if (!libmspub::MSPUBDocument::parse(&stream, &recorder))
+    DrawingRecorder recorder(document, storyFramesOf(*stream));
+    stream->seek(0, librevenge::RVNG_SEEK_SET);
+    if (!libmspub::MSPUBDocument::parse(stream.get(), &recorder))
         return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);
-    if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(contents, stream, document))
+    if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(*stream, document))
         return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
-    addTableFormattingOf(stream, document);
+    addTableFormattingOf(*stream, document);
+    DocumentProperties properties =
+        readSummaryInformation(stream->streamBytes(pubformat::summaryInformationStream, propertySetLimit));
+    properties.language = mainLanguageOf(document);
+    document.setProperties(std::move(properties));
     return document;
 }
 

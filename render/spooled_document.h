@@ -1,6 +1,9 @@
 // The drawing calls libmspub made for one document, kept page by page so that
-// the pages can be painted later, any number of times, without the file.
+// the pages can be painted later, any number of times, without the file;
+// with the document's properties.
 #pragma once
+
+#include "render/document_properties.h"
 
 #include <librevenge/librevenge.h>
 
@@ -89,9 +92,14 @@ public:
     const std::vector<EmbeddedFont>& embeddedFonts() const { return m_fonts; }
     void addEmbeddedFont(EmbeddedFont font) { m_fonts.push_back(std::move(font)); }
 
+    /// The document's own properties, carried into the PDF.
+    const DocumentProperties& properties() const { return m_properties; }
+    void setProperties(DocumentProperties properties) { m_properties = std::move(properties); }
+
 private:
     std::vector<SpooledPage> m_pages;
     std::vector<EmbeddedFont> m_fonts;
+    DocumentProperties m_properties;
 };
 
 } // namespace zentrope::render

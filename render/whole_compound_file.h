@@ -4,13 +4,14 @@
 // trust the Contents stream must first know the file is whole.
 #pragma once
 
-#include <string>
+#include <librevenge-stream/librevenge-stream.h>
 
 namespace zentrope::render {
 
-/// True when `file`, the whole bytes of a compound file, holds its header,
-/// every sector of its allocation table and every sector the table marks as
-/// in use; false for a file cut short or a header it cannot follow.
-bool holdsEverySector(const std::string& file);
+/// True when `file`, a stream of a compound file's raw bytes, holds its
+/// header, every sector of its allocation table and every sector the table
+/// marks as in use; false for a file cut short or a header it cannot follow.
+/// Reads only the header and the allocation table.
+bool holdsEverySector(librevenge::RVNGInputStream& file);
 
 } // namespace zentrope::render

@@ -148,9 +148,9 @@ const FailingOpen failingOpens[] = {
 const FailingOpen failingOpensOnCorpus[] = {
     {"UnsupportedOldVersion", [](const std::string&) { return corpusDocument("1.0/CALEND1.PUB"); }, "not supported"},
     {"TruncatedCopy", [](const std::string& folder) { return copyOfCorpusDocument(folder, "14.0/REG-TST2-pub2010.pub", 4096); }, "not a Publisher document"},
-    // Cut after its Contents stream: libmspub parses the rest as if whole and
-    // draws nothing, and the intact page table must not make it blank pages.
-    {"CopyCutAfterThePageTable", [](const std::string& folder) { return copyOfCorpusDocument(folder, "14.0/metadata.pub", 14080); }, "no page"},
+    // Cut after its Contents stream: the intact page table must not make it
+    // blank pages (the table of streams, kept at the end, is gone).
+    {"CopyCutAfterThePageTable", [](const std::string& folder) { return copyOfCorpusDocument(folder, "14.0/metadata.pub", 14080); }, "not a Publisher document"},
 };
 
 void expectDescriptionNamesTheFileAndTheReason(const FailingOpen& failing)

@@ -13,16 +13,22 @@
 namespace zentrope::render {
 namespace {
 
+bool holdsEverySectorOf(const std::string& file)
+{
+    librevenge::RVNGStringStream stream(reinterpret_cast<const unsigned char*>(file.data()), unsigned(file.size()));
+    return holdsEverySector(stream);
+}
+
 using test_support::corpusDocument;
 using testing::readFile;
 
 void expectEverySectorUntilCutShort(const std::string& file)
 {
     ASSERT_FALSE(file.empty());
-    EXPECT_TRUE(holdsEverySector(file));
+    EXPECT_TRUE(holdsEverySectorOf(file));
     // Cut at every sector boundary and in the middle of a sector.
     for (std::size_t kept = 256; kept < file.size(); kept += 512)
-        EXPECT_FALSE(holdsEverySector(file.substr(0, kept))) << "cut to " << kept << " bytes";
+        EXPECT_FALSE(holdsEverySectorOf(file.substr(0, kept))) << "cut to " << kept << " bytes";
 }
 
 // Documents whose last sector is in use, so that every cut loses one.
@@ -59,7 +65,7 @@ class RefusesNonCompoundFile : public ::testing::TestWithParam<NotCompoundFile> 
 
 TEST_P(RefusesNonCompoundFile, HoldsNoSector)
 {
-    EXPECT_FALSE(holdsEverySector(GetParam().bytes));
+    EXPECT_FALSE(holdsEverySectorOf(GetParam().bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusesNonCompoundFile,

@@ -229,8 +229,8 @@ TEST_F(StandInPrintingOnCorpus, DocumentsThatCannotBeOpenedFailWithTheirDescript
     expectEachFailsToOpenAndWritesNothing({
         {corpusDocument("1.0/CALEND1.PUB"), "version is not supported"},
         {cutCopy("14.0/REG-TST2-pub2010.pub", 4096, folder + "/cut.pub"), "not a Publisher document"},
-        // Cut after its page table: libmspub reads it and draws nothing.
-        {cutCopy("14.0/metadata.pub", 14080, folder + "/cut-empty.pub"), "no page"},
+        // Cut after its page table: the table of streams, kept at the end, is gone.
+        {cutCopy("14.0/metadata.pub", 14080, folder + "/cut-empty.pub"), "not a Publisher document"},
     });
 }
 
