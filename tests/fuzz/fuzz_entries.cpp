@@ -43,7 +43,8 @@ void readPageTable(const std::uint8_t* data, std::size_t size)
 
 void checkCompoundFile(const std::uint8_t* data, std::size_t size)
 {
-    (void)render::holdsEverySector(std::string(reinterpret_cast<const char*>(data), size));
+    librevenge::RVNGStringStream file(data, static_cast<unsigned int>(size));
+    (void)render::holdsEverySector(file);
 }
 
 } // namespace zentrope::fuzz
