@@ -61,16 +61,27 @@ TEST_F(Instances, ARunningInstanceIsFoundAndEndsWithItsLastReference)
     EXPECT_FALSE(automation.getObject(publisherProgId).ok());
 }
 
-TEST_F(Instances, EntriesOfDeadProcessesAreIgnoredAndRemoved)
+namespace {
+
+// The table entry of a process that has ended, written into the folder;
+// empty when no such process could be made.
+std::string entryOfAnEndedProcess(const std::string& folder)
 {
-    const auto folder = privateRuntimeFolder().value();
     const pid_t dead = fork();
     if (dead == 0)
         _exit(0);
-    ASSERT_GT(dead, 0);
-    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
-    const auto stale = runningObjectEntryPath(folder, publisherProgId, dead);
-    test_support::writeFile(stale, "");
+    if (dead < 0 || waitpid(dead, nullptr, 0) != dead)
+        return {};
+    return test_support::writeFile(runningObjectEntryPath(folder, publisherProgId, dead), "");
+}
+
+} // namespace
+
+TEST_F(Instances, EntriesOfDeadProcessesAreIgnoredAndRemoved)
+{
+    const auto folder = privateRuntimeFolder().value();
+    const auto stale = entryOfAnEndedProcess(folder);
+    ASSERT_FALSE(stale.empty());
     // A live process that does not listen there is passed over as well.
     const auto notListening = runningObjectEntryPath(folder, publisherProgId, getpid());
     test_support::writeFile(notListening, "");
@@ -85,13 +96,8 @@ TEST_F(Instances, EntriesOfDeadProcessesAreIgnoredAndRemoved)
 TEST_F(Instances, StartingAnInstanceRemovesTheEntriesThatDeadOnesLeft)
 {
     const auto folder = privateRuntimeFolder().value();
-    const pid_t dead = fork();
-    if (dead == 0)
-        _exit(0);
-    ASSERT_GT(dead, 0);
-    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
-    const auto stale = runningObjectEntryPath(folder, publisherProgId, dead);
-    test_support::writeFile(stale, "");
+    const auto stale = entryOfAnEndedProcess(folder);
+    ASSERT_FALSE(stale.empty());
 
     auto created = automation.createObject(publisherProgId);
     ASSERT_TRUE(created.ok()) << created.error().description;
