@@ -77,16 +77,29 @@ struct ShadowStyle {
     Point offsetPoints{2, 2};
 };
 
-/// How a closed shape is painted; an absent fill, stroke or shadow is not drawn.
+/// Gradients from one colour to another: top to bottom, from the outline in
+/// to the centre, or from the edges of the box in to its top-left corner.
+enum class GradientKind { TopToBottom, OutlineToCentre, EdgesToTopLeft };
+
+struct Gradient {
+    GradientKind kind = GradientKind::TopToBottom;
+    Color from{};
+    Color to{};
+};
+
+/// How a closed shape is painted; an absent fill, stroke or shadow is not
+/// drawn. A gradient replaces the fill.
 struct ShapeStyle {
-    ShapeStyle(std::optional<Color> fill = {}, std::optional<Stroke> stroke = {}, std::optional<ShadowStyle> shadow = {})
-        : fill(fill), stroke(stroke), shadow(shadow)
+    ShapeStyle(std::optional<Color> fill = {}, std::optional<Stroke> stroke = {}, std::optional<ShadowStyle> shadow = {},
+               std::optional<Gradient> gradient = {})
+        : fill(fill), stroke(stroke), shadow(shadow), gradient(gradient)
     {
     }
 
     std::optional<Color> fill;
     std::optional<Stroke> stroke;
     std::optional<ShadowStyle> shadow;
+    std::optional<Gradient> gradient;
 };
 
 struct TextBox {
@@ -136,12 +149,23 @@ enum class PictureFormat { Png, Jpeg };
 /// from the top-left corner (a texture fill).
 enum class PictureFill { Stretch, Tile };
 
+/// How much of a picture is cut off at each edge, as a fraction of its width
+/// or height; what is left fills the box.
+struct PictureCrop {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+
+    bool operator==(const PictureCrop&) const = default;
+};
+
 /// An encoded PNG or JPEG image filling its box, at a brightness from 0 to 1
-/// (0.5 as the image is; above, washed out toward white).
+/// (0.5 as the image is; above, washed out toward white), cropped.
 struct Picture {
     Picture(Box box = {}, PictureFormat format = PictureFormat::Png, std::vector<std::uint8_t> bytes = {},
-            PictureFill fill = PictureFill::Stretch, double brightness = 0.5)
-        : box(box), format(format), bytes(std::move(bytes)), fill(fill), brightness(brightness)
+            PictureFill fill = PictureFill::Stretch, double brightness = 0.5, PictureCrop crop = {})
+        : box(box), format(format), bytes(std::move(bytes)), fill(fill), brightness(brightness), crop(crop)
     {
     }
 
@@ -150,6 +174,7 @@ struct Picture {
     std::vector<std::uint8_t> bytes;
     PictureFill fill = PictureFill::Stretch;
     double brightness = 0.5;
+    PictureCrop crop{};
 };
 
 using Element = std::variant<TextBox, Shape, Line, Polygon, Table, Picture>;

@@ -71,7 +71,17 @@ Bounds boundsOfPoints(const std::vector<Point>& points)
 
 void setStyle(ShapeProperties& properties, const ShapeStyle& style)
 {
-    if (style.fill) {
+    if (style.gradient) {
+        const Gradient& gradient = *style.gradient;
+        const std::uint32_t type = gradient.kind == GradientKind::TopToBottom       ? linearGradientFill
+                                   : gradient.kind == GradientKind::OutlineToCentre ? shapeGradientFill
+                                                                                    : pointGradientFill;
+        properties.set(FillTypeProperty, type);
+        properties.set(FillColorProperty, encodeColor(gradient.from));
+        properties.set(FillBackColorProperty, encodeColor(gradient.to));
+        // The fill-to properties left out are 0: the top-left corner.
+        properties.set(FillFlagsProperty, fillFlagsFilled);
+    } else if (style.fill) {
         properties.set(FillColorProperty, encodeColor(*style.fill));
         properties.set(FillFlagsProperty, fillFlagsFilled);
     } else {
@@ -226,6 +236,13 @@ ShapeDescription describeShape(const PlacedShape& shape, const Document& documen
                 } else {
                     description.properties.set(PictureIdProperty, picture);
                 }
+                const std::pair<std::uint16_t, double> crops[] = {{CropFromLeftProperty, element.crop.left},
+                                                                  {CropFromTopProperty, element.crop.top},
+                                                                  {CropFromRightProperty, element.crop.right},
+                                                                  {CropFromBottomProperty, element.crop.bottom}};
+                for (const auto& [id, fraction] : crops)
+                    if (fraction != 0)
+                        description.properties.set(id, static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(fraction * 65536))));
                 if (element.brightness != 0.5)
                     description.properties.set(PictureBrightnessProperty,
                                                static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround((element.brightness - 0.5) * 65536))));

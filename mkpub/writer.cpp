@@ -61,7 +61,7 @@ Result<std::vector<StreamData>> makeStreams(const Document& document, Fault faul
     if (fault != Fault::MissingDrawing)
         streams.push_back({pubformat::escher::escherStreamName, std::move(escher.drawing)});
     if (!escher.delay.empty())
-        streams.push_back({"Escher/EscherDelayStm", std::move(escher.delay)});
+        streams.push_back({pubformat::escher::escherDelayStreamName, std::move(escher.delay)});
     if (fault != Fault::MissingContents)
         streams.push_back({pubformat::contentsStreamName, std::move(contents)});
     if (document.properties) {

@@ -11,11 +11,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace zentrope::pubformat::escher {
 
 /// The drawing stream's name in the document's compound file.
 inline constexpr const char* escherStreamName = "Escher/EscherStm";
+/// The stream of the pictures' data, which picture store entries point into.
+inline constexpr const char* escherDelayStreamName = "Escher/EscherDelayStm";
 
 /// The size of a record's header.
 inline constexpr std::size_t recordHeaderSize = 8;
@@ -38,14 +41,74 @@ enum RecordType : std::uint16_t {
     TertiaryPropertiesRecord = 0xF122, // a second property table, of text-box settings among others
     ClientAnchor = 0xF010,
     ClientData = 0xF011,
+    EmfPicture = 0xF01A,
+    WmfPicture = 0xF01B,
     JpegPicture = 0xF01D,
     PngPicture = 0xF01E,
+    DibPicture = 0xF01F,
+    TiffPicture = 0xF029,
+    CmykJpegPicture = 0xF02A,
 };
+
+/// A picture record's data: one or two 16-byte identifiers (one when the
+/// record's instance is the type's single-identifier one), then for raster
+/// pictures a marker byte and the picture (CMYK JPEGs have 16 more bytes
+/// before it), for metafiles a header and the compressed metafile.
+inline constexpr std::size_t pictureIdentifierSize = 16;
+inline constexpr std::size_t pictureMarkerSize = 1;
+inline constexpr std::size_t cmykJpegExtraSize = 16;
+
+/// Where a metafile picture record's data gives the metafile's size before
+/// compression (a 32-bit number after the identifiers); nothing for other
+/// records.
+constexpr std::optional<std::size_t> metafileSizeOffset(std::uint16_t type, std::uint16_t instance)
+{
+    if (type == EmfPicture)
+        return (instance == 0x3D4 ? 1 : 2) * pictureIdentifierSize;
+    if (type == WmfPicture)
+        return (instance == 0x216 ? 1 : 2) * pictureIdentifierSize;
+    return std::nullopt;
+}
+
+/// Where the picture begins in the data of a raster picture record of this
+/// type and instance; nothing for other records (metafiles, kept compressed).
+constexpr std::optional<std::size_t> rasterPictureOffset(std::uint16_t type, std::uint16_t instance)
+{
+    bool oneIdentifier = false;
+    std::size_t extra = 0;
+    switch (type) {
+    case PngPicture:
+        oneIdentifier = instance == 0x6E0;
+        break;
+    case JpegPicture:
+        oneIdentifier = instance == 0x46A || instance == 0x6E2;
+        break;
+    case CmykJpegPicture:
+        oneIdentifier = instance == 0x46B || instance == 0x6E3;
+        extra = cmykJpegExtraSize;
+        break;
+    case DibPicture:
+        oneIdentifier = instance == 0x7A8;
+        break;
+    case TiffPicture:
+        oneIdentifier = instance == 0x6E4;
+        break;
+    default:
+        return std::nullopt;
+    }
+    return (oneIdentifier ? 1 : 2) * pictureIdentifierSize + pictureMarkerSize + extra;
+}
 
 /// Shape property ids (bit 14 set: the value is a picture store index;
 /// bit 15 set: a complex property, whose data follows the table).
 enum PropertyId : std::uint16_t {
-    PictureIdProperty = 0x4104,
+    // How much of the picture is cut off at each edge: signed 16.16 fractions
+    // of its height or width (negative: a blank margin).
+    CropFromTopProperty = 0x0100,
+    CropFromBottomProperty = 0x0101,
+    CropFromLeftProperty = 0x0102,
+    CropFromRightProperty = 0x0103,
+    PictureIdProperty = 0x4104, // an entry of the picture store, from 1
     PictureBrightnessProperty = 0x0109, // signed; 0 unchanged, 32768 white
     FillTypeProperty = 0x0180,
     FillPictureProperty = 0x4186,
@@ -53,6 +116,13 @@ enum PropertyId : std::uint16_t {
     GeometryBottomProperty = 0x0143,
     VerticesProperty = 0xC145,
     FillColorProperty = 0x0181,
+    FillBackColorProperty = 0x0183, // a gradient's second colour
+    // Where a gradient from a point starts: 16.16 fractions of the box's width
+    // and height (all 0: the top-left corner, all 1: the bottom-right one).
+    FillToLeftProperty = 0x018D,
+    FillToTopProperty = 0x018E,
+    FillToRightProperty = 0x018F,
+    FillToBottomProperty = 0x0190,
     FillFlagsProperty = 0x01BF,
     LineColorProperty = 0x01C0,
     LineWidthProperty = 0x01CB,
@@ -66,11 +136,22 @@ enum PropertyId : std::uint16_t {
     ShadowFlagsProperty = 0x023F,
 };
 
+/// A picture store entry's data: its 16-byte identifier (all zeros for an
+/// empty slot) and the offset of its picture record in the delay stream.
+inline constexpr std::size_t pictureEntryIdentifierOffset = 2;
+inline constexpr std::size_t pictureEntryIdentifierSize = 16;
+inline constexpr std::size_t pictureEntryDelayOffset = 28;
+
 /// Line dash styles: dashes four line widths long, gaps of three.
 inline constexpr std::uint32_t dashLine = 6;
 
-/// Fill types: a picture tiled at its own size.
+/// Fill types: a picture tiled at its own size; gradients from the fill
+/// colour to the back colour along a line, from the box's edges toward a
+/// point (the fill-to properties), and from the outline to the centre.
 inline constexpr std::uint32_t textureFill = 2;
+inline constexpr std::uint32_t linearGradientFill = 4;
+inline constexpr std::uint32_t pointGradientFill = 5;
+inline constexpr std::uint32_t shapeGradientFill = 6;
 
 /// Shadow flags: the shape has a shadow, with the bit that says it is set.
 inline constexpr std::uint32_t shadowFlagsOn = 1u << 17 | 1u << 1;

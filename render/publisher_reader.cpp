@@ -10,6 +10,7 @@
 #include "render/story_frames.h"
 #include "render/whole_compound_file.h"
 #include "render/pdf_printer.h"
+#include "render/picture_crops.h"
 #include "render/table_formatting.h"
 
 #include "pubformat/compound_file.h"
@@ -112,6 +113,15 @@ void addTableFormattingOf(librevenge::RVNGInputStream& stream, SpooledDocument& 
         addTableFormatting(wholeStream(*contents), wholeStream(*escher), document);
 }
 
+// Pictures' crops, kept where libmspub does not look.
+void addPictureCropsOf(librevenge::RVNGInputStream& stream, SpooledDocument& document)
+{
+    const std::unique_ptr<librevenge::RVNGInputStream> escher(stream.getSubStreamByName(pubformat::escher::escherStreamName));
+    const std::unique_ptr<librevenge::RVNGInputStream> delay(stream.getSubStreamByName(pubformat::escher::escherDelayStreamName));
+    if (escher && delay)
+        addPictureCrops(wholeStream(*escher), wholeStream(*delay), document);
+}
+
 } // namespace
 
 Result<SpooledDocument> readPublisherDocument(const std::string& path)
@@ -130,6 +140,7 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
     if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(*stream, document))
         return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
     addTableFormattingOf(*stream, document);
+    addPictureCropsOf(*stream, document);
     DocumentProperties properties =
         readSummaryInformation(stream->streamBytes(pubformat::summaryInformationStream, propertySetLimit));
     properties.language = mainLanguageOf(document);

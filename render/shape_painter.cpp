@@ -1,6 +1,7 @@
 // Geometry and graphic style of librevenge shapes on a QPainter.
 #include "render/shape_painter.h"
 
+#include "render/picture_crops.h"
 #include "render/picture_decoder.h"
 #include "render/property_reading.h"
 
@@ -8,6 +9,7 @@
 #include <QRadialGradient>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -130,7 +132,7 @@ QColor withOpacity(QColor color, double opacity)
     return color;
 }
 
-QBrush gradientBrush(const librevenge::RVNGPropertyList& style, const QRectF& bounds)
+QGradientStops gradientStops(const librevenge::RVNGPropertyList& style)
 {
     const double opacity = fractionValue(style, "draw:opacity", 1.0);
     QGradientStops stops;
@@ -145,6 +147,72 @@ QBrush gradientBrush(const librevenge::RVNGPropertyList& style, const QRectF& bo
         stops.append({0.0, withOpacity(colorValue(style, "draw:start-color").value_or(Qt::white), opacity)});
         stops.append({1.0, withOpacity(colorValue(style, "draw:end-color").value_or(Qt::black), opacity)});
     }
+    std::stable_sort(stops.begin(), stops.end(), [](const QGradientStop& a, const QGradientStop& b) { return a.first < b.first; });
+    return stops;
+}
+
+// The colour stops (sorted by offset) give at offset, mixed linearly.
+QColor colorAt(const QGradientStops& stops, double offset)
+{
+    if (offset <= stops.front().first)
+        return stops.front().second;
+    for (qsizetype index = 1; index < stops.size(); ++index) {
+        const auto& [end, endColor] = stops[index];
+        if (offset > end)
+            continue;
+        const auto& [start, startColor] = stops[index - 1];
+        const double t = end > start ? (offset - start) / (end - start) : 1.0;
+        auto mix = [t](float from, float to) { return static_cast<float>(from + (to - from) * t); };
+        return QColor::fromRgbF(mix(startColor.redF(), endColor.redF()), mix(startColor.greenF(), endColor.greenF()),
+                                mix(startColor.blueF(), endColor.blueF()), mix(startColor.alphaF(), endColor.alphaF()));
+    }
+    return stops.back().second;
+}
+
+// Publisher's gradients that run inward: from the outline to the centre
+// (libmspub:shade "shape", the outline shrinking about its box's centre), or
+// from the box's edges to its centre or a corner (libmspub:shade "center",
+// with libmspub:shade-ref-point). The first stop lies on the outline, the
+// last at the centre or corner. PDF has no such gradient: it is painted as
+// nested bands, fine enough to look smooth. False for other gradients.
+bool fillInwardGradient(QPainter& painter, const QPainterPath& path, const librevenge::RVNGPropertyList& style)
+{
+    const QString shade = textValue(style, "libmspub:shade");
+    if (shade != "shape" && shade != "center")
+        return false;
+    const QRectF box = path.boundingRect();
+    QPainterPath outline = path;
+    QPointF focus = box.center();
+    if (shade == "center") {
+        outline = QPainterPath();
+        outline.addRect(box);
+        const QString corner = textValue(style, "libmspub:shade-ref-point");
+        if (corner == "top-left")
+            focus = box.topLeft();
+        else if (corner == "top-right")
+            focus = box.topRight();
+        else if (corner == "bottom-left")
+            focus = box.bottomLeft();
+        else if (corner == "bottom-right")
+            focus = box.bottomRight();
+    }
+    const QGradientStops stops = gradientStops(style);
+    constexpr int bands = 64;
+    painter.save();
+    painter.setClipPath(path, Qt::IntersectClip);
+    for (int band = 0; band < bands; ++band) {
+        const double scale = 1.0 - static_cast<double>(band) / bands;
+        QTransform shrink;
+        shrink.translate(focus.x(), focus.y()).scale(scale, scale).translate(-focus.x(), -focus.y());
+        painter.fillPath(shrink.map(outline), colorAt(stops, (band + 0.5) / bands));
+    }
+    painter.restore();
+    return true;
+}
+
+QBrush gradientBrush(const librevenge::RVNGPropertyList& style, const QRectF& bounds)
+{
+    const QGradientStops stops = gradientStops(style);
     const QString kind = textValue(style, "draw:style");
     if (kind == "radial" || kind == "ellipsoid" || kind == "square" || kind == "rectangular") {
         QRadialGradient radial(bounds.center(), std::hypot(bounds.width(), bounds.height()) / 2);
@@ -189,6 +257,19 @@ std::optional<QTransform> pictureFrameOf(const QPainterPath& path)
     return frame;
 }
 
+// Where the whole picture goes so that only its crop (the fractions cut off
+// at each edge) fills frame; a crop that leaves nothing is ignored.
+QRectF uncroppedTarget(const librevenge::RVNGPropertyList& style, const QRectF& frame)
+{
+    const double left = numberValue(style, cropLeftProperty, 0), right = numberValue(style, cropRightProperty, 0);
+    const double top = numberValue(style, cropTopProperty, 0), bottom = numberValue(style, cropBottomProperty, 0);
+    const double keptWidth = 1 - left - right, keptHeight = 1 - top - bottom;
+    if (keptWidth < 1e-3 || keptHeight < 1e-3)
+        return frame;
+    const double width = frame.width() / keptWidth, height = frame.height() / keptHeight;
+    return QRectF(frame.left() - left * width, frame.top() - top * height, width, height);
+}
+
 // A picture's brightness (draw:luminance, 50% unchanged): above half it
 // fades toward white, as Publisher's washed-out pictures do; below, toward black.
 void washOut(QPainter& painter, const librevenge::RVNGPropertyList& style, const QRectF& target)
@@ -208,7 +289,8 @@ void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RV
         const QColor color = colorValue(style, "draw:fill-color").value_or(Qt::white);
         painter.fillPath(path, withOpacity(color, fractionValue(style, "draw:opacity", 1.0)));
     } else if (fill == "gradient") {
-        painter.fillPath(path, gradientBrush(style, path.boundingRect()));
+        if (!fillInwardGradient(painter, path, style))
+            painter.fillPath(path, gradientBrush(style, path.boundingRect()));
     } else if (fill == "bitmap") {
         const QByteArray data = QByteArray::fromBase64(textValue(style, "draw:fill-image").toLatin1());
         painter.save();
@@ -224,7 +306,7 @@ void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RV
                 painter.setTransform(*frame, true);
                 target = QRectF(0, 0, 1, 1);
             }
-            drawPicture(painter, data, mimeType, target);
+            drawPicture(painter, data, mimeType, uncroppedTarget(style, target));
             washOut(painter, style, target);
         }
         painter.restore();

@@ -105,6 +105,11 @@ Document picturePage(PictureFormat format)
     return onePage({Picture{{1, 1, 4, 2}, format, quadrants(format)}});
 }
 
+Picture croppedQuadrants(Box box, PictureCrop crop)
+{
+    return Picture{box, PictureFormat::Png, quadrants(PictureFormat::Png), PictureFill::Stretch, 0.5, crop};
+}
+
 std::vector<ColourProbe> quadrantProbes()
 {
     return {{1, {2, 1.5}, red}, {1, {4, 1.5}, blue}, {1, {2, 2.5}, green}, {1, {4, 2.5}, yellow}, {1, {5.5, 2}, white}};
@@ -183,6 +188,19 @@ const DrawingCase drawingCases[] = {
     {"ShapeShadow",
      onePage({Shape{ShapeKind::Rectangle, {1, 1, 2, 1}, {red, std::nullopt, ShadowStyle{navy, {18, 18}}}}}), 1, 612, 792, {},
      {{1, {2, 1.5}, red}, {1, {3.12, 2.12}, navy}, {1, {1.12, 2.12}, white}, {1, {3.12, 1.1}, white}}},
+    // Gradients from yellow to navy, painted in 64 bands: probes' colours are
+    // those of the band they fall in.
+    {"TopToBottomGradient",
+     onePage({Shape{ShapeKind::Rectangle, {1, 1, 4, 2}, {std::nullopt, std::nullopt, std::nullopt, Gradient{GradientKind::TopToBottom, yellow, navy}}}}),
+     1, 612, 792, {}, {{1, {3, 1.05}, Color{235, 204, 34}}, {1, {3, 2.95}, Color{36, 62, 102}}}, 6},
+    // From the ellipse's outline (yellow) in to its centre (navy).
+    {"GradientFromOutlineToCentre",
+     onePage({Shape{ShapeKind::Ellipse, {1, 1, 4, 2}, {std::nullopt, std::nullopt, std::nullopt, Gradient{GradientKind::OutlineToCentre, yellow, navy}}}}),
+     1, 612, 792, {}, {{1, {3, 2}, Color{33, 59, 103}}, {1, {1.1, 2}, Color{229, 200, 36}}, {1, {2, 2}, Color{134, 132, 69}}, {1, {1.15, 1.15}, white}}, 6},
+    // From the box's edges (yellow) in to its top-left corner (navy).
+    {"GradientFromEdgesToCorner",
+     onePage({Shape{ShapeKind::Rectangle, {1, 1, 4, 2}, {std::nullopt, std::nullopt, std::nullopt, Gradient{GradientKind::EdgesToTopLeft, yellow, navy}}}}),
+     1, 612, 792, {}, {{1, {1.05, 1.05}, Color{36, 62, 102}}, {1, {4.9, 2.9}, Color{235, 205, 34}}, {1, {3, 2}, Color{134, 132, 69}}}, 6},
     {"SelfCrossingPolygon", onePage({Polygon{pentagram({3, 3}, 1.5), {green, std::nullopt}}}), 1, 612, 792, {},
      {{1, {3, 3}, green}, {1, {3, 1.8}, green}, {1, {1.6, 1.6}, white}}},
     {"PngPicture", picturePage(PictureFormat::Png), 1, 612, 792, {}, quadrantProbes()},
@@ -193,6 +211,17 @@ const DrawingCase drawingCases[] = {
     // At three quarters brightness a picture is half veiled in white.
     {"WashedOutPicture", onePage({Picture{{1, 1, 4, 2}, PictureFormat::Png, quadrants(PictureFormat::Png), PictureFill::Stretch, 0.75}}),
      1, 612, 792, {}, {{1, {2, 1.5}, Color{232, 144, 144}}, {1, {4, 2.5}, Color{248, 232, 144}}}, 6},
+    // Cropped to its right half and top half, the quadrants picture shows
+    // only its blue quarter, stretched over the whole box.
+    {"CroppedPicture", onePage({croppedQuadrants({1, 1, 4, 2}, {0.5, 0, 0, 0.5})}), 1, 612, 792, {},
+     {{1, {1.3, 1.2}, blue}, {1, {2, 2.5}, blue}, {1, {4.7, 2.8}, blue}, {1, {5.5, 2}, white}}},
+    // A negative crop adds a blank margin: the picture keeps the box's left half.
+    {"PictureCroppedOutward", onePage({croppedQuadrants({1, 1, 4, 2}, {0, 0, -1, 0})}), 1, 612, 792, {},
+     {{1, {1.5, 1.5}, red}, {1, {2.5, 1.5}, blue}, {1, {2.5, 2.5}, yellow}, {1, {4, 1.5}, white}, {1, {4, 2.5}, white}}},
+    // One picture in two boxes, cropped differently: each box shows its own crop.
+    {"OnePictureCroppedTwoWays",
+     onePage({croppedQuadrants({1, 1, 2, 1}, {0.5, 0, 0, 0.5}), croppedQuadrants({1, 3, 2, 1}, {0, 0.5, 0.5, 0})}), 1, 612, 792, {},
+     {{1, {1.2, 1.2}, blue}, {1, {2.8, 1.8}, blue}, {1, {1.2, 3.2}, green}, {1, {2.8, 3.8}, green}}},
     // JPEG's compression moves colours a little, even inside flat blocks.
     {"JpegPicture", picturePage(PictureFormat::Jpeg), 1, 612, 792, {}, quadrantProbes(), 16},
 };
