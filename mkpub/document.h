@@ -39,6 +39,23 @@ enum class Alignment { Left, Center, Right, Justify };
 
 /// A stretch of text in one character style. The text is UTF-8; it may hold
 /// field codes (pageNumberFieldText).
+/// How an underlined run is underlined: one line, two, or one line of twice
+/// the usual weight.
+enum class UnderlineKind { Single, Double, Thick };
+
+/// Raised or lowered (and smaller) text.
+enum class Script { Normal, Superscript, Subscript };
+
+/// Letters drawn beyond the font's own: hollow, shadowed, raised or sunk.
+struct LetterEffects {
+    bool outline = false;
+    bool shadow = false;
+    bool emboss = false;
+    bool engrave = false;
+
+    bool operator==(const LetterEffects&) const = default;
+};
+
 struct Run {
     std::string text;
     std::string font = "Arial";
@@ -49,6 +66,9 @@ struct Run {
     Color color{};
     /// The text's language as a Windows locale id (0x0409: English, United States).
     std::uint32_t localeId = 0x0409;
+    UnderlineKind underlineKind = UnderlineKind::Single;
+    Script script = Script::Normal;
+    LetterEffects effects{};
 };
 
 struct Paragraph {

@@ -37,8 +37,34 @@ struct CharacterStyle {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    UnderlineKind underlineKind = UnderlineKind::Single;
+    Script script = Script::Normal;
+    LetterEffects effects{};
     std::uint32_t localeId = 0;
+
+    bool operator==(const CharacterStyle&) const = default;
 };
+
+// Character style records beyond bold, italic and size: the underline's
+// kind, raised or lowered text, and flags whose presence turns an effect on.
+enum CharacterRecord : std::uint8_t {
+    OutlineRecord = 0x04,
+    ShadowRecord = 0x05,
+    ScriptRecord = 0x0F,
+    EmbossRecord = 0x16,
+    EngraveRecord = 0x17,
+    UnderlineRecord = 0x1E,
+};
+
+std::uint32_t underlineNumber(UnderlineKind kind)
+{
+    switch (kind) {
+    case UnderlineKind::Single: return 1;
+    case UnderlineKind::Double: return 3;
+    case UnderlineKind::Thick: return 6;
+    }
+    return 1;
+}
 
 struct StyledEnd {
     std::uint32_t endByte = 0; // in the TEXT chunk, exclusive
@@ -86,7 +112,16 @@ void writeCharacterStyle(ByteWriter& out, const CharacterStyle& style)
         records.writeU16Record(0x38, 1);
     }
     if (style.underline)
-        records.writeU32Record(0x1E, 1); // single
+        records.writeU32Record(UnderlineRecord, underlineNumber(style.underlineKind));
+    if (style.script != Script::Normal)
+        records.writeU32Record(ScriptRecord, style.script == Script::Superscript ? 1 : 2);
+    const std::pair<bool, CharacterRecord> flags[] = {{style.effects.outline, OutlineRecord},
+                                                      {style.effects.shadow, ShadowRecord},
+                                                      {style.effects.emboss, EmbossRecord},
+                                                      {style.effects.engrave, EngraveRecord}};
+    for (const auto& [on, record] : flags)
+        if (on)
+            records.writeU16Record(record, 1);
     records.writeU32Record(0x0C, style.sizeEmu);
     records.writeU32Record(0x39, style.sizeEmu);
     records.writeU32Record(0x2E, style.colorIndex);
@@ -197,6 +232,9 @@ private:
         style.bold = run.bold;
         style.italic = run.italic;
         style.underline = run.underline;
+        style.underlineKind = run.underlineKind;
+        style.script = run.script;
+        style.effects = run.effects;
         style.localeId = run.localeId;
         return style;
     }

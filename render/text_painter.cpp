@@ -6,6 +6,7 @@
 #include "render/font_table.h"
 #include "render/property_reading.h"
 #include "render/text_columns.h"
+#include "render/text_effects.h"
 #include "render/text_hyphenation.h"
 
 #include <QPaintDevice>
@@ -87,7 +88,7 @@ QFont fontOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPro
 }
 
 // Qt draws dots, dashes and waves under text; double and bold underlines
-// are drawn single.
+// are drawn by paintTextEffects.
 QTextCharFormat::UnderlineStyle underlineStyleOf(const QString& style)
 {
     if (style == "dotted")
@@ -122,17 +123,17 @@ void fitToOriginalWidths(QFont& font, const librevenge::RVNGPropertyList& span, 
 QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph, const QString& text, QFont& font)
 {
     font = fontOf(span, paragraph);
+    const double points = font.pointSizeF();
+    const TextPosition position = textPositionOf(span);
+    font.setPointSizeF(points * position.size);
     fitToOriginalWidths(font, span, paragraph, text);
     QTextCharFormat format;
     format.setFont(font, QTextCharFormat::FontPropertiesAll);
     format.setForeground(colorValue(span, "fo:color").value_or(Qt::black));
     if (font.underline())
         format.setUnderlineStyle(underlineStyleOf(textValue(span, "style:text-underline-style")));
-    const QString position = textValue(span, "style:text-position");
-    if (position.startsWith("super") || (!position.isEmpty() && position.front() != '-' && position.front() != '0' && position.front().isDigit()))
-        format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-    else if (position.startsWith("sub") || position.startsWith('-'))
-        format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    applyTextPosition(position, points, font, format);
+    markTextEffects(span, format);
     return format;
 }
 
@@ -400,7 +401,7 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         PlacedParagraph result;
         result.layout = std::make_unique<QTextLayout>(paragraph.text, paragraph.lastFont, device);
         QTextLayout& layout = *result.layout;
-        layout.setFormats(paragraph.formats);
+        layout.setFormats(withOwnUnderlines(paragraph.formats));
         QTextOption option(alignmentOf(properties));
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         option.setTabStopDistance(0.5 * dotsPerInch);
@@ -447,13 +448,15 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
     painter.scale(1.0 / dotsPerInch, 1.0 / dotsPerInch);
     for (const PlacedParagraph& paragraph : placed) {
         const QTextLayout& layout = *paragraph.layout;
+        paintTextEffects(painter, layout, QPointF(0, top), paragraph.hiddenLines, EffectLayer::UnderText);
         if (paragraph.hiddenLines.empty()) {
             layout.draw(&painter, QPointF(0, top));
-            continue;
+        } else {
+            for (int index = 0; index < layout.lineCount(); ++index)
+                if (std::find(paragraph.hiddenLines.begin(), paragraph.hiddenLines.end(), index) == paragraph.hiddenLines.end())
+                    layout.lineAt(index).draw(&painter, QPointF(0, top));
         }
-        for (int index = 0; index < layout.lineCount(); ++index)
-            if (std::find(paragraph.hiddenLines.begin(), paragraph.hiddenLines.end(), index) == paragraph.hiddenLines.end())
-                layout.lineAt(index).draw(&painter, QPointF(0, top));
+        paintTextEffects(painter, layout, QPointF(0, top), paragraph.hiddenLines, EffectLayer::OverText);
     }
     painter.restore();
 }

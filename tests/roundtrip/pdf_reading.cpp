@@ -67,14 +67,14 @@ std::string fontNamesOf(const std::string& pdf)
     return names;
 }
 
-QImage renderedPage(const std::string& pdf, int page)
+QImage renderedPage(const std::string& pdf, int page, int dotsPerInch)
 {
     QTemporaryDir folder;
     if (!folder.isValid())
         return {};
     const std::string prefix = folder.path().toStdString() + "/page";
     const std::string number = std::to_string(page);
-    const auto outcome = runCommand("pdftoppm", {"-r", "72", "-f", number, "-l", number, "-singlefile", "-png", pdf, prefix});
+    const auto outcome = runCommand("pdftoppm", {"-r", std::to_string(dotsPerInch), "-f", number, "-l", number, "-singlefile", "-png", pdf, prefix});
     if (outcome.exitCode != 0)
         return {};
     return QImage(QString::fromStdString(prefix + ".png"));

@@ -31,8 +31,9 @@ PlacedWord findWord(const std::vector<PlacedWord>& words, const std::string& wor
 /// The names of the fonts pdf uses, one a line, as pdffonts lists them.
 std::string fontNamesOf(const std::string& pdf);
 
-/// Page `page` (from 1) of pdf at 72 dots per inch; a null image on failure.
-QImage renderedPage(const std::string& pdf, int page);
+/// Page `page` (from 1) of pdf at 72 dots per inch, or at dotsPerInch; a
+/// null image on failure.
+QImage renderedPage(const std::string& pdf, int page, int dotsPerInch = 72);
 
 /// The colour of image at a point given in inches.
 mkpub::Color colourAt(const QImage& image, mkpub::Point inches);
