@@ -134,6 +134,13 @@ private:
                 m_records.writeU32Record(id::cellLastRow, row);
                 m_records.writeU32Record(id::cellFirstColumn, column);
                 m_records.writeU32Record(id::cellLastColumn, column);
+                if (table.cellMargins) {
+                    const CellMargins& margins = *table.cellMargins;
+                    m_records.writeU32Record(id::cellMarginLeft, static_cast<std::uint32_t>(inchesToEmu(margins.left)));
+                    m_records.writeU32Record(id::cellMarginRight, static_cast<std::uint32_t>(inchesToEmu(margins.right)));
+                    m_records.writeU32Record(id::cellMarginTop, static_cast<std::uint32_t>(inchesToEmu(margins.top)));
+                    m_records.writeU32Record(id::cellMarginBottom, static_cast<std::uint32_t>(inchesToEmu(margins.bottom)));
+                }
                 m_records.endContainer(cell);
             }
         }

@@ -137,7 +137,7 @@ ShapeStyle randomStyle(RandomStream& random)
 
 Table randomTable(RandomStream& random, const PageSize& size)
 {
-    Table table{randomBox(random, size, 1.5), {}, {}, {}};
+    Table table{randomBox(random, size, 1.5), {}, {}, {}, {}};
     const int rows = random.between(2, 8);
     const int columns = random.between(2, 5);
     for (int row = 0; row < rows; ++row) {

@@ -152,6 +152,14 @@ struct Polygon {
     ShapeStyle style{};
 };
 
+/// The room between a cell's edges and its text, in inches.
+struct CellMargins {
+    double left = 0;
+    double right = 0;
+    double top = 0;
+    double bottom = 0;
+};
+
 /// A grid of cells of equal width and height filling its box; every row has
 /// the same number of cells, and each cell holds paragraphs (none = empty).
 struct Table {
@@ -161,6 +169,8 @@ struct Table {
     std::vector<std::vector<std::optional<Color>>> fills;
     /// The stroke of every grid line, the outer edges included; absent: none.
     std::optional<Stroke> gridLines;
+    /// Every cell's margins; absent: the file gives none.
+    std::optional<CellMargins> cellMargins;
 };
 
 enum class PictureFormat { Png, Jpeg };

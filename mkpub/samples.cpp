@@ -106,7 +106,7 @@ Table eventTable()
         {"17 May", "Repair café", "Community hall"},
         {"24 May", "Choir evening", "St Mary's"},
     };
-    Table table{{0.75, 2.1, 7, 2.5}, {}, {}, {}};
+    Table table{{0.75, 2.1, 7, 2.5}, {}, {}, {}, {}};
     for (std::size_t row = 0; row < cells.size(); ++row) {
         std::vector<std::vector<Paragraph>> tableRow;
         for (const auto& cell : cells[row]) {

@@ -114,13 +114,18 @@ inline constexpr unsigned char trackOffset = 0x01;
 inline constexpr unsigned char trackSize = 0x02;
 
 // A cells chunk: the number of cells and the list of cells, each giving its
-// first and last row and column.
+// first and last row and column, and its margins (EMU; a cell that gives
+// some margins leaves the others at 0).
 inline constexpr unsigned char cellCount = 0x01;
 inline constexpr unsigned char cellList = 0x02;
 inline constexpr unsigned char cellFirstRow = 0x01;
 inline constexpr unsigned char cellLastRow = 0x02;
 inline constexpr unsigned char cellFirstColumn = 0x03;
 inline constexpr unsigned char cellLastColumn = 0x04;
+inline constexpr unsigned char cellMarginLeft = 0x0A;
+inline constexpr unsigned char cellMarginRight = 0x0B;
+inline constexpr unsigned char cellMarginTop = 0x0C;
+inline constexpr unsigned char cellMarginBottom = 0x0D;
 
 // A palette chunk: a list of colours, each a container whose record gives
 // the colour as 0x00BBGGRR (an empty record stands for black).

@@ -7,6 +7,7 @@
 #include "pubformat/contents.h"
 #include "pubformat/escher.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -26,6 +27,8 @@ namespace tableId = pubformat::escher::table;
 struct CellPlace {
     int row = 0;
     int column = 0;
+    // Left, right, top and bottom, in EMU, when the cell gives them.
+    std::optional<std::array<std::uint32_t, 4>> margins;
 };
 
 struct TableChunk {
@@ -52,11 +55,21 @@ std::optional<std::vector<CellPlace>> readCells(const Bytes& bytes, std::uint32_
             if (!fields)
                 continue;
             CellPlace cell;
+            constexpr unsigned char marginIds[] = {pubformat::id::cellMarginLeft, pubformat::id::cellMarginRight,
+                                                   pubformat::id::cellMarginTop, pubformat::id::cellMarginBottom};
             for (const Record& field : *fields) {
-                if (field.id == pubformat::id::cellFirstRow && holdsNumber(field))
+                if (!holdsNumber(field))
+                    continue;
+                if (field.id == pubformat::id::cellFirstRow)
                     cell.row = static_cast<int>(field.value);
-                else if (field.id == pubformat::id::cellFirstColumn && holdsNumber(field))
+                else if (field.id == pubformat::id::cellFirstColumn)
                     cell.column = static_cast<int>(field.value);
+                for (std::size_t side = 0; side < std::size(marginIds); ++side)
+                    if (field.id == marginIds[side]) {
+                        if (!cell.margins)
+                            cell.margins.emplace();
+                        (*cell.margins)[side] = field.value;
+                    }
             }
             cells.push_back(cell);
         }
@@ -185,13 +198,24 @@ void applyTo(std::vector<DrawingCall>& calls, std::size_t start, const TableChun
     for (const auto& [cell, color] : formatting.fillsByCell)
         if (cell < table.cells.size())
             fills[{table.cells[cell].row, table.cells[cell].column}] = colorName(color, palette);
+    std::map<std::pair<int, int>, std::array<std::uint32_t, 4>> margins;
+    for (const CellPlace& cell : table.cells)
+        if (cell.margins)
+            margins[{cell.row, cell.column}] = *cell.margins;
     for (std::size_t index = start + 1; index < calls.size() && calls[index].kind != DrawingCallKind::EndTableObject; ++index) {
         if (calls[index].kind != DrawingCallKind::OpenTableCell)
             continue;
         librevenge::RVNGPropertyList& cell = calls[index].properties;
-        const auto fill = fills.find({static_cast<int>(lengthOf(cell, "librevenge:row")), static_cast<int>(lengthOf(cell, "librevenge:column"))});
+        const std::pair<int, int> place{static_cast<int>(lengthOf(cell, "librevenge:row")), static_cast<int>(lengthOf(cell, "librevenge:column"))};
+        const auto fill = fills.find(place);
         if (fill != fills.end())
             cell.insert("fo:background-color", fill->second.c_str());
+        const auto margin = margins.find(place);
+        if (margin != margins.end()) {
+            const char* const sides[] = {"fo:padding-left", "fo:padding-right", "fo:padding-top", "fo:padding-bottom"};
+            for (std::size_t side = 0; side < std::size(sides); ++side)
+                cell.insert(sides[side], margin->second[side] / pubformat::emuPerInch, librevenge::RVNG_INCH);
+        }
     }
     librevenge::RVNGPropertyListVector bars;
     for (const Border& border : formatting.borders) {
@@ -228,8 +252,6 @@ void addTableFormatting(const Bytes& contents, const Bytes& escherStream, Spoole
     for (EscherShape& shape : readEscherShapes(escherStream))
         if (!shape.hasClientData && shape.anchor.count(tableId::tableSequenceNumber))
             shapes.push_back(std::move(shape));
-    if (shapes.empty())
-        return;
     const auto directory = readDirectory(contents);
     if (!directory)
         return;
@@ -275,8 +297,7 @@ void addTableFormatting(const Bytes& contents, const Bytes& escherStream, Spoole
                     continue;
                 used.insert(table.sequenceNumber);
                 const auto formatting = formattingByTable.find(table.sequenceNumber);
-                if (formatting != formattingByTable.end())
-                    applyTo(calls, index, table, formatting->second, palette);
+                applyTo(calls, index, table, formatting != formattingByTable.end() ? formatting->second : Formatting{}, palette);
                 break;
             }
         }

@@ -25,7 +25,9 @@ inline constexpr const char* borderWidthProperty = "svg:stroke-width"; // inches
 
 /// Adds the cell fills (fo:background-color on the cell calls) and borders
 /// (tableBordersProperty on the start call) that contents, a Contents
-/// stream, and escher, the Escher stream, give each table of document. A
+/// stream, and escher, the Escher stream, give each table of document, and
+/// the cells' margins the Contents stream gives (fo:padding-left, -right,
+/// -top and -bottom on the cell calls). A
 /// table libmspub drew is known by its grid: the first table chunk, in
 /// document order, with the same column widths and row heights. Anything
 /// that does not check out is left as libmspub drew it.

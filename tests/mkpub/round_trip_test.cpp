@@ -378,7 +378,7 @@ TEST(RoundTripShapes, PolygonKeepsItsCornersFillAndStroke)
 
 TEST(RoundTripTables, CellsComeBackInTheirRowsAndColumns)
 {
-    Table table{{1, 2, 6, 3}, {}, {}, {}};
+    Table table{{1, 2, 6, 3}, {}, {}, {}, {}};
     table.rows = {
         {{makeParagraph(TextRun{"Day", "Arial", 12, true})}, {makeParagraph(TextRun{"Opening"})}, {makeParagraph(TextRun{"Notes"})}},
         {{makeParagraph(TextRun{"Monday"})}, {makeParagraph(TextRun{"9–17"})}, {}},

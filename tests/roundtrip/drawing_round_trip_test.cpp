@@ -117,7 +117,7 @@ std::vector<ColourProbe> quadrantProbes()
 
 Document tablePage()
 {
-    Table table{{1, 1, 4.5, 1}, {}, {}, {}};
+    Table table{{1, 1, 4.5, 1}, {}, {}, {}, {}};
     const std::vector<std::vector<std::string>> cells = {{"Apples", "Pears", "Plums"}, {"Cherries", "Quinces", "Figs"}};
     for (const auto& row : cells) {
         std::vector<std::vector<Paragraph>> tableRow;
@@ -292,6 +292,34 @@ TEST(TableRoundTrip, WordsSitInTheirCells)
             EXPECT_GE(word.top, cellTop) << word.text;
             EXPECT_LE(word.bottom, cellTop + 36) << word.text;
         }
+}
+
+// Each cell's first word starts its margin's width in from the cell's left
+// edge: the margins the file gives, or Publisher's default 0.1 inch without
+// them.
+TEST(TableRoundTrip, WordsKeepTheCellMargins)
+{
+    struct MarginCase {
+        std::optional<CellMargins> margins;
+        double leftInches;
+    };
+    for (const MarginCase& margins : {MarginCase{CellMargins{0.3, 0.05, 0.2, 0.05}, 0.3}, MarginCase{std::nullopt, 0.1}}) {
+        Document document = tablePage();
+        std::get<Table>(document.pages.front().elements.front()).cellMargins = margins.margins;
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const Result<std::string> pdf = convertToPdf(document, folder.path().toStdString());
+        ASSERT_TRUE(pdf.ok()) << pdf.error().description;
+        const std::vector<PlacedWord> words = wordsOf(pdf.value());
+        const std::vector<std::string> firstColumn = {"Apples", "Cherries"}, secondColumn = {"Pears", "Quinces"};
+        for (const auto& [column, cellWords] : {std::pair{0, firstColumn}, std::pair{1, secondColumn}})
+            for (const std::string& text : cellWords) {
+                const PlacedWord word = findWord(words, text);
+                ASSERT_FALSE(word.text.empty()) << "missing " << text;
+                // Letters start a little right of their origin.
+                EXPECT_NEAR(word.left, 72 + 108.0 * column + margins.leftInches * 72 + 1, 1.5) << text;
+            }
+    }
 }
 
 } // namespace
