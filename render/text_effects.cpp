@@ -148,6 +148,22 @@ void applyTextPosition(const TextPosition& position, double originalPoints, cons
         format.setBaselineOffset(100.0 * position.raise * originalPoints / heightPoints);
 }
 
+ShiftedTextRoom roomForShiftedText(const QTextLayout& layout, const QTextLine& line, QPaintDevice* device)
+{
+    ShiftedTextRoom room;
+    const int start = line.textStart(), end = line.textStart() + line.textLength();
+    for (const QTextLayout::FormatRange& range : layout.formats()) {
+        const double offset = range.format.baselineOffset();
+        if (offset == 0 || range.start >= end || range.start + range.length <= start)
+            continue;
+        const QFontMetricsF metrics(range.format.font(), device);
+        const double shift = (metrics.ascent() + metrics.descent()) * offset / 100;
+        room.above = std::max(room.above, shift + metrics.ascent() - line.ascent());
+        room.below = std::max(room.below, metrics.descent() - shift - line.descent());
+    }
+    return room;
+}
+
 void markTextEffects(const librevenge::RVNGPropertyList& span, QTextCharFormat& format)
 {
     if (textValue(span, "style:text-underline-type") == "double")

@@ -28,6 +28,16 @@ TextPosition textPositionOf(const librevenge::RVNGPropertyList& span);
 /// position's size from originalPoints.
 void applyTextPosition(const TextPosition& position, double originalPoints, const QFont& font, QTextCharFormat& format);
 
+
+/// The room raised and lowered text of line needs beyond the line's own
+/// ascent (above) and descent (below): its line grows to hold it, as its
+/// size alone would not, in pixels of device, the layout's.
+struct ShiftedTextRoom {
+    double above = 0;
+    double below = 0;
+};
+ShiftedTextRoom roomForShiftedText(const QTextLayout& layout, const QTextLine& line, QPaintDevice* device);
+
 /// Marks on format the effects span asks for (underline type and width,
 /// fo:text-shadow, style:font-relief, style:text-outline), for
 /// withOwnUnderlines and paintTextEffects. Outlined letters are hollow: the

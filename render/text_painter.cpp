@@ -414,11 +414,12 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             const double lineIndent = first ? indent : 0;
             line.setLineWidth(std::max(1.0, flow.columnWidth() - marginLeft - marginRight - lineIndent));
-            const double height = lineHeightOf(layout, line, properties, dotsPerInch);
-            const double topHeight = firstBaselineOf(layout, line, dotsPerInch) + line.descent();
+            const ShiftedTextRoom room = roomForShiftedText(layout, line, device);
+            const double height = lineHeightOf(layout, line, properties, dotsPerInch) + room.above + room.below;
+            const double topHeight = firstBaselineOf(layout, line, dotsPerInch) + line.descent() + room.above + room.below;
             const LineSlot slot = flow.place(height, topHeight, line.descent());
             // Extra or missing height goes above the text, as in word processors.
-            line.setPosition(QPointF(slot.columnLeft + marginLeft + lineIndent, slot.top + slot.height - line.ascent() - line.descent()));
+            line.setPosition(QPointF(slot.columnLeft + marginLeft + lineIndent, slot.top + slot.height - room.below - line.ascent() - line.descent()));
             if (!slot.shown)
                 result.hiddenLines.push_back(line.lineNumber());
             first = false;
