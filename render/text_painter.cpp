@@ -260,94 +260,74 @@ QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph, do
     return tabs;
 }
 
-// Whether font resolves to a serif face. Serif text is set one em per line
-// (as Times-metric faces are in Publisher's output); other faces take their
-// own ascent and descent.
-bool isSerifFace(const QFont& font)
-{
-    // Asked at the probe size of naturalEmsOf: the face is then set up once
-    // for every size of the font rather than once per size.
-    QFont probe(font);
-    probe.setPixelSize(1000);
-    const QString family = QFontInfo(probe).family();
-    for (const char* marker : {"Serif", "Roman", "Times", "Caladea", "Cambria", "Georgia", "Garamond"})
-        if (family.contains(QLatin1String(marker), Qt::CaseInsensitive) && !family.contains(QLatin1String("Sans"), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
+// A face's vertical measures in ems, from its typographic (OS/2) values or
+// its horizontal header's, whichever are the smaller: some substitute faces
+// (Debian's Roboto) carry typographic values as tall as their whole line.
+struct FaceMeasures {
+    /// Ascender and line gap: how far below the top of a box the baseline
+    /// of its first line lies, whatever the line spacing. Publisher's first
+    /// baselines agree with it for Calibri, Cambria, Times New Roman and
+    /// Roboto.
+    double firstBaselineEms = 0;
+    /// Ascender, descender and line gap: the height of a line at single
+    /// spacing. Publisher's single spacing agrees with it for Calibri and
+    /// Times New Roman.
+    double singleLineEms = 0;
+};
 
-// The font's own line height (ascent plus descent) in ems.
-double naturalEmsOf(const QFont& font)
+FaceMeasures measuresOf(const QFont& font)
 {
     QFont probe(font);
     probe.setPixelSize(1000);
     const QFontMetricsF metrics(probe);
-    return (metrics.ascent() + metrics.descent()) / 1000.0;
+    FaceMeasures measures{metrics.ascent() / 1000.0, (metrics.ascent() + metrics.descent()) / 1000.0};
+    const QRawFont raw = QRawFont::fromFont(probe);
+    if (raw.unitsPerEm() <= 0)
+        return measures;
+    // Offsets of ascender, descender and line gap per the OpenType tables.
+    const auto measuresIn = [&](const char* table, int ascender, int descender, int lineGap) -> std::optional<FaceMeasures> {
+        const QByteArray data = raw.fontTable(table);
+        if (data.size() < lineGap + 2)
+            return std::nullopt;
+        const auto signedAt = [&](int offset) { return double(qFromBigEndian<qint16>(data.constData() + offset)); };
+        const double gap = std::max(0.0, signedAt(lineGap));
+        return FaceMeasures{(signedAt(ascender) + gap) / raw.unitsPerEm(), (signedAt(ascender) - signedAt(descender) + gap) / raw.unitsPerEm()};
+    };
+    const std::optional<FaceMeasures> typographic = measuresIn("OS/2", 68, 70, 72), horizontal = measuresIn("hhea", 4, 6, 8);
+    if (typographic && horizontal)
+        return {std::min(typographic->firstBaselineEms, horizontal->firstBaselineEms), std::min(typographic->singleLineEms, horizontal->singleLineEms)};
+    if (typographic || horizontal)
+        return typographic ? *typographic : *horizontal;
+    return measures;
 }
 
-// How far below the top of a box the baseline of its first line lies:
-// the font's typographic ascender and line gap (OS/2 table), whatever the
-// line spacing; Publisher's first baselines agree with them for Calibri,
-// Cambria, Times New Roman and Roboto. Some substitute faces (Debian's
-// Roboto) carry typographic values as tall as their whole line; the
-// horizontal header's ascender and line gap, when smaller, are then the
-// nearer. The largest of the line's fonts counts.
-double firstBaselineOf(const QTextLayout& layout, const QTextLine& line, double dotsPerInch)
+// The largest of a measure over the fonts of a line (the layout's font when
+// the line has no format of its own), in device units.
+template <typename Measure>
+double largestOnLine(const QTextLayout& layout, const QTextLine& line, double dotsPerInch, Measure measure)
 {
-    const auto baselineOf = [&](const QFont& font) {
-        QFont probe(font);
-        probe.setPixelSize(1000);
-        const QRawFont raw = QRawFont::fromFont(probe);
-        const double em = font.pointSizeF() / 72.0 * dotsPerInch;
-        double ems = QFontMetricsF(probe).ascent() / 1000.0;
-        if (raw.unitsPerEm() <= 0)
-            return em * ems;
-        // Ascender and line gap of a table, in ems; offsets per the OpenType tables.
-        const auto sumOf = [&](const char* table, int ascender, int lineGap) -> std::optional<double> {
-            const QByteArray data = raw.fontTable(table);
-            if (data.size() < lineGap + 2)
-                return std::nullopt;
-            const auto signedAt = [&](int offset) { return qFromBigEndian<qint16>(data.constData() + offset); };
-            return (signedAt(ascender) + std::max<qint16>(0, signedAt(lineGap))) / raw.unitsPerEm();
-        };
-        const std::optional<double> typographic = sumOf("OS/2", 68, 72), horizontal = sumOf("hhea", 4, 8);
-        if (typographic && horizontal)
-            ems = std::min(*typographic, *horizontal);
-        else if (typographic || horizontal)
-            ems = typographic ? *typographic : *horizontal;
-        return em * ems;
-    };
+    const auto inUnits = [&](const QFont& font) { return font.pointSizeF() / 72.0 * dotsPerInch * measure(measuresOf(font)); };
     const int start = line.textStart(), end = line.textStart() + line.textLength();
-    double baseline = 0;
+    double largest = 0;
     bool found = false;
     for (const QTextLayout::FormatRange& range : layout.formats())
         if (range.start < end && range.start + range.length > start) {
-            baseline = std::max(baseline, baselineOf(range.format.font()));
+            largest = std::max(largest, inUnits(range.format.font()));
             found = true;
         }
-    return found ? baseline : baselineOf(layout.font());
+    return found ? largest : inUnits(layout.font());
+}
+
+double firstBaselineOf(const QTextLayout& layout, const QTextLine& line, double dotsPerInch)
+{
+    return largestOnLine(layout, line, dotsPerInch, [](const FaceMeasures& measures) { return measures.firstBaselineEms; });
 }
 
 // The height a line takes at single spacing (the largest of its fonts),
 // scaled by a proportional line height or replaced by a fixed one.
 double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const librevenge::RVNGPropertyList& paragraph, double dotsPerInch)
 {
-    const int start = line.textStart(), end = line.textStart() + line.textLength();
-    double singleHeight = 0;
-    bool found = false;
-    for (const QTextLayout::FormatRange& range : layout.formats()) {
-        if (range.start < end && range.start + range.length > start) {
-            const QFont font = range.format.font();
-            const double em = font.pointSizeF() / 72.0 * dotsPerInch;
-            singleHeight = std::max(singleHeight, isSerifFace(font) ? em : em * naturalEmsOf(font));
-            found = true;
-        }
-    }
-    if (!found) {
-        const QFont font = layout.font();
-        const double em = font.pointSizeF() / 72.0 * dotsPerInch;
-        singleHeight = isSerifFace(font) ? em : em * naturalEmsOf(font);
-    }
+    const double singleHeight = largestOnLine(layout, line, dotsPerInch, [](const FaceMeasures& measures) { return measures.singleLineEms; });
     const librevenge::RVNGProperty* lineHeight = paragraph["fo:line-height"];
     if (!lineHeight)
         return singleHeight;
