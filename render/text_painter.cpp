@@ -30,6 +30,8 @@ struct Paragraph {
     QString text;
     QList<QTextLayout::FormatRange> formats;
     QFont lastFont;
+    /// The original face of lastFont, for a paragraph without text.
+    QTextCharFormat lastFace;
 };
 
 struct PlacedParagraph {
@@ -119,11 +121,27 @@ void fitToOriginalWidths(QFont& font, const librevenge::RVNGPropertyList& span, 
     scaleHorizontally(font, fit);
 }
 
+// A run's format keeps the name and style of the font the document asks for:
+// line heights follow the original face's measures where they are known.
+constexpr int originalNameProperty = QTextFormat::UserProperty;
+constexpr int originalStyleProperty = QTextFormat::UserProperty + 1;
+
+QTextCharFormat originalFaceOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph)
+{
+    QString name = textValue(span, "style:font-name");
+    if (name.isEmpty())
+        name = textValue(paragraph, "style:font-name");
+    QTextCharFormat format;
+    format.setProperty(originalNameProperty, name);
+    format.setProperty(originalStyleProperty, styleKeyOf(textValue(span, "fo:font-weight") == "bold", textValue(span, "fo:font-style") == "italic"));
+    return format;
+}
+
 QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph, const QString& text, QFont& font)
 {
     font = fontOf(span, paragraph);
     fitToOriginalWidths(font, span, paragraph, text);
-    QTextCharFormat format;
+    QTextCharFormat format = originalFaceOf(span, paragraph);
     format.setFont(font, QTextCharFormat::FontPropertiesAll);
     format.setForeground(colorValue(span, "fo:color").value_or(Qt::black));
     if (font.underline())
@@ -145,6 +163,7 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
         if (!open) {
             paragraphs.emplace_back();
             paragraphs.back().lastFont = fontOf(span, {});
+            paragraphs.back().lastFace = originalFaceOf(span, {});
             open = true;
         }
     };
@@ -187,6 +206,7 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
             paragraphs.emplace_back();
             paragraphs.back().properties = call.properties;
             paragraphs.back().lastFont = fontOf(span, call.properties);
+            paragraphs.back().lastFace = originalFaceOf(span, call.properties);
             open = true;
             break;
         case DrawingCallKind::CloseParagraph:
@@ -198,6 +218,7 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
             if (open) {
                 Paragraph& paragraph = paragraphs.back();
                 paragraph.lastFont = fontOf(span, paragraph.properties);
+                paragraph.lastFace = originalFaceOf(span, paragraph.properties);
             }
             break;
         case DrawingCallKind::InsertText: {
@@ -260,8 +281,9 @@ QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph, do
     return tabs;
 }
 
-// A face's vertical measures in ems, from its typographic (OS/2) values or
-// its horizontal header's, whichever are the smaller: some substitute faces
+// A face's vertical measures in ems: the original face's, as Publisher sets
+// it, where they are recorded; else the stand-in's typographic values
+// or its horizontal header's, whichever are the smaller, as some stand-ins
 // (Debian's Roboto) carry typographic values as tall as their whole line.
 struct FaceMeasures {
     /// Ascender and line gap: how far below the top of a box the baseline
@@ -270,17 +292,23 @@ struct FaceMeasures {
     /// Roboto.
     double firstBaselineEms = 0;
     /// Ascender, descender and line gap: the height of a line at single
-    /// spacing. Publisher's single spacing agrees with it for Calibri and
-    /// Times New Roman.
+    /// spacing. Publisher's single spacing agrees with it for Calibri,
+    /// Georgia and Times New Roman.
     double singleLineEms = 0;
 };
 
-FaceMeasures measuresOf(const QFont& font)
+FaceMeasures measuresOf(const VerticalMeasures& measures)
+{
+    const double gap = std::max(0.0, measures.lineGap);
+    return {measures.ascender + gap, measures.ascender - measures.descender + gap};
+}
+
+FaceMeasures standInMeasuresOf(const QFont& font)
 {
     QFont probe(font);
     probe.setPixelSize(1000);
     const QFontMetricsF metrics(probe);
-    FaceMeasures measures{metrics.ascent() / 1000.0, (metrics.ascent() + metrics.descent()) / 1000.0};
+    const FaceMeasures measures{metrics.ascent() / 1000.0, (metrics.ascent() + metrics.descent()) / 1000.0};
     const QRawFont raw = QRawFont::fromFont(probe);
     if (raw.unitsPerEm() <= 0)
         return measures;
@@ -289,9 +317,8 @@ FaceMeasures measuresOf(const QFont& font)
         const QByteArray data = raw.fontTable(table);
         if (data.size() < lineGap + 2)
             return std::nullopt;
-        const auto signedAt = [&](int offset) { return double(qFromBigEndian<qint16>(data.constData() + offset)); };
-        const double gap = std::max(0.0, signedAt(lineGap));
-        return FaceMeasures{(signedAt(ascender) + gap) / raw.unitsPerEm(), (signedAt(ascender) - signedAt(descender) + gap) / raw.unitsPerEm()};
+        const auto emsAt = [&](int offset) { return qFromBigEndian<qint16>(data.constData() + offset) / raw.unitsPerEm(); };
+        return measuresOf({emsAt(ascender), emsAt(descender), emsAt(lineGap)});
     };
     const std::optional<FaceMeasures> typographic = measuresIn("OS/2", 68, 70, 72), horizontal = measuresIn("hhea", 4, 6, 8);
     if (typographic && horizontal)
@@ -301,39 +328,48 @@ FaceMeasures measuresOf(const QFont& font)
     return measures;
 }
 
-// The largest of a measure over the fonts of a line (the layout's font when
-// the line has no format of its own), in device units.
-template <typename Measure>
-double largestOnLine(const QTextLayout& layout, const QTextLine& line, double dotsPerInch, Measure measure)
+// The measures of the face of a run set in font with format's original face.
+FaceMeasures measuresOf(const QTextCharFormat& format, const QFont& font)
 {
-    const auto inUnits = [&](const QFont& font) { return font.pointSizeF() / 72.0 * dotsPerInch * measure(measuresOf(font)); };
+    if (const auto original = originalVerticalMeasures(format.stringProperty(originalNameProperty), format.stringProperty(originalStyleProperty)))
+        return measuresOf(*original);
+    return standInMeasuresOf(font);
+}
+
+// The largest of a measure over the fonts of a line (the layout's font, of
+// original face emptyFace, when the line has no format of its own), in
+// device units.
+template <typename Measure>
+double largestOnLine(const QTextLayout& layout, const QTextLine& line, const QTextCharFormat& emptyFace, double dotsPerInch, Measure measure)
+{
+    const auto inUnits = [&](const QFont& font, const FaceMeasures& measures) { return font.pointSizeF() / 72.0 * dotsPerInch * measure(measures); };
     const int start = line.textStart(), end = line.textStart() + line.textLength();
     double largest = 0;
     bool found = false;
     for (const QTextLayout::FormatRange& range : layout.formats())
         if (range.start < end && range.start + range.length > start) {
-            largest = std::max(largest, inUnits(range.format.font()));
+            largest = std::max(largest, inUnits(range.format.font(), measuresOf(range.format, range.format.font())));
             found = true;
         }
-    return found ? largest : inUnits(layout.font());
+    return found ? largest : inUnits(layout.font(), measuresOf(emptyFace, layout.font()));
 }
 
-double firstBaselineOf(const QTextLayout& layout, const QTextLine& line, double dotsPerInch)
+double firstBaselineOf(const QTextLayout& layout, const QTextLine& line, const QTextCharFormat& emptyFace, double dotsPerInch)
 {
-    return largestOnLine(layout, line, dotsPerInch, [](const FaceMeasures& measures) { return measures.firstBaselineEms; });
+    return largestOnLine(layout, line, emptyFace, dotsPerInch, [](const FaceMeasures& measures) { return measures.firstBaselineEms; });
 }
 
 // The height a line takes at single spacing (the largest of its fonts),
 // scaled by a proportional line height or replaced by a fixed one.
-double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const librevenge::RVNGPropertyList& paragraph, double dotsPerInch)
+double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const Paragraph& paragraph, double dotsPerInch)
 {
-    const double singleHeight = largestOnLine(layout, line, dotsPerInch, [](const FaceMeasures& measures) { return measures.singleLineEms; });
-    const librevenge::RVNGProperty* lineHeight = paragraph["fo:line-height"];
+    const double singleHeight = largestOnLine(layout, line, paragraph.lastFace, dotsPerInch, [](const FaceMeasures& measures) { return measures.singleLineEms; });
+    const librevenge::RVNGProperty* lineHeight = paragraph.properties["fo:line-height"];
     if (!lineHeight)
         return singleHeight;
     if (lineHeight->getUnit() == librevenge::RVNG_PERCENT || lineHeight->getUnit() == librevenge::RVNG_GENERIC)
         return singleHeight * std::clamp(lineHeight->getDouble(), 0.1, 10.0);
-    return lengthInInches(paragraph, "fo:line-height", 0) * dotsPerInch;
+    return lengthInInches(paragraph.properties, "fo:line-height", 0) * dotsPerInch;
 }
 
 } // namespace
@@ -393,8 +429,8 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             const double lineIndent = first ? indent : 0;
             line.setLineWidth(std::max(1.0, flow.columnWidth() - marginLeft - marginRight - lineIndent));
-            const double height = lineHeightOf(layout, line, properties, dotsPerInch);
-            const double topHeight = firstBaselineOf(layout, line, dotsPerInch) + line.descent();
+            const double height = lineHeightOf(layout, line, paragraph, dotsPerInch);
+            const double topHeight = firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch) + line.descent();
             const LineSlot slot = flow.place(height, topHeight, line.descent());
             // Extra or missing height goes above the text, as in word processors.
             line.setPosition(QPointF(slot.columnLeft + marginLeft + lineIndent, slot.top + slot.height - line.ascent() - line.descent()));
@@ -403,7 +439,10 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
             first = false;
         }
         layout.endLayout();
-        flow.skip(lengthInInches(properties, "fo:margin-bottom", 0) * dotsPerInch);
+        // The space after the last paragraph does not count: bottom-aligned
+        // text ends on the last paragraph's last line.
+        if (&paragraph != &paragraphs.back())
+            flow.skip(lengthInInches(properties, "fo:margin-bottom", 0) * dotsPerInch);
         placed.push_back(std::move(result));
     }
 
