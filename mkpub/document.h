@@ -51,9 +51,20 @@ struct Run {
     std::uint32_t localeId = 0x0409;
 };
 
+/// How a paragraph is spaced: its line spacing in lines (1: single, the
+/// face's own line height) and the space before and after it in points.
+/// What a paragraph leaves unset, the document's default paragraph style
+/// gives.
+struct ParagraphSpacing {
+    std::optional<double> lines;
+    std::optional<double> beforePoints;
+    std::optional<double> afterPoints;
+};
+
 struct Paragraph {
     std::vector<Run> runs;
     Alignment alignment = Alignment::Left;
+    ParagraphSpacing spacing{};
 };
 
 /// A solid line, or dashes four widths long with gaps of three.
@@ -180,6 +191,8 @@ struct Document {
     double heightInches = 11;
     std::vector<Page> pages;
     std::optional<Properties> properties;
+    /// The spacing of the paragraph style that paragraphs fall back to.
+    ParagraphSpacing defaultSpacing{};
 };
 
 /// Run text standing for the number of the page the run is printed on.
