@@ -70,4 +70,14 @@ inline constexpr unsigned char paragraphSpaceBefore = 0x12;
 inline constexpr unsigned char paragraphSpaceAfter = 0x13;
 inline constexpr double singleLineSpacing = 1219200.0;
 
+/// A list paragraph's label: a container whose numbering record says how
+/// items are numbered (Word's numbering formats: 0 decimal, 1 and 2 upper
+/// and lower Roman, 3 and 4 upper and lower letters, listBullet a bullet)
+/// and whose bullet record holds the bullet's character (a Symbol-font code
+/// below 0x100).
+inline constexpr unsigned char paragraphList = 0x57;
+inline constexpr unsigned char listNumbering = 0x00;
+inline constexpr unsigned char listBulletCharacter = 0x01;
+inline constexpr std::uint32_t listBullet = 0x17;
+
 } // namespace zentrope::pubformat

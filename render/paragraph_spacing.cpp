@@ -15,9 +15,9 @@ namespace {
 
 using namespace pubformat;
 
-// The spacing records of one set of paragraph properties.
+// The spacing and list records of one set of paragraph properties.
 struct SpacingRecords {
-    std::optional<std::uint32_t> styleIndex, lineSpacing, spaceBefore, spaceAfter;
+    std::optional<std::uint32_t> styleIndex, lineSpacing, spaceBefore, spaceAfter, numbering, bullet;
 };
 
 std::optional<SpacingRecords> spacingRecordsAt(const Bytes& bytes, std::size_t position, std::size_t end)
@@ -42,6 +42,20 @@ std::optional<SpacingRecords> spacingRecordsAt(const Bytes& bytes, std::size_t p
             spacing.spaceBefore = record.value;
         else if (record.id == paragraphSpaceAfter)
             spacing.spaceAfter = record.value;
+    }
+    for (const Record& record : *records) {
+        if (record.id != paragraphList)
+            continue;
+        const auto list = recordsOf(bytes, record);
+        if (!list)
+            return std::nullopt;
+        spacing.numbering = listBullet;
+        for (const Record& item : *list) {
+            if (item.id == listNumbering && holdsNumber(item))
+                spacing.numbering = item.value;
+            else if (item.id == listBulletCharacter && holdsNumber(item))
+                spacing.bullet = item.value;
+        }
     }
     return spacing;
 }
@@ -104,9 +118,9 @@ std::optional<std::vector<ParagraphRun>> readRuns(const Bytes& bytes)
     return runs;
 }
 
-// A paragraph's spacing: its own records, else its style's, else the
-// style of index 0's, else single spacing and no space.
-ParagraphSpacing resolve(const SpacingRecords& own, const std::vector<SpacingRecords>& styles)
+// A paragraph's records: its own, else its style's, else the style of
+// index 0's.
+SpacingRecords resolve(const SpacingRecords& own, const std::vector<SpacingRecords>& styles)
 {
     const SpacingRecords none;
     const SpacingRecords& base = styles.empty() ? none : styles.front();
@@ -114,8 +128,22 @@ ParagraphSpacing resolve(const SpacingRecords& own, const std::vector<SpacingRec
     const auto pick = [&](std::optional<std::uint32_t> SpacingRecords::*field) {
         return (own.*field) ? own.*field : (style.*field) ? style.*field : base.*field;
     };
+    SpacingRecords resolved;
+    resolved.lineSpacing = pick(&SpacingRecords::lineSpacing);
+    resolved.spaceBefore = pick(&SpacingRecords::spaceBefore);
+    resolved.spaceAfter = pick(&SpacingRecords::spaceAfter);
+    // A list's numbering and bullet go together.
+    const SpacingRecords& list = own.numbering ? own : style.numbering ? style : base;
+    resolved.numbering = list.numbering;
+    resolved.bullet = list.bullet;
+    return resolved;
+}
+
+// Spacing from resolved records: single spacing and no space when unset.
+ParagraphSpacing spacingOf(const SpacingRecords& records)
+{
     ParagraphSpacing spacing;
-    if (const auto line = pick(&SpacingRecords::lineSpacing)) {
+    if (const auto line = records.lineSpacing) {
         if (*line & 1) {
             spacing.lineSpacing = (*line - 1) / 8.0 / emuPerInch * 72.0;
             spacing.lineSpacingInPoints = true;
@@ -123,9 +151,60 @@ ParagraphSpacing resolve(const SpacingRecords& own, const std::vector<SpacingRec
             spacing.lineSpacing = (*line - 2) / singleLineSpacing;
         }
     }
-    spacing.spaceBeforeInches = pick(&SpacingRecords::spaceBefore).value_or(0) / emuPerInch;
-    spacing.spaceAfterInches = pick(&SpacingRecords::spaceAfter).value_or(0) / emuPerInch;
+    spacing.spaceBeforeInches = records.spaceBefore.value_or(0) / emuPerInch;
+    spacing.spaceAfterInches = records.spaceAfter.value_or(0) / emuPerInch;
     return spacing;
+}
+
+// Symbol-font bullets as Unicode characters; other codes below 0x100 are
+// taken as Latin-1, and codes a symbol font keeps in the private use area
+// become a plain bullet.
+QString bulletOf(std::uint32_t code)
+{
+    switch (code & 0xFF) {
+    case 0xA7: return QStringLiteral("\u2663");
+    case 0xA8: return QStringLiteral("\u2666");
+    case 0xA9: return QStringLiteral("\u2665");
+    case 0xAA: return QStringLiteral("\u2660");
+    case 0xB7: return QStringLiteral("\u2022");
+    default: break;
+    }
+    if (code >= 0x20 && code < 0xE000 && code != 0x7F)
+        return QString(QChar(char16_t(code)));
+    return QStringLiteral("\u2022");
+}
+
+QString romanOf(int number)
+{
+    static const std::pair<int, const char*> numerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"},
+                                                           {50, "L"},   {40, "XL"},  {10, "X"},  {9, "IX"},   {5, "V"},   {4, "IV"}, {1, "I"}};
+    QString roman;
+    for (const auto& [value, letters] : numerals)
+        for (; number >= value; number -= value)
+            roman += QLatin1String(letters);
+    return roman;
+}
+
+QString lettersOf(int number)
+{
+    QString letters;
+    for (; number > 0; number = (number - 1) / 26)
+        letters.prepend(QChar('A' + (number - 1) % 26));
+    return letters;
+}
+
+// The label of the number-th item (from 1) of a list numbered so, with the
+// period Publisher puts after numbers.
+QString labelOf(std::uint32_t numbering, std::optional<std::uint32_t> bullet, int number)
+{
+    switch (numbering) {
+    case listBullet: return bulletOf(bullet.value_or(0xB7));
+    case 1: return romanOf(number) + '.';
+    case 2: return romanOf(number).toLower() + '.';
+    case 3: return lettersOf(number) + '.';
+    case 4: return lettersOf(number).toLower() + '.';
+    default: return QString::number(number) + '.';
+    }
 }
 
 QString keyOf(const QString& text)
@@ -151,6 +230,8 @@ std::vector<StoredParagraph> readStoredParagraphs(librevenge::RVNGInputStream& q
     std::vector<StoredParagraph> paragraphs;
     std::size_t position = text.offset;
     const std::size_t end = std::size_t(text.offset) + text.length - text.length % 2;
+    std::optional<std::uint32_t> numbering;
+    int number = 0;
     for (const ParagraphRun& run : *runs) {
         // A run ends with the first character that reaches its end, as
         // libmspub reads it: every run takes one character at least.
@@ -161,7 +242,12 @@ std::vector<StoredParagraph> readStoredParagraphs(librevenge::RVNGInputStream& q
             if (position >= run.end)
                 break;
         }
-        paragraphs.push_back({keyOf(characters), resolve(run.spacing, *styles)});
+        const SpacingRecords resolved = resolve(run.spacing, *styles);
+        // Items are numbered on from the list item before, when it is
+        // numbered the same way.
+        number = resolved.numbering && resolved.numbering == numbering ? number + 1 : 1;
+        numbering = resolved.numbering;
+        paragraphs.push_back({keyOf(characters), spacingOf(resolved), numbering ? labelOf(*numbering, resolved.bullet, number) : QString()});
         if (position >= end)
             break;
     }
@@ -172,9 +258,9 @@ void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredPa
 {
     if (paragraphs.empty())
         return;
-    std::map<QString, std::deque<const ParagraphSpacing*>> byKey;
+    std::map<QString, std::deque<const StoredParagraph*>> byKey;
     for (const StoredParagraph& paragraph : paragraphs)
-        byKey[paragraph.key].push_back(&paragraph.spacing);
+        byKey[paragraph.key].push_back(&paragraph);
     for (std::size_t page = 0; page < document.pageCount(); ++page) {
         std::vector<DrawingCall>& calls = document.callsOfPage(page);
         // The index of the open paragraph's call; calls.size() when none is open.
@@ -190,7 +276,8 @@ void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredPa
             } else if ((call.kind == DrawingCallKind::CloseParagraph || call.kind == DrawingCallKind::CloseListElement) && open < calls.size()) {
                 const auto found = byKey.find(keyOf(text));
                 if (found != byKey.end() && !found->second.empty()) {
-                    const ParagraphSpacing& spacing = *found->second.front();
+                    const ParagraphSpacing& spacing = found->second.front()->spacing;
+                    const QString& label = found->second.front()->label;
                     found->second.pop_front();
                     librevenge::RVNGPropertyList& properties = calls[open].properties;
                     properties.remove("fo:line-height");
@@ -204,6 +291,8 @@ void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredPa
                         properties.insert("fo:margin-top", spacing.spaceBeforeInches);
                     if (spacing.spaceAfterInches > 0)
                         properties.insert("fo:margin-bottom", spacing.spaceAfterInches);
+                    if (!label.isEmpty())
+                        properties.insert("zentrope:list-label", label.toUtf8().constData());
                 }
                 open = calls.size();
             }

@@ -38,7 +38,34 @@ struct PlacedParagraph {
     std::unique_ptr<QTextLayout> layout;
     /// Lines overflowing the last column; drawn line by line when not empty.
     std::vector<int> hiddenLines;
+    /// A list item's bullet or number, laid out on the first line's baseline.
+    std::unique_ptr<QTextLayout> label;
 };
+
+// A list item's label in the format of the item's first run, as one line
+// whose left end is at left and whose baseline lies level with the item's
+// first line.
+std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const Paragraph& paragraph, const QTextLine& firstLine, double left, QPaintDevice* device)
+{
+    auto layout = std::make_unique<QTextLayout>(label, paragraph.lastFont, device);
+    if (!paragraph.formats.isEmpty()) {
+        QTextLayout::FormatRange range = paragraph.formats.front();
+        range.start = 0;
+        range.length = static_cast<int>(label.size());
+        range.format.setFontUnderline(false);
+        layout->setFormats({range});
+    }
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid())
+        line.setPosition(QPointF(left, firstLine.y() + firstLine.ascent() - line.ascent()));
+    layout->endLayout();
+    return layout;
+}
 
 double percentOrFraction(double value)
 {
@@ -411,6 +438,10 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         const double marginLeft = lengthInInches(properties, "fo:margin-left", 0) * dotsPerInch;
         const double marginRight = lengthInInches(properties, "fo:margin-right", 0) * dotsPerInch;
         const double indent = lengthInInches(properties, "fo:text-indent", 0) * dotsPerInch;
+        // A list item's label hangs at the first line's indent and its text
+        // starts at the left margin.
+        const QString label = textValue(properties, "zentrope:list-label");
+        const double firstIndent = label.isEmpty() || indent >= 0 ? indent : 0;
         flow.skip(lengthInInches(properties, "fo:margin-top", 0) * dotsPerInch);
 
         PlacedParagraph result;
@@ -427,7 +458,7 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         layout.beginLayout();
         bool first = true;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            const double lineIndent = first ? indent : 0;
+            const double lineIndent = first ? firstIndent : 0;
             line.setLineWidth(std::max(1.0, flow.columnWidth() - marginLeft - marginRight - lineIndent));
             const double height = lineHeightOf(layout, line, paragraph, dotsPerInch);
             const double topHeight = firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch) + line.descent();
@@ -439,6 +470,10 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
             first = false;
         }
         layout.endLayout();
+        if (!label.isEmpty() && indent < 0 && layout.lineCount() > 0 && result.hiddenLines.empty()) {
+            const QTextLine firstLine = layout.lineAt(0);
+            result.label = labelLayoutOf(label, paragraph, firstLine, firstLine.x() + indent, device);
+        }
         // The space after the last paragraph does not count: bottom-aligned
         // text ends on the last paragraph's last line.
         if (&paragraph != &paragraphs.back())
@@ -466,6 +501,8 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
     painter.scale(1.0 / dotsPerInch, 1.0 / dotsPerInch);
     for (const PlacedParagraph& paragraph : placed) {
         const QTextLayout& layout = *paragraph.layout;
+        if (paragraph.label)
+            paragraph.label->draw(&painter, QPointF(0, top));
         if (paragraph.hiddenLines.empty()) {
             layout.draw(&painter, QPointF(0, top));
             continue;
