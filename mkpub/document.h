@@ -3,6 +3,8 @@
 // benchmark documents need. writer.h turns it into a .pub file.
 #pragma once
 
+#include "pubformat/quill.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,10 +63,22 @@ struct ParagraphSpacing {
     std::optional<double> afterPoints;
 };
 
+/// A list item's label: a bullet, whose character is a Symbol-font code,
+/// or a number in one of Word's numbering formats (pubformat/quill.h).
+struct ListLabel {
+    std::uint32_t numbering = pubformat::listBullet;
+    std::uint32_t bullet = 0xB7;
+};
+
 struct Paragraph {
     std::vector<Run> runs;
     Alignment alignment = Alignment::Left;
     ParagraphSpacing spacing{};
+    /// The left indent of every line, and the first line's indent from it
+    /// (negative: a hanging indent), in points.
+    double leftIndentPoints = 0;
+    double firstLineIndentPoints = 0;
+    std::optional<ListLabel> list{};
 };
 
 /// A solid line, or dashes four widths long with gaps of three.

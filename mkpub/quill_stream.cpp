@@ -46,7 +46,7 @@ struct StyledEnd {
     std::uint32_t endByte = 0; // in the TEXT chunk, exclusive
     CharacterStyle character;
     Alignment alignment = Alignment::Left;
-    ParagraphSpacing spacing;
+    const Paragraph* paragraph = nullptr; // for a paragraph's end
 };
 
 struct NamedChunk {
@@ -113,12 +113,23 @@ void writeSpacing(RecordWriter& records, const ParagraphSpacing& spacing)
         records.writeU32Record(pubformat::paragraphSpaceAfter, static_cast<std::uint32_t>(pointsToEmu(*spacing.afterPoints)));
 }
 
-void writeParagraphStyle(ByteWriter& out, Alignment alignment, const ParagraphSpacing& spacing)
+void writeParagraphStyle(ByteWriter& out, const Paragraph& paragraph)
 {
     RecordWriter records(out);
     std::size_t length = out.beginLength();
-    records.writeU32Record(0x04, alignmentNumber(alignment));
-    writeSpacing(records, spacing);
+    records.writeU32Record(0x04, alignmentNumber(paragraph.alignment));
+    writeSpacing(records, paragraph.spacing);
+    if (paragraph.firstLineIndentPoints != 0)
+        records.writeU32Record(pubformat::paragraphFirstLineIndent, static_cast<std::uint32_t>(pointsToEmu(paragraph.firstLineIndentPoints)));
+    if (paragraph.leftIndentPoints != 0)
+        records.writeU32Record(pubformat::paragraphLeftIndent, static_cast<std::uint32_t>(pointsToEmu(paragraph.leftIndentPoints)));
+    if (paragraph.list) {
+        const std::size_t list = records.beginContainer(pubformat::paragraphList);
+        records.writeU32Record(pubformat::listNumbering, paragraph.list->numbering);
+        if (paragraph.list->numbering == pubformat::listBullet)
+            records.writeU32Record(pubformat::listBulletCharacter, paragraph.list->bullet);
+        records.endContainer(list);
+    }
     out.endLength(length);
 }
 
@@ -191,13 +202,13 @@ private:
             m_text += toUtf16(run->text);
             if (run == runs.back())
                 m_text += u'\r';
-            m_runEnds.push_back(StyledEnd{textBytes(), characterStyleOf(*run), paragraph.alignment, {}});
+            m_runEnds.push_back(StyledEnd{textBytes(), characterStyleOf(*run), paragraph.alignment, nullptr});
         }
         if (runs.empty()) {
             m_text += u'\r';
-            m_runEnds.push_back(StyledEnd{textBytes(), characterStyleOf(lastRun), paragraph.alignment, {}});
+            m_runEnds.push_back(StyledEnd{textBytes(), characterStyleOf(lastRun), paragraph.alignment, nullptr});
         }
-        m_paragraphEnds.push_back(StyledEnd{textBytes(), {}, paragraph.alignment, paragraph.spacing});
+        m_paragraphEnds.push_back(StyledEnd{textBytes(), {}, paragraph.alignment, &paragraph});
     }
 
     std::uint32_t textBytes() const { return static_cast<std::uint32_t>(2 * m_text.size()); }
@@ -245,7 +256,7 @@ private:
             const std::size_t first = table * entriesPerStyleTable;
             chunks[firstStyleTable + table] = {"FDPP", static_cast<std::uint16_t>(table),
                 makeStyleTable(m_paragraphEnds, first, std::min(entriesPerStyleTable, m_paragraphEnds.size() - first), textOffset,
-                               [](ByteWriter& out, const StyledEnd& end) { writeParagraphStyle(out, end.alignment, end.spacing); })};
+                               [](ByteWriter& out, const StyledEnd& end) { writeParagraphStyle(out, *end.paragraph); })};
         }
         for (std::size_t table = 0; table < characterTables; ++table) {
             const std::size_t first = table * entriesPerStyleTable;

@@ -70,6 +70,11 @@ inline constexpr unsigned char paragraphSpaceBefore = 0x12;
 inline constexpr unsigned char paragraphSpaceAfter = 0x13;
 inline constexpr double singleLineSpacing = 1219200.0;
 
+/// Paragraph indents (32 bits, EMU): the first line's from the left
+/// indent (signed), and the left indent.
+inline constexpr unsigned char paragraphFirstLineIndent = 0x0C;
+inline constexpr unsigned char paragraphLeftIndent = 0x0D;
+
 /// A list paragraph's label: a container whose numbering record says how
 /// items are numbered (Word's numbering formats: 0 decimal, 1 and 2 upper
 /// and lower Roman, 3 and 4 upper and lower letters, listBullet a bullet)

@@ -61,8 +61,10 @@ std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const Paragraph
     layout->setTextOption(option);
     layout->beginLayout();
     QTextLine line = layout->createLine();
-    if (line.isValid())
+    if (line.isValid()) {
+        line.setNumColumns(static_cast<int>(label.size()));
         line.setPosition(QPointF(left, firstLine.y() + firstLine.ascent() - line.ascent()));
+    }
     layout->endLayout();
     return layout;
 }

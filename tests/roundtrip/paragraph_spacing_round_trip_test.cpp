@@ -112,5 +112,35 @@ TEST_P(SingleSpacingRoundTrip, LinesAreAsHighAsTheOriginalFace)
 INSTANTIATE_TEST_SUITE_P(Faces, SingleSpacingRoundTrip, ::testing::ValuesIn(faceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// List items with a hanging indent: each shows its label at the first
+// line's indent, numbered on from the item before, and its text starts at
+// the left indent.
+TEST(ListRoundTrip, ItemsShowTheirLabelsAndHangTheirText)
+{
+    const auto item = [](const std::string& text, ListLabel label) {
+        Paragraph paragraph = makeParagraph(TextRun{text, "Arial", 12});
+        paragraph.leftIndentPoints = 36;
+        paragraph.firstLineIndentPoints = -36;
+        paragraph.list = label;
+        return paragraph;
+    };
+    const ListLabel roman{1, 0}, bullet{pubformat::listBullet, 0xB7};
+    Document document;
+    document.pages.push_back(Page{{TextBox{{1, 1, 5, 3},
+                                           {item("First", roman), item("Second", roman), item("Third", roman),
+                                            makeParagraph(TextRun{"Between", "Arial", 12}), item("Dotted", bullet)}}}});
+    const std::vector<PlacedWord> words = convertedWords(document);
+    const double left = (1 + 0.04) * 72;
+    for (const auto& [label, text] : {std::pair{"I.", "First"}, {"II.", "Second"}, {"III.", "Third"}, {"\u2022", "Dotted"}}) {
+        const PlacedWord shown = findWord(words, label), item = findWord(words, text);
+        ASSERT_FALSE(shown.text.empty()) << label;
+        ASSERT_FALSE(item.text.empty()) << text;
+        EXPECT_NEAR(shown.left, left, 1) << label;
+        EXPECT_NEAR(item.left, left + 36, 0.5) << text;
+        EXPECT_NEAR(shown.bottom, item.bottom, 1) << label;
+    }
+    EXPECT_NEAR(findWord(words, "Between").left, left, 0.5);
+}
+
 } // namespace
 } // namespace zentrope::roundtrip
