@@ -32,6 +32,7 @@ public:
             writePageChunk(page);
         for (const auto& shape : m_layout.shapes)
             writeShapeChunks(shape);
+        writePrintSetupChunk();
         writeTrailer();
         return m_out.take();
     }
@@ -74,6 +75,16 @@ private:
             if (shape.pageIndex == page)
                 m_records.writeShapeReference(id::pageShapeEntry, shape.sequenceNumber);
         m_records.endContainer(shapes);
+        m_out.endLength(chunk);
+    }
+
+    void writePrintSetupChunk()
+    {
+        if (!m_document.printSheet || !m_layout.printSetupSequenceNumber)
+            return;
+        std::size_t chunk = beginChunk(*m_layout.printSetupSequenceNumber, PrintSetupChunk);
+        m_records.writeU32Record(id::sheetWidth, inchesToEmu(m_document.printSheet->widthInches));
+        m_records.writeU32Record(id::sheetHeight, inchesToEmu(m_document.printSheet->heightInches));
         m_out.endLength(chunk);
     }
 

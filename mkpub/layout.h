@@ -30,6 +30,8 @@ struct Layout {
     std::vector<PlacedShape> shapes;
     std::vector<Story> stories;
     std::vector<const Picture*> pictures;
+    /// The print setup chunk's, when the document names a print sheet.
+    std::optional<std::uint32_t> printSetupSequenceNumber;
     /// Sequence numbers run from 0 to this count minus one.
     std::uint32_t sequenceNumberCount = 0;
 };

@@ -78,6 +78,7 @@ enum ChunkType : std::uint32_t {
     DocumentChunk = 0x44,
     CellsChunk = 0x63,
     PaletteChunk = 0x5C,
+    PrintSetupChunk = 0x8F,
 };
 
 /// Record ids, each meaningful within its enclosing record.
@@ -125,6 +126,11 @@ inline constexpr unsigned char cellLastColumn = 0x04;
 // A palette chunk: a list of colours, each a container whose record gives
 // the colour as 0x00BBGGRR (an empty record stands for black).
 inline constexpr unsigned char paletteColor = 0x01;
+
+// The print setup chunk: the sheet the pages are printed on, as turned for
+// printing (EMU).
+inline constexpr unsigned char sheetWidth = 0x0B;
+inline constexpr unsigned char sheetHeight = 0x0C;
 
 } // namespace id
 

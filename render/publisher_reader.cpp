@@ -10,6 +10,7 @@
 #include "render/story_frames.h"
 #include "render/whole_compound_file.h"
 #include "render/pdf_printer.h"
+#include "render/print_sheet.h"
 #include "render/table_formatting.h"
 
 #include "pubformat/compound_file.h"
@@ -112,6 +113,16 @@ void addTableFormattingOf(librevenge::RVNGInputStream& stream, SpooledDocument& 
         addTableFormatting(wholeStream(*contents), wholeStream(*escher), document);
 }
 
+// Pages printed on a sheet of another size, as the print setup names it.
+void placeOnPrintSheet(librevenge::RVNGInputStream& stream, SpooledDocument& document)
+{
+    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
+    if (!contents)
+        return;
+    if (const auto sheet = readPrintSheet(wholeStream(*contents)))
+        placeOnSheet(document, *sheet);
+}
+
 } // namespace
 
 Result<SpooledDocument> readPublisherDocument(const std::string& path)
@@ -130,6 +141,7 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
     if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(*stream, document))
         return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
     addTableFormattingOf(*stream, document);
+    placeOnPrintSheet(*stream, document);
     DocumentProperties properties =
         readSummaryInformation(stream->streamBytes(pubformat::summaryInformationStream, propertySetLimit));
     properties.language = mainLanguageOf(document);
