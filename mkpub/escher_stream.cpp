@@ -400,10 +400,10 @@ private:
         const double centreY = m_document.heightInches / 2;
         std::size_t anchor = beginEscherRecord(m_drawing, 0x0000, ClientAnchor);
         m_drawing.writeU32(24);
-        writeValue(0x2001, inchesToEmu(description.bounds.left - centreX));
-        writeValue(0x2002, inchesToEmu(description.bounds.top - centreY));
-        writeValue(0x2003, inchesToEmu(description.bounds.right - centreX));
-        writeValue(0x2004, inchesToEmu(description.bounds.bottom - centreY));
+        writeValue(pubformat::escher::anchor::left, inchesToEmu(description.bounds.left - centreX));
+        writeValue(pubformat::escher::anchor::top, inchesToEmu(description.bounds.top - centreY));
+        writeValue(pubformat::escher::anchor::right, inchesToEmu(description.bounds.right - centreX));
+        writeValue(pubformat::escher::anchor::bottom, inchesToEmu(description.bounds.bottom - centreY));
         endEscherRecord(m_drawing, anchor);
 
         std::size_t data = beginEscherRecord(m_drawing, 0x0000, ClientData);

@@ -104,6 +104,14 @@ inline constexpr unsigned char pageMasterName = 0x0E;
 inline constexpr unsigned char shapeStory = 0x27;
 inline constexpr unsigned char shapeWidth = 0xAA;
 inline constexpr unsigned char shapeHeight = 0xAB;
+// The shapes laid over a text box, each an entry holding the shape's
+// sequence number; its text flows around those that have a wrap style.
+inline constexpr unsigned char shapeWrapAround = 0x47;
+inline constexpr unsigned char wrapAroundEntry = 0x00;
+// How text flows around the shape; absent (as on text boxes and tables),
+// it does not. Only the square style (around the shape's rectangle) is seen.
+inline constexpr unsigned char shapeWrapStyle = 0x34;
+inline constexpr std::uint32_t squareWrap = 0;
 
 // A table chunk: its size, its cells chunk and the container of its column
 // widths then row heights, each a container of an offset and a size.

@@ -12,6 +12,7 @@
 #include "render/pdf_printer.h"
 #include "render/print_sheet.h"
 #include "render/table_formatting.h"
+#include "render/text_wrap.h"
 
 #include "pubformat/compound_file.h"
 #include "pubformat/contents.h"
@@ -104,13 +105,17 @@ std::vector<StoryFrame> storyFramesOf(librevenge::RVNGInputStream& stream)
     return quill ? readStoryFrames(*quill) : std::vector<StoryFrame>{};
 }
 
-// Tables' cell fills and borders, kept where libmspub does not look.
-void addTableFormattingOf(librevenge::RVNGInputStream& stream, SpooledDocument& document)
+// Tables' cell fills and borders, and the shapes text flows around, kept
+// where libmspub does not look.
+void addTableFormattingAndWrapsOf(librevenge::RVNGInputStream& stream, SpooledDocument& document)
 {
     const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
     const std::unique_ptr<librevenge::RVNGInputStream> escher(stream.getSubStreamByName(pubformat::escher::escherStreamName));
-    if (contents && escher)
-        addTableFormatting(wholeStream(*contents), wholeStream(*escher), document);
+    if (!contents || !escher)
+        return;
+    const Bytes contentsBytes = wholeStream(*contents), escherBytes = wholeStream(*escher);
+    addTableFormatting(contentsBytes, escherBytes, document);
+    addTextWraps(readWrappedTextBoxes(contentsBytes, escherBytes), document);
 }
 
 // Pages printed on a sheet of another size, as the print setup names it.
@@ -140,7 +145,7 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
         return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);
     if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(*stream, document))
         return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
-    addTableFormattingOf(*stream, document);
+    addTableFormattingAndWrapsOf(*stream, document);
     placeOnPrintSheet(*stream, document);
     DocumentProperties properties =
         readSummaryInformation(stream->streamBytes(pubformat::summaryInformationStream, propertySetLimit));
