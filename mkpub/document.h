@@ -150,6 +150,9 @@ struct Picture {
     std::vector<std::uint8_t> bytes;
     PictureFill fill = PictureFill::Stretch;
     double brightness = 0.5;
+    /// Whether the text of the text boxes the picture is laid over flows
+    /// around its rectangle (Publisher's square wrapping) rather than under it.
+    bool textFlowsAround = false;
 };
 
 using Element = std::variant<TextBox, Shape, Line, Polygon, Table, Picture>;

@@ -40,10 +40,12 @@ inline constexpr double emuPerInch = 914400.0;
 enum RecordType : unsigned char {
     U16Record = 0x10,
     U32Record = 0x20,
+    ShapeListEntry = 0x68,    // a shape's sequence number in a list of shapes
     ShapeSequenceNumber = 0x70,
     EmptyRecord = 0x78,       // no data; a placeholder
     GeneralContainer = 0x88,
     Directory = 0x90,
+    ListContainer = 0xA0,
     StringContainer = 0xC0,
 };
 
