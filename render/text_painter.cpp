@@ -514,13 +514,15 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         placed.push_back(std::move(result));
     }
 
-    // Columns are filled from the top; a single column is placed as a whole.
+    // Columns are filled from the top; a single column is placed as a whole,
+    // and text taller than its box starts at the box's top whatever the
+    // alignment, never above it over what lies there.
     double top = 0;
     if (!flow.hasColumns()) {
         if (frame.verticalAlignment == "middle" || frame.verticalAlignment == "center")
-            top = (innerHeight - flow.usedHeight()) / 2;
+            top = std::max(0.0, (innerHeight - flow.usedHeight()) / 2);
         else if (frame.verticalAlignment == "bottom")
-            top = innerHeight - flow.usedHeight();
+            top = std::max(0.0, innerHeight - flow.usedHeight());
     }
 
     painter.save();
