@@ -34,6 +34,13 @@ public:
     /// single box stays readable.
     LineSlot place(double height, double topHeight, double descent);
 
+    /// The slot place would give, without taking it.
+    LineSlot peek(double height, double topHeight, double descent) const
+    {
+        ColumnFlow copy(*this);
+        return copy.place(height, topHeight, descent);
+    }
+
     /// Space between paragraphs, taken in the current column.
     void skip(double space) { m_top += space; }
 

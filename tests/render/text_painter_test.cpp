@@ -164,6 +164,42 @@ INSTANTIATE_TEST_SUITE_P(Alignments, AlignsParagraph,
                                            AlignmentCase{"right", 5.0 - 0.22}, AlignmentCase{"end", 5.0 - 0.22}),
                          [](const auto& info) { return std::string(info.param.alignment); });
 
+struct VerticalAlignmentCase {
+    const char* name;
+    const char* alignment;
+    const char* text;
+    /// Where the ink's top or bottom is expected (inches), within a tolerance.
+    bool checksTop;
+    double expected;
+};
+
+void PrintTo(const VerticalAlignmentCase& c, std::ostream* stream) { *stream << c.name; }
+
+class AlignsVertically : public ::testing::TestWithParam<VerticalAlignmentCase> {};
+
+// A box from y = 1 to 2 inches: text that fits sits where its alignment puts
+// it; text taller than the box starts at the box's top whatever the
+// alignment, rather than rising over what lies above the box.
+TEST_P(AlignsVertically, TextSitsWhereItsAlignmentPutsItButNeverAboveTheBox)
+{
+    const VerticalAlignmentCase& c = GetParam();
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 1, 1);
+    frame.verticalAlignment = c.alignment;
+    const QRectF ink = inkBounds(painted(frame, paragraphOf("left", c.text)));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(c.checksTop ? ink.top() : ink.bottom(), c.expected, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VerticalAlignments, AlignsVertically,
+    ::testing::Values(VerticalAlignmentCase{"ShortAtTheBottom", "bottom", "Short", false, 2.0},
+                      VerticalAlignmentCase{"ShortInTheMiddle", "middle", "Short", false, 1.5 + 0.06},
+                      VerticalAlignmentCase{"OverflowingAtTheBottom", "bottom", longText, true, 1.05},
+                      VerticalAlignmentCase{"OverflowingInTheMiddle", "middle", longText, true, 1.05},
+                      VerticalAlignmentCase{"OverflowingAtTheTop", "top", longText, true, 1.05}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PaintText, PaddingMovesTheText)
 {
     TextFrame frame;
