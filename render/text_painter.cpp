@@ -463,10 +463,8 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
             const double lineIndent = first ? firstIndent : 0;
             line.setLineWidth(std::max(1.0, flow.columnWidth() - marginLeft - marginRight - lineIndent));
             const double height = lineHeightOf(layout, line, paragraph, dotsPerInch);
-            const double topHeight = firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch) + line.descent();
-            const LineSlot slot = flow.place(height, topHeight, line.descent());
-            // Extra or missing height goes above the text, as in word processors.
-            line.setPosition(QPointF(slot.columnLeft + marginLeft + lineIndent, slot.top + slot.height - line.ascent() - line.descent()));
+            const LineSlot slot = flow.place(height, firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch), line.descent());
+            line.setPosition(QPointF(slot.columnLeft + marginLeft + lineIndent, slot.baseline - line.ascent()));
             if (!slot.shown)
                 result.hiddenLines.push_back(line.lineNumber());
             first = false;
