@@ -329,7 +329,7 @@ struct FaceMeasures {
 FaceMeasures measuresOf(const VerticalMeasures& measures)
 {
     const double gap = std::max(0.0, measures.lineGap);
-    return {measures.ascender + gap, measures.ascender - measures.descender + gap};
+    return {measures.firstBaseline > 0 ? measures.firstBaseline : measures.ascender + gap, measures.ascender - measures.descender + gap};
 }
 
 FaceMeasures standInMeasuresOf(const QFont& font)
