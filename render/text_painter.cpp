@@ -330,7 +330,7 @@ struct FaceMeasures {
 FaceMeasures measuresOf(const VerticalMeasures& measures)
 {
     const double gap = std::max(0.0, measures.lineGap);
-    return {measures.ascender + gap, measures.ascender - measures.descender + gap};
+    return {measures.firstBaseline > 0 ? measures.firstBaseline : measures.ascender + gap, measures.ascender - measures.descender + gap};
 }
 
 FaceMeasures standInMeasuresOf(const QFont& font)
@@ -529,31 +529,31 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
             const double lineWidth = flow.columnWidth() - lineLeft - marginRight;
             line.setLineWidth(std::max(1.0, lineWidth));
             double height = lineHeightOf(layout, line, paragraph, dotsPerInch);
-            double topHeight = firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch) + line.descent();
+            double ascent = firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch);
             double shift = 0;
             // Beside the shapes over the box the line takes the widest gap
             // they leave; where none is wide enough it moves below them.
             for (int tries = 0; !obstacles.empty() && tries < 16; ++tries) {
-                const LineSlot next = flow.peek(height, topHeight, line.descent());
+                const LineSlot next = flow.peek(height, ascent, line.descent());
                 const double left = next.columnLeft + lineLeft, right = left + lineWidth;
-                const auto gap = widestGap(obstacles, left, right, next.top, next.top + next.height);
+                const double top = next.baseline - ascent, bottom = next.baseline + line.descent();
+                const auto gap = widestGap(obstacles, left, right, top, bottom);
                 if (gap && gap->right - gap->left >= narrowestGap * dotsPerInch) {
                     if (gap->right - gap->left < lineWidth) {
                         shift = gap->left - left;
                         line.setLineWidth(gap->right - gap->left);
                         height = lineHeightOf(layout, line, paragraph, dotsPerInch);
-                        topHeight = firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch) + line.descent();
+                        ascent = firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch);
                     }
                     break;
                 }
-                const double below = belowObstacles(obstacles, left, right, next.top, next.top + next.height);
-                if (below <= next.top)
+                const double below = belowObstacles(obstacles, left, right, top, bottom);
+                if (below <= top)
                     break;
-                flow.skip(below - next.top);
+                flow.skip(below - top);
             }
-            const LineSlot slot = flow.place(height, topHeight, line.descent());
-            // Extra or missing height goes above the text, as in word processors.
-            line.setPosition(QPointF(slot.columnLeft + lineLeft + shift, slot.top + slot.height - line.ascent() - line.descent()));
+            const LineSlot slot = flow.place(height, ascent, line.descent());
+            line.setPosition(QPointF(slot.columnLeft + lineLeft + shift, slot.baseline - line.ascent()));
             if (!slot.shown)
                 result.hiddenLines.push_back(line.lineNumber());
             first = false;

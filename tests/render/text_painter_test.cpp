@@ -273,6 +273,27 @@ TEST(PaintText, LineSpacingLeavesTheFirstBaselineInPlace)
     EXPECT_NEAR(single.top(), 1 + 12 / 72.0 * (1491 + 307 - 1409) / 2048.0, 0.015);
 }
 
+// A line's spacing is the room below it: the step from one paragraph's last
+// line to the next paragraph's first follows the first paragraph's spacing,
+// not the second's.
+TEST(PaintText, LineSpacingSetsTheRoomBelowTheLine)
+{
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 4, 2);
+    const auto twoParagraphs = [&](double firstSpacing, double secondSpacing) {
+        std::vector<DrawingCall> content = paragraphOf("left", "Hx"), second = paragraphOf("left", "Hx");
+        content.front().properties.insert("fo:line-height", firstSpacing, librevenge::RVNG_PERCENT);
+        second.front().properties.insert("fo:line-height", secondSpacing, librevenge::RVNG_PERCENT);
+        content.insert(content.end(), second.begin(), second.end());
+        return inkBounds(painted(frame, content));
+    };
+    const QRectF wideFirst = twoParagraphs(3.0, 1.0), wideSecond = twoParagraphs(1.0, 3.0);
+    ASSERT_FALSE(wideFirst.isEmpty());
+    // Liberation Sans at 12 pt: 2229 of 2048 units a line at single spacing.
+    const double single = 12 / 72.0 * 2229 / 2048.0;
+    EXPECT_NEAR(wideFirst.height() - wideSecond.height(), 2 * single, 0.03);
+}
+
 // Bottom-aligned text ends on its last line: the last paragraph's space
 // after does not lift it.
 TEST(PaintText, BottomAlignedTextIgnoresTheLastParagraphsSpaceAfter)
