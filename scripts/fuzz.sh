@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a build configured with -DZENTROPE_FUZZ=ON for a
 # fixed number of inputs, starting from the seeds zentrope-fuzz-seeds writes
-# and the inputs in tests/fuzz/regressions/<target>/ that once crashed it.
+# and the inputs in tests/fuzz/regressions/<target>/ that once crashed it:
+# the WMF player, the page-table reader, the compound-file check and the
+# compound-file stream handed to libmspub.
 #
 #   scripts/fuzz.sh BUILD_DIR [RUNS]     (RUNS: inputs per target, default 20000)
 #
@@ -16,7 +18,10 @@ rm -rf "$work/seeds" "$work/corpus"
 mkdir -p "$work/crashes"
 "$build/tests/zentrope-fuzz-seeds" "$work/seeds"
 export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-for target in wmf_player page_table compound_file; do
+# Debian's libraries have no frame pointers: only the slow unwinder sees
+# past their allocators to the function a suppression names.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+for target in wmf_player page_table compound_file compound_file_stream; do
     mkdir -p "$work/corpus/$target"
     seeds=("$work/seeds/$target")
     [ -d "tests/fuzz/regressions/$target" ] && seeds+=("tests/fuzz/regressions/$target")
