@@ -18,15 +18,17 @@ rm -rf "$work/seeds" "$work/corpus"
 mkdir -p "$work/crashes"
 "$build/tests/zentrope-fuzz-seeds" "$work/seeds"
 export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-# Debian's libraries have no frame pointers: only the slow unwinder sees
-# past their allocators to the function a suppression names.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 for target in wmf_player page_table compound_file compound_file_stream; do
     mkdir -p "$work/corpus/$target"
     seeds=("$work/seeds/$target")
     [ -d "tests/fuzz/regressions/$target" ] && seeds+=("tests/fuzz/regressions/$target")
+    # Debian's libraries have no frame pointers: only the slow unwinder (two
+    # to three times slower) sees past their allocators to the function a
+    # suppression names, libgsf's directory reader behind the stream.
+    fast_unwind=1
+    [ "$target" = compound_file_stream ] && fast_unwind=0
     echo "fuzzing $target for $runs inputs"
     # The first folder collects new inputs; the seed folders are only read.
-    "$build/tests/fuzz_$target" -runs="$runs" -max_len=65536 -rss_limit_mb=4096 -print_final_stats=1 \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=$fast_unwind" "$build/tests/fuzz_$target" -runs="$runs" -max_len=65536 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="$work/crashes/$target-" "$work/corpus/$target" "${seeds[@]}"
 done
