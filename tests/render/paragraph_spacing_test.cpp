@@ -32,13 +32,13 @@ TEST(ApplyParagraphSpacing, UnmatchedParagraphsKeepTheirSpacing)
     document.append({DrawingCallKind::InsertText, {}, librevenge::RVNGString("Kept as it is")});
     document.append({DrawingCallKind::CloseParagraph, {}, {}});
 
-    applyParagraphSpacing(document, {{"Another paragraph", {1.5, false, 0, 0}}});
+    applyParagraphSpacing(document, {{"Another paragraph", {1.5, false, 0, 0}, {}}});
     const librevenge::RVNGPropertyList& kept = document.page(0).calls.front().properties;
     ASSERT_NE(kept["fo:margin-bottom"], nullptr);
     EXPECT_DOUBLE_EQ(kept["fo:margin-bottom"]->getDouble(), 0.25);
     EXPECT_EQ(kept["fo:line-height"], nullptr);
 
-    applyParagraphSpacing(document, {{"Keptasitis", {1.5, false, 0, 0}}});
+    applyParagraphSpacing(document, {{"Keptasitis", {1.5, false, 0, 0}, {}}});
     const librevenge::RVNGPropertyList& matched = document.page(0).calls.front().properties;
     EXPECT_EQ(matched["fo:margin-bottom"], nullptr);
     ASSERT_NE(matched["fo:line-height"], nullptr);
