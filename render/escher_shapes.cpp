@@ -1,127 +1,125 @@
-// A walk over the Escher stream's records that keeps the shapes' values and
-// the picture store's entries.
+// Walking the Escher stream's record tree for its shapes.
 #include "render/escher_shapes.h"
 
 #include "pubformat/escher.h"
 
 #include <algorithm>
-#include <functional>
 
 namespace zentrope::render {
 namespace {
 
 namespace escher = pubformat::escher;
 
+// Containers nest no deeper than this in any document; deeper is damage.
+constexpr int deepestNesting = 16;
+
 std::uint16_t u16At(const Bytes& bytes, std::size_t position)
 {
     return static_cast<std::uint16_t>(bytes[position] | bytes[position + 1] << 8);
 }
 
-struct EscherRecord {
-    std::uint16_t versionAndInstance = 0;
-    std::uint16_t type = 0;
-    std::size_t dataBegin = 0;
-    std::size_t dataEnd = 0;
-
-    bool isContainer() const { return (versionAndInstance & 0xF) == escher::containerVersion; }
-    std::uint16_t instance() const { return static_cast<std::uint16_t>(versionAndInstance >> 4); }
-};
-
-// Calls visit for each record between begin and end, in order, descending
-// into containers when visit returns true.
-void walkRecords(const Bytes& bytes, std::size_t begin, std::size_t end, int depth,
-                 const std::function<bool(const EscherRecord&)>& visit)
+void readPropertyTable(const Bytes& bytes, std::size_t begin, std::size_t end, std::uint16_t count,
+                       std::map<std::uint16_t, std::uint32_t>& properties)
 {
-    std::size_t position = begin;
-    while (end - position >= escher::recordHeaderSize && depth < 16) {
-        EscherRecord record{u16At(bytes, position), u16At(bytes, position + 2), position + escher::recordHeaderSize, 0};
-        const std::uint32_t length = u32At(bytes, position + 4);
-        if (length > end - record.dataBegin)
-            return;
-        record.dataEnd = record.dataBegin + length;
-        if (visit(record) && record.isContainer())
-            walkRecords(bytes, record.dataBegin, record.dataEnd, depth + 1, visit);
-        position = record.dataEnd;
-        // A drawing group and each drawing are followed by four bytes of their own.
-        if (record.type == escher::DrawingGroupContainer || record.type == escher::DrawingContainer)
-            position = std::min(end, position + 4);
-    }
-}
-
-void readPropertyTable(const Bytes& bytes, const EscherRecord& record, std::map<std::uint16_t, std::uint32_t>& properties)
-{
-    for (std::size_t index = 0; index < record.instance() && record.dataBegin + 6 * (index + 1) <= record.dataEnd; ++index) {
-        const std::size_t position = record.dataBegin + 6 * index;
+    for (std::size_t index = 0; index < count && begin + 6 * (index + 1) <= end; ++index) {
+        const std::size_t position = begin + 6 * index;
         const std::uint16_t id = u16At(bytes, position);
         if (!(id & 0x8000)) // complex properties are not needed here
-            properties[propertyNumber(id)] = u32At(bytes, position + 2);
+            properties[id & 0x3FFF] = u32At(bytes, position + 2);
     }
 }
 
 // The (id, value) pairs after the length that counts itself.
-void readClientValues(const Bytes& bytes, const EscherRecord& record, std::map<std::uint16_t, std::uint32_t>& values)
+void readClientValues(const Bytes& bytes, std::size_t begin, std::size_t end, std::map<std::uint16_t, std::uint32_t>& values)
 {
-    if (record.dataEnd - record.dataBegin < 4)
+    if (end - begin < 4)
         return;
-    const std::size_t stop = std::min<std::size_t>(record.dataEnd, record.dataBegin + u32At(bytes, record.dataBegin));
-    for (std::size_t position = record.dataBegin + 4; position + 6 <= stop; position += 6)
+    const std::size_t stop = std::min<std::size_t>(end, begin + u32At(bytes, begin));
+    for (std::size_t position = begin + 4; position + 6 <= stop; position += 6)
         values[u16At(bytes, position)] = u32At(bytes, position + 2);
+}
+
+void collectShapes(const Bytes& bytes, std::size_t begin, std::size_t end, std::vector<EscherShape>& shapes, EscherShape* shape,
+                   int depth)
+{
+    std::size_t position = begin;
+    while (end - position >= escher::recordHeaderSize && depth < deepestNesting) {
+        const std::uint16_t versionAndInstance = u16At(bytes, position);
+        const std::uint16_t type = u16At(bytes, position + 2);
+        const std::uint32_t length = u32At(bytes, position + 4);
+        const std::size_t dataBegin = position + escher::recordHeaderSize;
+        if (length > end - dataBegin)
+            return;
+        const std::size_t dataEnd = dataBegin + length;
+        if (type == escher::ShapeContainer) {
+            EscherShape found;
+            collectShapes(bytes, dataBegin, dataEnd, shapes, &found, depth + 1);
+            shapes.push_back(std::move(found));
+        } else if ((versionAndInstance & 0xF) == escher::containerVersion) {
+            collectShapes(bytes, dataBegin, dataEnd, shapes, shape, depth + 1);
+        } else if (shape && type == escher::PropertiesRecord) {
+            readPropertyTable(bytes, dataBegin, dataEnd, static_cast<std::uint16_t>(versionAndInstance >> 4), shape->properties);
+        } else if (shape && type == escher::ClientAnchor) {
+            readClientValues(bytes, dataBegin, dataEnd, shape->anchor);
+        } else if (shape && type == escher::ClientData) {
+            shape->hasClientData = true;
+            readClientValues(bytes, dataBegin, dataEnd, shape->clientData);
+        }
+        position = dataEnd;
+        // A drawing group and each drawing are followed by four bytes of their own.
+        if (type == escher::DrawingGroupContainer || type == escher::DrawingContainer)
+            position = std::min(end, position + 4);
+    }
 }
 
 } // namespace
 
 std::optional<std::uint32_t> EscherShape::property(std::uint16_t id) const
 {
-    const auto found = properties.find(propertyNumber(id));
+    const auto found = properties.find(id & 0x3FFF);
     return found == properties.end() ? std::nullopt : std::optional(found->second);
+}
+
+// The picture store lies in the drawing group, before the drawings.
+std::vector<std::optional<std::uint32_t>> readPictureStore(const Bytes& escherStream)
+{
+    std::vector<std::optional<std::uint32_t>> entries;
+    std::size_t position = 0, end = escherStream.size();
+    for (int depth = 0; end - position >= escher::recordHeaderSize && depth < deepestNesting;) {
+        const std::uint16_t type = u16At(escherStream, position + 2);
+        const std::uint32_t length = u32At(escherStream, position + 4);
+        const std::size_t dataBegin = position + escher::recordHeaderSize;
+        if (length > end - dataBegin)
+            break;
+        const std::size_t dataEnd = dataBegin + length;
+        if (type == escher::DrawingGroupContainer || type == escher::PictureStoreContainer) {
+            // Step inside.
+            position = dataBegin;
+            end = dataEnd;
+            ++depth;
+            continue;
+        }
+        if (type == escher::PictureStoreEntry) {
+            std::optional<std::uint32_t> offset;
+            if (length >= escher::pictureEntryDelayOffset + 4) {
+                const auto identifier = escherStream.begin() + static_cast<std::ptrdiff_t>(dataBegin + escher::pictureEntryIdentifierOffset);
+                if (std::any_of(identifier, identifier + escher::pictureEntryIdentifierSize, [](unsigned char byte) { return byte != 0; }))
+                    offset = u32At(escherStream, dataBegin + escher::pictureEntryDelayOffset);
+            }
+            entries.push_back(offset);
+        } else if (!entries.empty()) {
+            break; // past the store
+        }
+        position = dataEnd;
+    }
+    return entries;
 }
 
 std::vector<EscherShape> readEscherShapes(const Bytes& escherStream)
 {
     std::vector<EscherShape> shapes;
-    std::optional<std::size_t> shapeEnd; // the end of the shape container being read
-    walkRecords(escherStream, 0, escherStream.size(), 0, [&](const EscherRecord& record) {
-        if (shapeEnd && record.dataBegin >= *shapeEnd)
-            shapeEnd.reset();
-        if (record.type == escher::ShapeContainer) {
-            shapes.emplace_back();
-            shapeEnd = record.dataEnd;
-            return true;
-        }
-        if (!shapeEnd)
-            return true;
-        EscherShape& shape = shapes.back();
-        if (record.type == escher::PropertiesRecord)
-            readPropertyTable(escherStream, record, shape.properties);
-        else if (record.type == escher::ClientAnchor)
-            readClientValues(escherStream, record, shape.anchor);
-        else if (record.type == escher::ClientData) {
-            shape.hasClientData = true;
-            readClientValues(escherStream, record, shape.clientData);
-        }
-        return true;
-    });
+    collectShapes(escherStream, 0, escherStream.size(), shapes, nullptr, 0);
     return shapes;
-}
-
-std::vector<std::optional<std::uint32_t>> readPictureStore(const Bytes& escherStream)
-{
-    std::vector<std::optional<std::uint32_t>> entries;
-    walkRecords(escherStream, 0, escherStream.size(), 0, [&](const EscherRecord& record) {
-        if (record.type == escher::PictureStoreEntry) {
-            const std::size_t size = record.dataEnd - record.dataBegin;
-            std::optional<std::uint32_t> offset;
-            if (size >= escher::pictureEntryDelayOffset + 4) {
-                const auto identifier = escherStream.begin() + static_cast<std::ptrdiff_t>(record.dataBegin + escher::pictureEntryIdentifierOffset);
-                if (std::any_of(identifier, identifier + escher::pictureEntryIdentifierSize, [](unsigned char byte) { return byte != 0; }))
-                    offset = u32At(escherStream, record.dataBegin + escher::pictureEntryDelayOffset);
-            }
-            entries.push_back(offset);
-        }
-        // Only the drawing group holds the store; drawings are not entered.
-        return record.type == escher::DrawingGroupContainer || record.type == escher::PictureStoreContainer;
-    });
-    return entries;
 }
 
 } // namespace zentrope::render

@@ -1,6 +1,6 @@
-// Reading the shapes and the picture store of a Publisher document's Escher
-// stream (pubformat/escher.h) for what libmspub leaves out. Every read is
-// bounds-checked; a damaged record ends the walk with what was read so far.
+// The shapes of a Publisher document's Escher stream (pubformat/escher.h) as
+// plain values: each shape's properties, client anchor and client data.
+// libmspub reads the same records but keeps what it reads to itself.
 #pragma once
 
 #include "render/publisher_records.h"
@@ -12,26 +12,22 @@
 
 namespace zentrope::render {
 
-/// One shape container's plain values: its property table (complex
-/// properties left out; ids without their two flag bits), its client anchor
-/// and client data.
 struct EscherShape {
+    /// Simple properties by id (complex ones are left out).
     std::map<std::uint16_t, std::uint32_t> properties;
+    /// The client anchor's (id, value) pairs; empty for a shape placed in a
+    /// group, whose anchor is relative to the group.
     std::map<std::uint16_t, std::uint32_t> anchor;
+    /// The client data's (id, value) pairs.
     std::map<std::uint16_t, std::uint32_t> clientData;
     bool hasClientData = false;
 
-    /// The property id (flag bits ignored), when the shape has it.
+    /// The property id (its flag bits ignored), when the shape has it.
     std::optional<std::uint32_t> property(std::uint16_t id) const;
 };
 
-/// The id of a property without the flags of its table entry.
-constexpr std::uint16_t propertyNumber(std::uint16_t id)
-{
-    return id & 0x3FFF;
-}
-
-/// Every shape of the stream, in stream order.
+/// Every shape of escher, an Escher stream, in stream order; what a damaged
+/// record cuts off is left out.
 std::vector<EscherShape> readEscherShapes(const Bytes& escher);
 
 /// The picture store's entries in order (a shape's picture id n is entry

@@ -248,10 +248,9 @@ void gridOf(const std::vector<DrawingCall>& calls, std::size_t start, std::vecto
 
 void addTableFormatting(const Bytes& contents, const Bytes& escherStream, SpooledDocument& document)
 {
-    std::vector<EscherShape> shapes;
-    for (EscherShape& shape : readEscherShapes(escherStream))
-        if (!shape.hasClientData && shape.anchor.count(tableId::tableSequenceNumber))
-            shapes.push_back(std::move(shape));
+    std::vector<EscherShape> shapes = readEscherShapes(escherStream);
+    // Tables' formatting shapes have no client data; their anchor names the table.
+    std::erase_if(shapes, [](const EscherShape& shape) { return shape.hasClientData || !shape.anchor.count(tableId::tableSequenceNumber); });
     const auto directory = readDirectory(contents);
     if (!directory)
         return;

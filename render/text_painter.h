@@ -10,6 +10,7 @@
 #include <QRectF>
 
 #include <span>
+#include <vector>
 
 namespace zentrope::render {
 
@@ -30,6 +31,9 @@ struct TextFrame {
     double columnGap = 0;
     /// Whether words may break at their language's hyphenation points.
     bool hyphenate = false;
+    /// Rectangles on the page (inches) that lines keep out of: the shapes
+    /// laid over the box, which its text flows around.
+    std::vector<QRectF> wrapAround;
 };
 
 /// The frame a startTextObject call describes.
