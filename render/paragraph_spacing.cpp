@@ -156,9 +156,10 @@ ParagraphSpacing spacingOf(const SpacingRecords& records)
     return spacing;
 }
 
-// Symbol-font bullets as Unicode characters; other codes below 0x100 are
-// taken as Latin-1, and codes a symbol font keeps in the private use area
-// become a plain bullet.
+// Symbol-font bullets as Unicode characters; other ASCII codes stand as
+// they are, and the rest of a symbol font's codes (its upper half, which
+// Latin-1 would show as accented letters, and the private use area) become a
+// plain bullet.
 QString bulletOf(std::uint32_t code)
 {
     switch (code & 0xFF) {
@@ -169,7 +170,7 @@ QString bulletOf(std::uint32_t code)
     case 0xB7: return QStringLiteral("\u2022");
     default: break;
     }
-    if (code >= 0x20 && code < 0xE000 && code != 0x7F)
+    if ((code >= 0x20 && code < 0x7F) || (code >= 0x100 && code < 0xE000))
         return QString(QChar(char16_t(code)));
     return QStringLiteral("\u2022");
 }
@@ -292,7 +293,8 @@ void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredPa
                     if (spacing.spaceAfterInches > 0)
                         properties.insert("fo:margin-bottom", spacing.spaceAfterInches);
                     if (!label.isEmpty())
-                        properties.insert("zentrope:list-label", label.toUtf8().constData());
+                        // As a string property: librevenge would read "1." as a number.
+                        properties.insert("zentrope:list-label", librevenge::RVNGPropertyFactory::newStringProp(label.toUtf8().constData()));
                 }
                 open = calls.size();
             }

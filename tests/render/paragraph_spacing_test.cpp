@@ -48,5 +48,21 @@ TEST(ApplyParagraphSpacing, UnmatchedParagraphsKeepTheirSpacing)
     EXPECT_STREQ(matched["zentrope:list-label"]->getStr().cstr(), "IV.");
 }
 
+// Labels that read as numbers stay as they are written.
+TEST(ApplyParagraphSpacing, LabelsKeepTheirText)
+{
+    for (const char* label : {"1.", "10.", "a.", "\u2022"}) {
+        SpooledDocument document;
+        document.startPage(8.5, 11);
+        document.append({DrawingCallKind::OpenParagraph, {}, {}});
+        document.append({DrawingCallKind::InsertText, {}, librevenge::RVNGString("Item")});
+        document.append({DrawingCallKind::CloseParagraph, {}, {}});
+        applyParagraphSpacing(document, {{"Item", {1.0, false, 0, 0}, QString::fromUtf8(label)}});
+        const librevenge::RVNGProperty* shown = document.page(0).calls.front().properties["zentrope:list-label"];
+        ASSERT_NE(shown, nullptr) << label;
+        EXPECT_STREQ(shown->getStr().cstr(), label);
+    }
+}
+
 } // namespace
 } // namespace zentrope::render

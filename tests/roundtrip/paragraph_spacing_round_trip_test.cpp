@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QTemporaryDir>
 
 namespace zentrope::roundtrip {
@@ -126,14 +128,16 @@ TEST(ListRoundTrip, ItemsShowTheirLabelsAndHangTheirText)
         paragraph.list = label;
         return paragraph;
     };
-    const ListLabel roman{1, 0}, bullet{pubformat::listBullet, 0xB7};
+    // 0xDE is an arrow in a symbol font, not the letter Latin-1 has there.
+    const ListLabel roman{1, 0}, bullet{pubformat::listBullet, 0xB7}, decimal{0, 0}, symbol{pubformat::listBullet, 0xDE};
     Document document;
     document.pages.push_back(Page{{TextBox{{1, 1, 5, 3},
                                            {item("First", roman), item("Second", roman), item("Third", roman),
-                                            makeParagraph(TextRun{"Between", "Arial", 12}), item("Dotted", bullet)}}}});
+                                            makeParagraph(TextRun{"Between", "Arial", 12}), item("Dotted", bullet), item("Counted", decimal),
+                                            item("Marked", symbol)}}}});
     const std::vector<PlacedWord> words = convertedWords(document);
     const double left = (1 + 0.04) * 72;
-    for (const auto& [label, text] : {std::pair{"I.", "First"}, {"II.", "Second"}, {"III.", "Third"}, {"\u2022", "Dotted"}}) {
+    for (const auto& [label, text] : {std::pair{"I.", "First"}, {"II.", "Second"}, {"III.", "Third"}, {"\u2022", "Dotted"}, {"1.", "Counted"}}) {
         const PlacedWord shown = findWord(words, label), item = findWord(words, text);
         ASSERT_FALSE(shown.text.empty()) << label;
         ASSERT_FALSE(item.text.empty()) << text;
@@ -142,6 +146,8 @@ TEST(ListRoundTrip, ItemsShowTheirLabelsAndHangTheirText)
         EXPECT_NEAR(shown.bottom, item.bottom, 1) << label;
     }
     EXPECT_NEAR(findWord(words, "Between").left, left, 0.5);
+    EXPECT_TRUE(findWord(words, "\u00DE").text.empty());
+    EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const PlacedWord& word) { return word.text == "\u2022"; }), 2);
 }
 
 } // namespace
