@@ -6,6 +6,7 @@
 #include "render/declared_pages.h"
 #include "render/document_properties.h"
 #include "render/drawing_recorder.h"
+#include "render/inline_objects.h"
 #include "render/main_language.h"
 #include "render/story_frames.h"
 #include "render/whole_compound_file.h"
@@ -103,6 +104,13 @@ std::vector<StoryFrame> storyFramesOf(librevenge::RVNGInputStream& stream)
     return quill ? readStoryFrames(*quill) : std::vector<StoryFrame>{};
 }
 
+// The objects anchored in the stories' text, which libmspub leaves out.
+std::vector<InlineStory> inlineStoriesOf(librevenge::RVNGInputStream& stream)
+{
+    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
+    return contents ? readInlineStories(wholeStream(*contents)) : std::vector<InlineStory>{};
+}
+
 // Tables' cell fills and borders, kept where libmspub does not look.
 void addTableFormattingOf(librevenge::RVNGInputStream& stream, SpooledDocument& document)
 {
@@ -123,7 +131,7 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
         return unsupported;
 
     SpooledDocument document;
-    DrawingRecorder recorder(document, storyFramesOf(*stream));
+    DrawingRecorder recorder(document, storyFramesOf(*stream), inlineStoriesOf(*stream));
     stream->seek(0, librevenge::RVNG_SEEK_SET);
     if (!libmspub::MSPUBDocument::parse(stream.get(), &recorder))
         return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);

@@ -25,11 +25,19 @@ namespace {
 const char* const fallbackFamily = "DejaVu Sans";
 constexpr double fallbackPointSize = 18.0;
 
+// An object anchored in the text takes a no-break space stretched to the
+// object's width; its height sets the line's.
+struct AnchoredObject {
+    int position = 0;
+    double heightInches = 0;
+};
+
 struct Paragraph {
     librevenge::RVNGPropertyList properties;
     QString text;
     QList<QTextLayout::FormatRange> formats;
     QFont lastFont;
+    std::vector<AnchoredObject> objects;
 };
 
 struct PlacedParagraph {
@@ -136,8 +144,9 @@ QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const libreve
     return format;
 }
 
-std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const PageFields& fields, bool hyphenate)
+std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const PageFields& fields, bool hyphenate, std::span<const QSizeF> objects, QPaintDevice* device)
 {
+    std::size_t nextObject = 0;
     std::vector<Paragraph> paragraphs;
     librevenge::RVNGPropertyList span;
     bool open = false;
@@ -180,6 +189,19 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
         }
         paragraph.formats.append(range);
     };
+    auto appendObject = [&](const QSizeF& size) {
+        append(QString(QChar::Nbsp));
+        Paragraph& paragraph = paragraphs.back();
+        QTextLayout::FormatRange& range = paragraph.formats.back();
+        QFont font = range.format.font();
+        font.setUnderline(false);
+        font.setStrikeOut(false);
+        const double spaceWidth = QFontMetricsF(font, device).horizontalAdvance(QChar::Nbsp);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, size.width() * device->logicalDpiX() - spaceWidth);
+        range.format.setFont(font, QTextCharFormat::FontPropertiesAll);
+        range.format.setFontUnderline(false);
+        paragraph.objects.push_back({range.start, size.height()});
+    };
     for (const DrawingCall& call : content) {
         switch (call.kind) {
         case DrawingCallKind::OpenParagraph:
@@ -207,10 +229,17 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
                 text = text.toUpper();
             text.remove(QChar('\r'));
             text.replace(QChar('\n'), QChar::LineSeparator);
-            text = shownText(text, fields);
-            if (hyphenate)
-                text = withHyphenationPoints(text, textValue(span, "fo:language"), textValue(span, "fo:country"));
-            append(text);
+            // Each anchor character stands for the story's next object.
+            const QStringList pieces = text.split(QChar::ObjectReplacementCharacter);
+            for (qsizetype index = 0; index < pieces.size(); ++index) {
+                if (index > 0 && nextObject < objects.size())
+                    appendObject(objects[nextObject++]);
+                QString piece = shownText(pieces[index], fields);
+                if (hyphenate)
+                    piece = withHyphenationPoints(piece, textValue(span, "fo:language"), textValue(span, "fo:country"));
+                if (!piece.isEmpty() || pieces.size() == 1)
+                    append(piece);
+            }
             break;
         }
         case DrawingCallKind::InsertTab:
@@ -328,12 +357,27 @@ double firstBaselineOf(const QTextLayout& layout, const QTextLine& line, double 
     return found ? baseline : baselineOf(layout.font());
 }
 
+// Publisher sets a line that holds an inline object, at single spacing, a
+// fifth taller than its tallest object.
+constexpr double objectLineFactor = 1.2;
+
+// The height the inline objects of line ask for at single spacing; 0
+// without objects.
+double objectLineHeightOf(const Paragraph& paragraph, const QTextLine& line, double dotsPerInch)
+{
+    double height = 0;
+    for (const AnchoredObject& object : paragraph.objects)
+        if (object.position >= line.textStart() && object.position < line.textStart() + line.textLength())
+            height = std::max(height, object.heightInches * dotsPerInch * objectLineFactor);
+    return height;
+}
+
 // The height a line takes at single spacing (the largest of its fonts),
 // scaled by a proportional line height or replaced by a fixed one.
-double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const librevenge::RVNGPropertyList& paragraph, double dotsPerInch)
+double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const Paragraph& paragraph, double dotsPerInch)
 {
     const int start = line.textStart(), end = line.textStart() + line.textLength();
-    double singleHeight = 0;
+    double singleHeight = objectLineHeightOf(paragraph, line, dotsPerInch);
     bool found = false;
     for (const QTextLayout::FormatRange& range : layout.formats()) {
         if (range.start < end && range.start + range.length > start) {
@@ -348,12 +392,12 @@ double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const libr
         const double em = font.pointSizeF() / 72.0 * dotsPerInch;
         singleHeight = isSerifFace(font) ? em : em * naturalEmsOf(font);
     }
-    const librevenge::RVNGProperty* lineHeight = paragraph["fo:line-height"];
+    const librevenge::RVNGProperty* lineHeight = paragraph.properties["fo:line-height"];
     if (!lineHeight)
         return singleHeight;
     if (lineHeight->getUnit() == librevenge::RVNG_PERCENT || lineHeight->getUnit() == librevenge::RVNG_GENERIC)
         return singleHeight * std::clamp(lineHeight->getDouble(), 0.1, 10.0);
-    return lengthInInches(paragraph, "fo:line-height", 0) * dotsPerInch;
+    return lengthInInches(paragraph.properties, "fo:line-height", 0) * dotsPerInch;
 }
 
 } // namespace
@@ -375,15 +419,18 @@ TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
     frame.columnGap = lengthInInches(properties, "fo:column-gap", 0);
     const librevenge::RVNGProperty* hyphenate = properties["zentrope:hyphenate"];
     frame.hyphenate = hyphenate && hyphenate->getInt() != 0;
+    if (const librevenge::RVNGPropertyListVector* objects = properties.child("zentrope:inline-objects"))
+        for (unsigned long index = 0; index < objects->count(); ++index)
+            frame.inlineObjects.emplace_back(lengthInInches((*objects)[index], "svg:width", 0), lengthInInches((*objects)[index], "svg:height", 0));
     return frame;
 }
 
 void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content, const PageFields& fields)
 {
-    std::vector<Paragraph> paragraphs = paragraphsOf(content, fields, frame.hyphenate);
+    QPaintDevice* device = painter.device();
+    std::vector<Paragraph> paragraphs = paragraphsOf(content, fields, frame.hyphenate, frame.inlineObjects, device);
     if (paragraphs.empty())
         return;
-    QPaintDevice* device = painter.device();
     const double dotsPerInch = device->logicalDpiX();
     const double innerWidth = std::max(0.0, frame.bounds.width() - frame.paddingLeft - frame.paddingRight) * dotsPerInch;
     const double innerHeight = std::max(0.0, frame.bounds.height() - frame.paddingTop - frame.paddingBottom) * dotsPerInch;
@@ -413,8 +460,8 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             const double lineIndent = first ? indent : 0;
             line.setLineWidth(std::max(1.0, flow.columnWidth() - marginLeft - marginRight - lineIndent));
-            const double height = lineHeightOf(layout, line, properties, dotsPerInch);
-            const double topHeight = firstBaselineOf(layout, line, dotsPerInch) + line.descent();
+            const double height = lineHeightOf(layout, line, paragraph, dotsPerInch);
+            const double topHeight = std::max(firstBaselineOf(layout, line, dotsPerInch), objectLineHeightOf(paragraph, line, dotsPerInch)) + line.descent();
             const LineSlot slot = flow.place(height, topHeight, line.descent());
             // Extra or missing height goes above the text, as in word processors.
             line.setPosition(QPointF(slot.columnLeft + marginLeft + lineIndent, slot.top + slot.height - line.ascent() - line.descent()));

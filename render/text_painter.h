@@ -8,8 +8,10 @@
 
 #include <QPainter>
 #include <QRectF>
+#include <QSizeF>
 
 #include <span>
+#include <vector>
 
 namespace zentrope::render {
 
@@ -30,6 +32,9 @@ struct TextFrame {
     double columnGap = 0;
     /// Whether words may break at their language's hyphenation points.
     bool hyphenate = false;
+    /// The sizes of the objects anchored in the text (inches), in the order
+    /// of their U+FFFC characters; an anchor without a size is dropped.
+    std::vector<QSizeF> inlineObjects;
 };
 
 /// The frame a startTextObject call describes.
