@@ -5,6 +5,7 @@
 #include <hyphen.h>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdlib>
 #include <map>
@@ -26,25 +27,30 @@ struct DictionaryDeleter {
 using Dictionary = std::unique_ptr<HyphenDict, DictionaryDeleter>;
 
 // The dictionary for language and country (hyph_es_ES.dic, else hyph_es.dic),
-// or null.
+// or null. Debian links most country names to one file; each file is loaded
+// once, as loading a large one (German's) takes seconds.
 HyphenDict* dictionaryFor(const QString& language, const QString& country)
 {
     static std::mutex mutex;
-    static std::map<QString, Dictionary> loaded;
+    static std::map<QString, HyphenDict*> byLanguage;
+    static std::map<QString, Dictionary> byFile;
     const std::lock_guard lock(mutex);
     const QString key = language.toLower() + '_' + country.toUpper();
-    if (const auto found = loaded.find(key); found != loaded.end())
-        return found->second.get();
-    Dictionary dictionary;
+    if (const auto found = byLanguage.find(key); found != byLanguage.end())
+        return found->second;
+    HyphenDict* dictionary = nullptr;
     for (const QString& name : {QString("hyph_%1_%2.dic").arg(language.toLower(), country.toUpper()), QString("hyph_%1.dic").arg(language.toLower())}) {
-        const QString path = dictionaryFolder + name;
-        if (!language.isEmpty() && QFile::exists(path)) {
-            dictionary.reset(hnj_hyphen_load(QFile::encodeName(path).constData()));
-            if (dictionary)
-                break;
-        }
+        const QString file = QFileInfo(dictionaryFolder + name).canonicalFilePath();
+        if (language.isEmpty() || file.isEmpty())
+            continue;
+        auto [loaded, added] = byFile.try_emplace(file);
+        if (added)
+            loaded->second.reset(hnj_hyphen_load(QFile::encodeName(file).constData()));
+        dictionary = loaded->second.get();
+        if (dictionary)
+            break;
     }
-    return loaded.emplace(key, std::move(dictionary)).first->second.get();
+    return byLanguage.emplace(key, dictionary).first->second;
 }
 
 // The positions (in characters from the word's start) after which word may

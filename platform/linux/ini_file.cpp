@@ -144,7 +144,13 @@ Status writeAtomically(const std::string& path, const std::string& contents, Ini
         data += written;
         left -= static_cast<std::size_t>(written);
     }
-    if ((flush && ::fsync(descriptor) != 0) || ::close(descriptor) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    // The descriptor is closed whether or not the flush succeeds.
+    const bool flushed = !flush || ::fsync(descriptor) == 0;
+    const int flushError = errno;
+    const bool closed = ::close(descriptor) == 0;
+    if (!flushed)
+        errno = flushError;
+    if (!flushed || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
         auto reason = std::string(std::strerror(errno));
         ::unlink(temporary.c_str());
         return failure("\"" + path + "\" cannot be written: " + reason + ".");

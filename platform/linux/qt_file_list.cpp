@@ -15,6 +15,15 @@
 namespace zentrope {
 
 static constexpr int itemIdRole = Qt::UserRole + 1;
+// A name's exact bytes: the shown text cannot hold bytes that are not UTF-8,
+// and a file must keep the name it has on disk.
+static constexpr int itemBytesRole = Qt::UserRole + 2;
+
+static void setItemBytes(QTreeWidgetItem& item, const std::string& text)
+{
+    item.setText(0, QString::fromStdString(text));
+    item.setData(0, itemBytesRole, QByteArray::fromStdString(text));
+}
 
 int twipsToPixels(int twips)
 {
@@ -33,7 +42,11 @@ static std::optional<std::vector<std::string>> droppedPaths(const QMimeData* dat
     for (const auto& url : data->urls()) {
         if (!url.isLocalFile())
             return std::nullopt;
-        paths.push_back(url.toLocalFile().toStdString());
+        // The encoded path keeps bytes that are not UTF-8; toLocalFile would not.
+        if (url.host().isEmpty())
+            paths.push_back(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString());
+        else
+            paths.push_back(url.toLocalFile().toStdString());
     }
     if (paths.empty())
         return std::nullopt;
@@ -69,19 +82,19 @@ QTreeWidgetItem* QtFileList::itemAtPosition(int position) const
 std::string QtFileList::itemText(int position) const
 {
     auto* item = itemAtPosition(position);
-    return item ? item->text(0).toStdString() : std::string();
+    return item ? item->data(0, itemBytesRole).toByteArray().toStdString() : std::string();
 }
 
 void QtFileList::setItemText(int position, const std::string& text)
 {
     if (auto* item = itemAtPosition(position))
-        item->setText(0, QString::fromStdString(text));
+        setItemBytes(*item, text);
 }
 
 void QtFileList::append(const std::string& text)
 {
     auto* item = new QTreeWidgetItem(this);
-    item->setText(0, QString::fromStdString(text));
+    setItemBytes(*item, text);
     item->setData(0, itemIdRole, QVariant::fromValue<qulonglong>(m_nextItemId++));
 }
 

@@ -91,6 +91,22 @@ TEST_F(ListCommands, DroppedFilesAndFoldersAreAppendedInOrder)
     EXPECT_EQ(items().size(), 3u);
 }
 
+TEST_F(ListCommands, NamesThatAreNotUtf8KeepTheirBytesScannedOrDropped)
+{
+    const std::string name = tree + "/caf\xE9.pub";
+    test_support::writeFile(name, "x");
+    fake.dialogs.inputAnswers.push_back("pub");
+    fake.dialogs.chosenFolders.push_back(tree);
+    QTest::mouseClick(window.pushButton(PushButton::AddFolder), Qt::LeftButton);
+    EXPECT_EQ(items(), (std::vector<std::string> {tree + "/a.pub", name, tree + "/sub/b.PUB"}));
+
+    window.fileList().clear();
+    QMimeData files;
+    files.setUrls({QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(name).toPercentEncoding("/"))});
+    drop(files);
+    EXPECT_EQ(items(), (std::vector<std::string> {name}));
+}
+
 TEST_F(ListCommands, ShiftDeleteRemovesAndAMouseDragReorders)
 {
     for (const char* text : {"A", "B", "C"})
