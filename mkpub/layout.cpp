@@ -63,6 +63,7 @@ Layout layOut(const Document& document)
             layout.shapes.push_back(shape);
         }
     }
+    layout.normalStyle = document.normalStyle;
     layout.sequenceNumberCount = numbers.count();
     return layout;
 }
