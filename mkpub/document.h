@@ -176,22 +176,13 @@ struct Properties {
     int codePage = 1200;
 };
 
-/// The Normal paragraph style's spacing, which every paragraph (none names
-/// a style or sets a spacing of its own) takes.
-struct NormalStyle {
-    double lineSpacing = 1.0; ///< in lines (single spacing: 1)
-    double spaceAfterPoints = 0;
-};
-
 /// A document: every page has the same size, in inches. With properties,
-/// the file holds both property-set streams; without a Normal style, its
-/// style sheet is empty.
+/// the file holds both property-set streams.
 struct Document {
     double widthInches = 8.5;
     double heightInches = 11;
     std::vector<Page> pages;
     std::optional<Properties> properties;
-    std::optional<NormalStyle> normalStyle = {};
 };
 
 /// Run text standing for the number of the page the run is printed on.

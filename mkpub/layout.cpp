@@ -63,7 +63,6 @@ Layout layOut(const Document& document)
             layout.shapes.push_back(shape);
         }
     }
-    layout.normalStyle = document.normalStyle;
     layout.sequenceNumberCount = numbers.count();
     return layout;
 }

@@ -34,7 +34,6 @@ struct Layout {
     std::vector<PlacedShape> shapes;
     std::vector<Story> stories;
     std::vector<const Picture*> pictures;
-    std::optional<NormalStyle> normalStyle;
     /// Sequence numbers run from 0 to this count minus one.
     std::uint32_t sequenceNumberCount = 0;
 };

@@ -3,7 +3,7 @@
 //   STRS  each story's length in characters;  SYID  each story's id
 //   FDPC  character styles and FDPP paragraph styles: where each run or
 //         paragraph ends (a byte offset in this stream) and its properties
-//   STSH  style sheets (empty, or the second holding the Normal style)
+//   STSH  style sheets (written empty; the reader reads the second one)
 //   FONT  font names;  PL  text colours;  TCD  where a table's cells end
 //   MCLD  how each text box's story is set (pubformat/quill.h): its
 //         hyphenation and its frame's size
@@ -13,11 +13,9 @@
 #include "mkpub/record_writer.h"
 #include "mkpub/text_encoding.h"
 #include "mkpub/units.h"
-#include "pubformat/contents.h"
 #include "pubformat/quill.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 namespace zentrope::mkpub {
@@ -208,7 +206,7 @@ private:
         std::vector<NamedChunk> chunks;
         chunks.push_back({"TEXT", 0, textChunk()});
         chunks.push_back({"STSH", 0, styleSheetChunk()});
-        chunks.push_back({"STSH", 1, m_layout.normalStyle ? styleSheetChunk(*m_layout.normalStyle) : styleSheetChunk()});
+        chunks.push_back({"STSH", 1, styleSheetChunk()});
         const std::size_t paragraphTables = tableCount(m_paragraphEnds.size());
         const std::size_t characterTables = tableCount(m_runEnds.size());
         const std::size_t firstStyleTable = chunks.size();
@@ -326,32 +324,6 @@ private:
         out.writeU32(0);
         out.writeU32(0); // no styles
         out.writeZeros(12);
-        return out.take();
-    }
-
-    // A character style without properties, then the Normal paragraph style.
-    static std::vector<std::uint8_t> styleSheetChunk(const NormalStyle& normal)
-    {
-        ByteWriter out;
-        out.writeU32(0);
-        out.writeU32(2);
-        out.writeZeros(pubformat::styleOffsetsPosition - out.size());
-        const std::size_t offsets = out.size();
-        out.writeZeros(2 * 4);
-        for (std::size_t element = 0; element < 2; ++element) {
-            out.patchU32(offsets + 4 * element, static_cast<std::uint32_t>(out.size() - pubformat::styleOffsetsPosition));
-            out.writeU16(0);
-            RecordWriter records(out);
-            std::size_t length = out.beginLength();
-            if (element == pubformat::normalParagraphStyleElement) {
-                records.writeU32Record(pubformat::paragraphSpaceAfter, static_cast<std::uint32_t>(pointsToEmu(normal.spaceAfterPoints)));
-                // A multiple of four, so that the two low bits say the unit.
-                const double atNinetySixPoints = normal.lineSpacing * pubformat::emuPerInch * 96.0 / 72.0;
-                records.writeU32Record(pubformat::paragraphLineSpacing,
-                                       4 * static_cast<std::uint32_t>(std::lround(atNinetySixPoints / 4)) + pubformat::lineSpacingInLines);
-            }
-            out.endLength(length);
-        }
         return out.take();
     }
 

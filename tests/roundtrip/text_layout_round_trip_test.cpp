@@ -1,8 +1,7 @@
 // Round trips of text layout as Publisher sets it: a text box's columns are
 // filled one after the other, a page-number field shows the page's number,
-// control characters take no room and draw nothing, an object anchored in
-// the text takes its room in the line flow, and paragraphs that set no
-// spacing take the Normal style's.
+// control characters take no room and draw nothing, and an object anchored
+// in the text takes its room in the line flow.
 #include "tests/roundtrip/conversion.h"
 #include "tests/roundtrip/pdf_reading.h"
 
@@ -162,41 +161,6 @@ TEST(TextLayoutRoundTrip, TextAfterAnInlineObjectStartsBelowIt)
         const double gap = after->top - before->bottom;
         EXPECT_GT(gap, objectPoints) << "page " << page;
         EXPECT_LT(gap, 1.2 * objectPoints + 4) << "page " << page;
-    }
-}
-
-// Paragraphs that name no style and set no spacing of their own are spaced
-// as the Normal style says: its space after between them, its line spacing
-// for their lines. The gap from one paragraph's top to the next one's, in
-// documents whose Normal style differs only there.
-TEST(TextLayoutRoundTrip, ParagraphsTakeTheNormalStylesSpacing)
-{
-    struct SpacingCase {
-        std::optional<NormalStyle> normal;
-        double extraPoints; // the gap beyond a single-spaced 12 pt line
-    };
-    const SpacingCase cases[] = {
-        {std::nullopt, 0},
-        {NormalStyle{1.0, 18}, 18},
-        {NormalStyle{2.0, 0}, -1}, // a second line's height: checked as twice the first case's
-    };
-    double singleGap = 0;
-    for (const SpacingCase& spacing : cases) {
-        Document document;
-        document.normalStyle = spacing.normal;
-        document.pages.push_back(
-            Page{{TextBox{{1, 1, 4, 3}, {makeParagraph({"First", "Arial", 12}), makeParagraph({"Second", "Arial", 12})}}}});
-        const std::vector<PlacedWord> words = convertedWords(document);
-        ASSERT_EQ(words.size(), 2U);
-        const double gap = words[1].top - words[0].top;
-        if (!spacing.normal) {
-            singleGap = gap;
-            EXPECT_NEAR(gap, 12 * 1.15, 2) << "single spacing";
-        } else if (spacing.extraPoints >= 0) {
-            EXPECT_NEAR(gap, singleGap + spacing.extraPoints, 0.5);
-        } else {
-            EXPECT_NEAR(gap, 2 * singleGap, 1);
-        }
     }
 }
 
