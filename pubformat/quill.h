@@ -42,43 +42,4 @@ inline constexpr unsigned char frameWidth = 0x04;
 inline constexpr unsigned char frameHeight = 0x05;
 inline constexpr unsigned char u32Type = 0x22;
 
-/// The text chunk: every story's UTF-16 text, one after the other.
-inline constexpr char textChunkName[] = "TEXT";
-
-/// Story lengths: a 32-bit count n, a 32-bit distance from its own position
-/// to the lengths, then n 32-bit lengths in characters, in the text's order.
-inline constexpr char storyLengthsChunkName[] = "STRS";
-
-/// Story ids: a 32-bit spare, a 32-bit count n and n 32-bit ids, in the
-/// text's order (the ids the Contents stream's shapes name).
-inline constexpr char storyIdsChunkName[] = "SYID";
-
-/// Paragraph properties: a 16-bit count n, 6 spare bytes, n 32-bit stream
-/// offsets where each paragraph's text ends, then n 16-bit offsets from the
-/// chunk's start to each paragraph's properties (a 32-bit length counting
-/// itself, then records). The stream has several such chunks.
-inline constexpr char paragraphPropertiesChunkName[] = "FDPP";
-inline constexpr std::size_t paragraphCountSize = 2;
-inline constexpr std::size_t paragraphTableGap = 6;
-
-/// Style sheets. The second one holds the document's styles: a 32-bit spare,
-/// a 32-bit count n, 12 spare bytes, n 32-bit offsets from 20 bytes past the
-/// chunk's start; at each a 16-bit spare and a property block. Character and
-/// paragraph styles alternate; the first paragraph style (element 1) is the
-/// Normal style a paragraph that names no style takes its settings from.
-inline constexpr char styleSheetChunkName[] = "STSH";
-inline constexpr std::size_t styleOffsetsPosition = 20;
-inline constexpr std::size_t normalParagraphStyleElement = 1;
-
-/// Paragraph property records.
-inline constexpr unsigned char paragraphStyle = 0x19;
-inline constexpr unsigned char paragraphSpaceBefore = 0x12; // EMU
-inline constexpr unsigned char paragraphSpaceAfter = 0x13;  // EMU
-/// Line spacing: with bit 0 set, eighths of an EMU (a fixed height); with
-/// bit 1 set, the line's height in EMU at a 96 pt font, 1218176 being
-/// single spacing (both as libmspub reads them).
-inline constexpr unsigned char paragraphLineSpacing = 0x34;
-inline constexpr std::uint32_t lineSpacingInPoints = 1;
-inline constexpr std::uint32_t lineSpacingInLines = 2;
-
 } // namespace zentrope::pubformat

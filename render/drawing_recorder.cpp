@@ -14,9 +14,9 @@ void DrawingRecorder::startTextObject(const librevenge::RVNGPropertyList& proper
 {
     librevenge::RVNGPropertyList marked(properties);
     const double width = lengthInInches(properties, "svg:width", 0), height = lengthInInches(properties, "svg:height", 0);
-    if (isHyphenated(m_stories.frames, width, height))
+    if (isHyphenated(m_storyFrames, width, height))
         marked.insert("zentrope:hyphenate", true);
-    const std::vector<InlineObjectSize> objects = inlineObjectsOf(m_stories.inlineStories, width, height);
+    const std::vector<InlineObjectSize> objects = inlineObjectsOf(m_inlineStories, width, height);
     if (!objects.empty()) {
         librevenge::RVNGPropertyListVector sizes;
         for (const InlineObjectSize& object : objects) {
@@ -28,26 +28,6 @@ void DrawingRecorder::startTextObject(const librevenge::RVNGPropertyList& proper
         marked.insert("zentrope:inline-objects", sizes);
     }
     record(DrawingCallKind::StartTextObject, marked);
-    m_paragraphs = m_stories.paragraphStyles ? paragraphsOfBox(*m_stories.paragraphStyles, m_stories.boxes, width, height) : nullptr;
-    m_nextParagraph = 0;
-}
-
-void DrawingRecorder::endTextObject()
-{
-    record(DrawingCallKind::EndTextObject);
-    m_paragraphs = nullptr;
-}
-
-void DrawingRecorder::openParagraphLike(DrawingCallKind kind, const librevenge::RVNGPropertyList& properties)
-{
-    // Paragraphs beyond the story's count mean the tie is wrong: none is changed.
-    if (!m_paragraphs || m_nextParagraph >= m_paragraphs->size()) {
-        record(kind, properties);
-        return;
-    }
-    librevenge::RVNGPropertyList spaced(properties);
-    addNormalSpacing(spaced, (*m_paragraphs)[m_nextParagraph++], m_stories.paragraphStyles->normal);
-    record(kind, spaced);
 }
 
 void DrawingRecorder::defineEmbeddedFont(const librevenge::RVNGPropertyList& properties)

@@ -4,7 +4,6 @@
 
 #include "render/spooled_document.h"
 #include "render/inline_objects.h"
-#include "render/paragraph_styles.h"
 #include "render/story_frames.h"
 
 #include <librevenge/librevenge.h>
@@ -17,20 +16,11 @@ namespace zentrope::render {
 /// "zentrope:hyphenate" when storyFrames say its story is hyphenated, and
 /// given "zentrope:inline-objects" (each object's svg:width and svg:height,
 /// in the order of its U+FFFC characters) when inlineStories tie it to a
-/// story with objects anchored in its text. The paragraphs of a text object
-/// whose story paragraphStyles tie to it by its size get the Normal style's
-/// spacings they neither set nor take from a named style.
-struct StoryFacts {
-    std::vector<StoryFrame> frames;
-    std::vector<InlineStory> inlineStories;
-    std::optional<ParagraphStyles> paragraphStyles;
-    std::map<std::uint32_t, BoxSize> boxes;
-};
-
+/// story with objects anchored in its text.
 class DrawingRecorder final : public librevenge::RVNGDrawingInterface {
 public:
-    explicit DrawingRecorder(SpooledDocument& document, StoryFacts stories = {})
-        : m_document(document), m_stories(std::move(stories)) {}
+    explicit DrawingRecorder(SpooledDocument& document, std::vector<StoryFrame> storyFrames = {}, std::vector<InlineStory> inlineStories = {})
+        : m_document(document), m_storyFrames(std::move(storyFrames)), m_inlineStories(std::move(inlineStories)) {}
 
     void startDocument(const librevenge::RVNGPropertyList&) override {}
     void endDocument() override {}
@@ -55,7 +45,7 @@ public:
     void drawGraphicObject(const librevenge::RVNGPropertyList& properties) override { record(DrawingCallKind::DrawGraphicObject, properties); }
     void drawConnector(const librevenge::RVNGPropertyList& properties) override { record(DrawingCallKind::DrawConnector, properties); }
     void startTextObject(const librevenge::RVNGPropertyList& properties) override;
-    void endTextObject() override;
+    void endTextObject() override { record(DrawingCallKind::EndTextObject); }
     void startTableObject(const librevenge::RVNGPropertyList& properties) override { record(DrawingCallKind::StartTableObject, properties); }
     void openTableRow(const librevenge::RVNGPropertyList& properties) override { record(DrawingCallKind::OpenTableRow, properties); }
     void closeTableRow() override { record(DrawingCallKind::CloseTableRow); }
@@ -72,10 +62,10 @@ public:
     void openUnorderedListLevel(const librevenge::RVNGPropertyList&) override {}
     void closeOrderedListLevel() override {}
     void closeUnorderedListLevel() override {}
-    void openListElement(const librevenge::RVNGPropertyList& properties) override { openParagraphLike(DrawingCallKind::OpenListElement, properties); }
+    void openListElement(const librevenge::RVNGPropertyList& properties) override { record(DrawingCallKind::OpenListElement, properties); }
     void closeListElement() override { record(DrawingCallKind::CloseListElement); }
     void defineParagraphStyle(const librevenge::RVNGPropertyList&) override {}
-    void openParagraph(const librevenge::RVNGPropertyList& properties) override { openParagraphLike(DrawingCallKind::OpenParagraph, properties); }
+    void openParagraph(const librevenge::RVNGPropertyList& properties) override { record(DrawingCallKind::OpenParagraph, properties); }
     void closeParagraph() override { record(DrawingCallKind::CloseParagraph); }
     void defineCharacterStyle(const librevenge::RVNGPropertyList&) override {}
     void openSpan(const librevenge::RVNGPropertyList& properties) override { record(DrawingCallKind::OpenSpan, properties); }
@@ -85,14 +75,10 @@ public:
 
 private:
     void record(DrawingCallKind kind, const librevenge::RVNGPropertyList& properties = {});
-    void openParagraphLike(DrawingCallKind kind, const librevenge::RVNGPropertyList& properties);
 
     SpooledDocument& m_document;
-    StoryFacts m_stories;
-    /// The paragraphs of the story of the text object being recorded, and
-    /// the next one's index.
-    const std::vector<ParagraphSettings>* m_paragraphs = nullptr;
-    std::size_t m_nextParagraph = 0;
+    std::vector<StoryFrame> m_storyFrames;
+    std::vector<InlineStory> m_inlineStories;
     int m_masterPageDepth = 0;
 };
 

@@ -2,8 +2,8 @@
 #include "render/inline_objects.h"
 
 #include "pubformat/contents.h"
-#include "render/story_boxes.h"
 
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -11,6 +11,34 @@ namespace zentrope::render {
 namespace {
 
 using namespace pubformat;
+
+// Sizes agree within a hundredth of an inch (Publisher rounds its EMU).
+constexpr double sizeTolerance = 0.01;
+
+struct ShapeFacts {
+    std::optional<std::uint32_t> story;
+    double widthInches = 0;
+    double heightInches = 0;
+};
+
+std::optional<ShapeFacts> shapeFactsAt(const Bytes& bytes, std::uint32_t offset)
+{
+    const auto records = chunkRecords(bytes, offset);
+    if (!records)
+        return std::nullopt;
+    ShapeFacts facts;
+    for (const Record& record : *records) {
+        if (!holdsNumber(record))
+            continue;
+        if (record.id == id::shapeStory)
+            facts.story = record.value;
+        else if (record.id == id::shapeWidth)
+            facts.widthInches = record.value / emuPerInch;
+        else if (record.id == id::shapeHeight)
+            facts.heightInches = record.value / emuPerInch;
+    }
+    return facts;
+}
 
 struct Entry {
     std::uint32_t story = 0;
@@ -67,24 +95,28 @@ std::optional<std::vector<InlineStory>> parseInlineStories(const Bytes& bytes)
             const auto found = directory->chunks.find(entry.shape);
             if (found == directory->chunks.end())
                 return std::nullopt;
-            const auto shape = shapeStoryAt(bytes, found->second.offset);
+            const auto shape = shapeFactsAt(bytes, found->second.offset);
             if (!shape)
                 return std::nullopt;
-            byStory[entry.story].objects.push_back({shape->size.widthInches, shape->size.heightInches});
+            byStory[entry.story].objects.push_back({shape->widthInches, shape->heightInches});
         }
     }
     if (byStory.empty())
         return std::vector<InlineStory>{};
     // The box that shows a story names it; an inline object's own shape
     // names its own story, never the one it stands in.
-    const auto boxes = readStoryBoxes(bytes);
-    if (!boxes)
-        return std::nullopt;
-    for (auto& [story, objects] : byStory) {
-        const auto box = boxes->find(story);
-        if (box != boxes->end()) {
-            objects.boxWidthInches = box->second.widthInches;
-            objects.boxHeightInches = box->second.heightInches;
+    for (const auto& [sequence, chunk] : directory->chunks) {
+        if (chunk.type != ShapeChunk)
+            continue;
+        const auto shape = shapeFactsAt(bytes, chunk.offset);
+        if (!shape)
+            return std::nullopt;
+        if (!shape->story)
+            continue;
+        const auto story = byStory.find(*shape->story);
+        if (story != byStory.end() && story->second.boxWidthInches == 0) {
+            story->second.boxWidthInches = shape->widthInches;
+            story->second.boxHeightInches = shape->heightInches;
         }
     }
     std::vector<InlineStory> stories;
@@ -104,7 +136,7 @@ std::vector<InlineObjectSize> inlineObjectsOf(const std::vector<InlineStory>& st
 {
     const InlineStory* match = nullptr;
     for (const InlineStory& story : stories) {
-        if (!sameSize({story.boxWidthInches, story.boxHeightInches}, widthInches, heightInches))
+        if (std::abs(story.boxWidthInches - widthInches) > sizeTolerance || std::abs(story.boxHeightInches - heightInches) > sizeTolerance)
             continue;
         if (match)
             return {};

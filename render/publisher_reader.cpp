@@ -8,8 +8,6 @@
 #include "render/drawing_recorder.h"
 #include "render/inline_objects.h"
 #include "render/main_language.h"
-#include "render/paragraph_styles.h"
-#include "render/story_boxes.h"
 #include "render/story_frames.h"
 #include "render/whole_compound_file.h"
 #include "render/pdf_printer.h"
@@ -106,23 +104,11 @@ std::vector<StoryFrame> storyFramesOf(librevenge::RVNGInputStream& stream)
     return quill ? readStoryFrames(*quill) : std::vector<StoryFrame>{};
 }
 
-// What libmspub leaves out of the stories: the objects anchored in their
-// text, and the Normal style's spacing of paragraphs that name no style.
-StoryFacts storyFactsOf(librevenge::RVNGInputStream& stream)
+// The objects anchored in the stories' text, which libmspub leaves out.
+std::vector<InlineStory> inlineStoriesOf(librevenge::RVNGInputStream& stream)
 {
-    StoryFacts facts{storyFramesOf(stream), {}, {}, {}};
     const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
-    if (!contents)
-        return facts;
-    const Bytes contentsBytes = wholeStream(*contents);
-    facts.inlineStories = readInlineStories(contentsBytes);
-    const std::unique_ptr<librevenge::RVNGInputStream> quill(stream.getSubStreamByName(pubformat::quillStreamName));
-    auto boxes = readStoryBoxes(contentsBytes);
-    if (quill && boxes) {
-        facts.paragraphStyles = readParagraphStyles(wholeStream(*quill));
-        facts.boxes = std::move(*boxes);
-    }
-    return facts;
+    return contents ? readInlineStories(wholeStream(*contents)) : std::vector<InlineStory>{};
 }
 
 // Tables' cell fills and borders, kept where libmspub does not look.
@@ -145,7 +131,7 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
         return unsupported;
 
     SpooledDocument document;
-    DrawingRecorder recorder(document, storyFactsOf(*stream));
+    DrawingRecorder recorder(document, storyFramesOf(*stream), inlineStoriesOf(*stream));
     stream->seek(0, librevenge::RVNG_SEEK_SET);
     if (!libmspub::MSPUBDocument::parse(stream.get(), &recorder))
         return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);

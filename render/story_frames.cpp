@@ -4,10 +4,11 @@
 #include "pubformat/contents.h"
 #include "pubformat/quill.h"
 #include "render/publisher_records.h"
-#include "render/quill_index.h"
 
 #include <cmath>
+#include <cstring>
 #include <optional>
+#include <set>
 
 namespace zentrope::render {
 namespace {
@@ -24,12 +25,26 @@ struct ChunkSpan {
 
 std::optional<ChunkSpan> findChunk(const Bytes& bytes, const char* name)
 {
-    const auto chunks = readQuillIndex(bytes);
-    if (!chunks)
-        return std::nullopt;
-    for (const QuillChunk& chunk : *chunks)
-        if (chunk.name == name)
-            return ChunkSpan{chunk.offset, chunk.length};
+    std::set<std::size_t> visited;
+    for (std::size_t block = quillIndexOffset; block != quillNoNextBlock;) {
+        if (!visited.insert(block).second || block > bytes.size() || bytes.size() - block < quillIndexBlockHeaderSize)
+            return std::nullopt;
+        const std::size_t count = std::size_t(bytes[block + 2]) | std::size_t(bytes[block + 3]) << 8;
+        const std::size_t next = u32At(bytes, block + 4);
+        const std::size_t first = block + quillIndexBlockHeaderSize;
+        if ((bytes.size() - first) / quillIndexEntrySize < count)
+            return std::nullopt;
+        for (std::size_t index = 0; index < count; ++index) {
+            const std::size_t entry = first + index * quillIndexEntrySize;
+            if (std::memcmp(&bytes[entry + quillEntryNamePosition], name, 4) != 0)
+                continue;
+            const ChunkSpan span{u32At(bytes, entry + quillEntryOffsetPosition), u32At(bytes, entry + quillEntryLengthPosition)};
+            if (span.offset > bytes.size() || span.length > bytes.size() - span.offset)
+                return std::nullopt;
+            return span;
+        }
+        block = next;
+    }
     return std::nullopt;
 }
 
