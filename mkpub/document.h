@@ -3,6 +3,8 @@
 // benchmark documents need. writer.h turns it into a .pub file.
 #pragma once
 
+#include "pubformat/quill.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,9 +53,32 @@ struct Run {
     std::uint32_t localeId = 0x0409;
 };
 
+/// How a paragraph is spaced: its line spacing in lines (1: single, the
+/// face's own line height) and the space before and after it in points.
+/// What a paragraph leaves unset, the document's default paragraph style
+/// gives.
+struct ParagraphSpacing {
+    std::optional<double> lines;
+    std::optional<double> beforePoints;
+    std::optional<double> afterPoints;
+};
+
+/// A list item's label: a bullet, whose character is a Symbol-font code,
+/// or a number in one of Word's numbering formats (pubformat/quill.h).
+struct ListLabel {
+    std::uint32_t numbering = pubformat::listBullet;
+    std::uint32_t bullet = 0xB7;
+};
+
 struct Paragraph {
     std::vector<Run> runs;
     Alignment alignment = Alignment::Left;
+    ParagraphSpacing spacing{};
+    /// The left indent of every line, and the first line's indent from it
+    /// (negative: a hanging indent), in points.
+    double leftIndentPoints = 0;
+    double firstLineIndentPoints = 0;
+    std::optional<ListLabel> list{};
 };
 
 /// A solid line, or dashes four widths long with gaps of three.
@@ -183,6 +208,8 @@ struct Document {
     double heightInches = 11;
     std::vector<Page> pages;
     std::optional<Properties> properties;
+    /// The spacing of the paragraph style that paragraphs fall back to.
+    ParagraphSpacing defaultSpacing{};
 };
 
 /// Run text standing for the number of the page the run is printed on.

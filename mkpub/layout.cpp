@@ -31,6 +31,7 @@ private:
 Layout layOut(const Document& document)
 {
     Layout layout;
+    layout.defaultSpacing = document.defaultSpacing;
     SequenceNumbers numbers;
     layout.documentSequenceNumber = numbers.next();
     for (std::size_t page = 0; page < document.pages.size(); ++page)

@@ -34,6 +34,7 @@ struct Layout {
     std::vector<PlacedShape> shapes;
     std::vector<Story> stories;
     std::vector<const Picture*> pictures;
+    ParagraphSpacing defaultSpacing;
     /// Sequence numbers run from 0 to this count minus one.
     std::uint32_t sequenceNumberCount = 0;
 };

@@ -3,7 +3,8 @@
 //   STRS  each story's length in characters;  SYID  each story's id
 //   FDPC  character styles and FDPP paragraph styles: where each run or
 //         paragraph ends (a byte offset in this stream) and its properties
-//   STSH  style sheets (written empty; the reader reads the second one)
+//   STSH  style sheets; the second holds the default paragraph style's
+//         spacing when the document sets one
 //   FONT  font names;  PL  text colours;  TCD  where a table's cells end
 //   MCLD  how each text box's story is set (pubformat/quill.h): its
 //         hyphenation and its frame's size
@@ -16,6 +17,7 @@
 #include "pubformat/quill.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace zentrope::mkpub {
@@ -44,6 +46,7 @@ struct StyledEnd {
     std::uint32_t endByte = 0; // in the TEXT chunk, exclusive
     CharacterStyle character;
     Alignment alignment = Alignment::Left;
+    const Paragraph* paragraph = nullptr; // for a paragraph's end
 };
 
 struct NamedChunk {
@@ -100,11 +103,33 @@ void writeCharacterStyle(ByteWriter& out, const CharacterStyle& style)
     out.endLength(length);
 }
 
-void writeParagraphStyle(ByteWriter& out, Alignment alignment)
+void writeSpacing(RecordWriter& records, const ParagraphSpacing& spacing)
+{
+    if (spacing.lines)
+        records.writeU32Record(pubformat::paragraphLineSpacing, static_cast<std::uint32_t>(std::lround(*spacing.lines * pubformat::singleLineSpacing)) + 2);
+    if (spacing.beforePoints)
+        records.writeU32Record(pubformat::paragraphSpaceBefore, static_cast<std::uint32_t>(pointsToEmu(*spacing.beforePoints)));
+    if (spacing.afterPoints)
+        records.writeU32Record(pubformat::paragraphSpaceAfter, static_cast<std::uint32_t>(pointsToEmu(*spacing.afterPoints)));
+}
+
+void writeParagraphStyle(ByteWriter& out, const Paragraph& paragraph)
 {
     RecordWriter records(out);
     std::size_t length = out.beginLength();
-    records.writeU32Record(0x04, alignmentNumber(alignment));
+    records.writeU32Record(0x04, alignmentNumber(paragraph.alignment));
+    writeSpacing(records, paragraph.spacing);
+    if (paragraph.firstLineIndentPoints != 0)
+        records.writeU32Record(pubformat::paragraphFirstLineIndent, static_cast<std::uint32_t>(pointsToEmu(paragraph.firstLineIndentPoints)));
+    if (paragraph.leftIndentPoints != 0)
+        records.writeU32Record(pubformat::paragraphLeftIndent, static_cast<std::uint32_t>(pointsToEmu(paragraph.leftIndentPoints)));
+    if (paragraph.list) {
+        const std::size_t list = records.beginContainer(pubformat::paragraphList);
+        records.writeU32Record(pubformat::listNumbering, paragraph.list->numbering);
+        if (paragraph.list->numbering == pubformat::listBullet)
+            records.writeU32Record(pubformat::listBulletCharacter, paragraph.list->bullet);
+        records.endContainer(list);
+    }
     out.endLength(length);
 }
 
@@ -177,13 +202,13 @@ private:
             m_text += toUtf16(run->text);
             if (run == runs.back())
                 m_text += u'\r';
-            m_runEnds.push_back(StyledEnd{textBytes(), characterStyleOf(*run), paragraph.alignment});
+            m_runEnds.push_back(StyledEnd{textBytes(), characterStyleOf(*run), paragraph.alignment, nullptr});
         }
         if (runs.empty()) {
             m_text += u'\r';
-            m_runEnds.push_back(StyledEnd{textBytes(), characterStyleOf(lastRun), paragraph.alignment});
+            m_runEnds.push_back(StyledEnd{textBytes(), characterStyleOf(lastRun), paragraph.alignment, nullptr});
         }
-        m_paragraphEnds.push_back(StyledEnd{textBytes(), {}, paragraph.alignment});
+        m_paragraphEnds.push_back(StyledEnd{textBytes(), {}, paragraph.alignment, &paragraph});
     }
 
     std::uint32_t textBytes() const { return static_cast<std::uint32_t>(2 * m_text.size()); }
@@ -205,8 +230,9 @@ private:
     {
         std::vector<NamedChunk> chunks;
         chunks.push_back({"TEXT", 0, textChunk()});
-        chunks.push_back({"STSH", 0, styleSheetChunk()});
-        chunks.push_back({"STSH", 1, styleSheetChunk()});
+        chunks.push_back({"STSH", 0, emptyStyleSheetChunk()});
+        const ParagraphSpacing& spacing = m_layout.defaultSpacing;
+        chunks.push_back({"STSH", 1, spacing.lines || spacing.beforePoints || spacing.afterPoints ? styleSheetChunk(spacing) : emptyStyleSheetChunk()});
         const std::size_t paragraphTables = tableCount(m_paragraphEnds.size());
         const std::size_t characterTables = tableCount(m_runEnds.size());
         const std::size_t firstStyleTable = chunks.size();
@@ -230,7 +256,7 @@ private:
             const std::size_t first = table * entriesPerStyleTable;
             chunks[firstStyleTable + table] = {"FDPP", static_cast<std::uint16_t>(table),
                 makeStyleTable(m_paragraphEnds, first, std::min(entriesPerStyleTable, m_paragraphEnds.size() - first), textOffset,
-                               [](ByteWriter& out, const StyledEnd& end) { writeParagraphStyle(out, end.alignment); })};
+                               [](ByteWriter& out, const StyledEnd& end) { writeParagraphStyle(out, *end.paragraph); })};
         }
         for (std::size_t table = 0; table < characterTables; ++table) {
             const std::size_t first = table * entriesPerStyleTable;
@@ -318,12 +344,34 @@ private:
         return out.take();
     }
 
-    static std::vector<std::uint8_t> styleSheetChunk()
+    static std::vector<std::uint8_t> emptyStyleSheetChunk()
     {
         ByteWriter out;
         out.writeU32(0);
         out.writeU32(0); // no styles
         out.writeZeros(12);
+        return out.take();
+    }
+
+    // One style: an empty character element and a paragraph element with
+    // the spacing.
+    static std::vector<std::uint8_t> styleSheetChunk(const ParagraphSpacing& spacing)
+    {
+        ByteWriter out;
+        out.writeU32(0);
+        out.writeU32(2);
+        out.writeZeros(12);
+        const std::size_t offsets = out.size();
+        out.writeZeros(8);
+        for (std::size_t element = 0; element < 2; ++element) {
+            out.patchU32(offsets + 4 * element, static_cast<std::uint32_t>(out.size() - pubformat::styleSheetTableStart));
+            out.writeU16(0);
+            RecordWriter records(out);
+            const std::size_t length = out.beginLength();
+            if (element == 1)
+                writeSpacing(records, spacing);
+            out.endLength(length);
+        }
         return out.take();
     }
 

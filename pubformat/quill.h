@@ -42,4 +42,47 @@ inline constexpr unsigned char frameWidth = 0x04;
 inline constexpr unsigned char frameHeight = 0x05;
 inline constexpr unsigned char u32Type = 0x22;
 
+/// The text of every story, one after the other, in UTF-16.
+inline constexpr char textChunkName[] = "TEXT";
+
+/// Paragraph property runs: a 16-bit count n, six spare bytes, n 32-bit
+/// ends (the stream offset just past each run's last text byte) and n
+/// 16-bit offsets, from the chunk's start, of each run's properties (a
+/// 32-bit length counting itself, then records); offset 0: none.
+inline constexpr char paragraphRunsChunkName[] = "FDPP";
+
+/// Style sheets; the second holds the styles: a 32-bit spare, a 32-bit
+/// count n, twelve spare bytes, then n 32-bit offsets (from the chunk's
+/// start plus styleSheetTableStart) of the elements, each a 16-bit spare and
+/// properties as above: a character and a paragraph element per style, the
+/// style of index 0 being the one paragraphs fall back to.
+inline constexpr char styleSheetChunkName[] = "STSH";
+inline constexpr std::size_t styleSheetTableStart = 20;
+
+/// Paragraph property records (32 bits unless said): the style the
+/// paragraph's unset properties come from, line spacing, space before and
+/// after (EMU). Line spacing with bit 0 set is (value - 1) eighths of an
+/// EMU; with bit 1 set, (value - 2) in units of which 1219200 is single
+/// spacing.
+inline constexpr unsigned char paragraphStyleIndex = 0x19;
+inline constexpr unsigned char paragraphLineSpacing = 0x34;
+inline constexpr unsigned char paragraphSpaceBefore = 0x12;
+inline constexpr unsigned char paragraphSpaceAfter = 0x13;
+inline constexpr double singleLineSpacing = 1219200.0;
+
+/// Paragraph indents (32 bits, EMU): the first line's from the left
+/// indent (signed), and the left indent.
+inline constexpr unsigned char paragraphFirstLineIndent = 0x0C;
+inline constexpr unsigned char paragraphLeftIndent = 0x0D;
+
+/// A list paragraph's label: a container whose numbering record says how
+/// items are numbered (Word's numbering formats: 0 decimal, 1 and 2 upper
+/// and lower Roman, 3 and 4 upper and lower letters, listBullet a bullet)
+/// and whose bullet record holds the bullet's character (a Symbol-font code
+/// below 0x100).
+inline constexpr unsigned char paragraphList = 0x57;
+inline constexpr unsigned char listNumbering = 0x00;
+inline constexpr unsigned char listBulletCharacter = 0x01;
+inline constexpr std::uint32_t listBullet = 0x17;
+
 } // namespace zentrope::pubformat

@@ -71,6 +71,7 @@ struct Data {
     std::vector<QStringList> files;
     QHash<QString, std::size_t> indexByName;
     QHash<QString, AsciiWidths> widthsByStyle;
+    QHash<QString, VerticalMeasures> measuresByStyle;
 };
 
 const Data& data()
@@ -94,6 +95,16 @@ const Data& data()
                 found = result.widthsByStyle.insert(widthsKeyOf(row[0], row[1]), none);
             }
             (*found)[code - firstPrintable] = row[3].toDouble();
+        }
+        // Publisher sets a face with an OS/2 table of version 2 or later by
+        // its typographic measures, an older one by its horizontal header's
+        // (Century Gothic and Franklin Gothic lines are as tall as the
+        // header says, Georgia and Times New Roman lines as the OS/2 table).
+        for (const QStringList& row : rowsOf(QStringLiteral(":/zentrope/fonts/original_metrics.tsv"), 10)) {
+            const double unitsPerEm = row[3].toDouble();
+            const int first = row[2].toInt() >= 2 ? 4 : 7;
+            if (unitsPerEm > 0)
+                result.measuresByStyle.insert(widthsKeyOf(row[0], row[1]), {row[first].toDouble() / unitsPerEm, row[first + 1].toDouble() / unitsPerEm, row[first + 2].toDouble() / unitsPerEm});
         }
         return result;
     }();
@@ -221,6 +232,15 @@ std::optional<double> originalWidth(const QString& fontName, const QString& styl
     if (std::isnan(width))
         return std::nullopt;
     return width;
+}
+
+std::optional<VerticalMeasures> originalVerticalMeasures(const QString& fontName, const QString& styleKey)
+{
+    const QHash<QString, VerticalMeasures>& measures = data().measuresByStyle;
+    for (const QString& key : {widthsKeyOf(fontName, styleKey), widthsKeyOf(fontName, QStringLiteral("Regular"))})
+        if (const auto found = measures.constFind(key); found != measures.constEnd())
+            return *found;
+    return std::nullopt;
 }
 
 double widthFitOf(const QFont& font, const QString& fontName, bool bold, bool italic, QStringView text)

@@ -60,6 +60,19 @@ QString styleKeyOf(bool bold, bool italic);
 /// em, when the data holds it.
 std::optional<double> originalWidth(const QString& fontName, const QString& styleKey, char16_t character);
 
+/// The ascender, descender (negative below the baseline) and line gap, in
+/// ems, that Publisher sets a face's lines with.
+struct VerticalMeasures {
+    double ascender = 0;
+    double descender = 0;
+    double lineGap = 0;
+};
+
+/// The recorded vertical measures of fontName in the style given (its
+/// regular style's when that style is not recorded), when the data holds
+/// them.
+std::optional<VerticalMeasures> originalVerticalMeasures(const QString& fontName, const QString& styleKey);
+
 /// The horizontal scale that makes text, set in font (the stand-in chosen by
 /// applySubstitute, before any scaling), take the room it takes in fontName
 /// in the given style: the original's widths where recorded, the style's

@@ -8,6 +8,7 @@
 #include "render/drawing_recorder.h"
 #include "render/inline_objects.h"
 #include "render/main_language.h"
+#include "render/paragraph_spacing.h"
 #include "render/story_frames.h"
 #include "render/whole_compound_file.h"
 #include "render/pdf_printer.h"
@@ -90,18 +91,17 @@ bool addBlankPageOfEmptyDocument(librevenge::RVNGInputStream& stream, SpooledDoc
     return true;
 }
 
-// How the stories are set, from the text stream that libmspub reads only for
-// the text. Only the 2003-and-later layout's settings are known; other
-// layouts, and documents without the stream, get none.
-std::vector<StoryFrame> storyFramesOf(librevenge::RVNGInputStream& stream)
+// The text stream, whose settings libmspub does not read. Only the
+// 2003-and-later layout's settings are known; other layouts, and documents
+// without the stream, get none.
+std::unique_ptr<librevenge::RVNGInputStream> quillStreamOf(librevenge::RVNGInputStream& stream)
 {
     const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
     unsigned long count = 0;
     const unsigned char* mark = contents ? contents->read(sizeof pubformat::contentsMark, count) : nullptr;
     if (!mark || count != sizeof pubformat::contentsMark || std::memcmp(mark, pubformat::contentsMark, count) != 0)
-        return {};
-    const std::unique_ptr<librevenge::RVNGInputStream> quill(stream.getSubStreamByName(pubformat::quillStreamName));
-    return quill ? readStoryFrames(*quill) : std::vector<StoryFrame>{};
+        return nullptr;
+    return std::unique_ptr<librevenge::RVNGInputStream>(stream.getSubStreamByName(pubformat::quillStreamName));
 }
 
 // The objects anchored in the stories' text, which libmspub leaves out.
@@ -131,10 +131,13 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
         return unsupported;
 
     SpooledDocument document;
-    DrawingRecorder recorder(document, storyFramesOf(*stream), inlineStoriesOf(*stream));
+    const std::unique_ptr<librevenge::RVNGInputStream> quill = quillStreamOf(*stream);
+    DrawingRecorder recorder(document, quill ? readStoryFrames(*quill) : std::vector<StoryFrame>{}, inlineStoriesOf(*stream));
     stream->seek(0, librevenge::RVNG_SEEK_SET);
     if (!libmspub::MSPUBDocument::parse(stream.get(), &recorder))
         return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);
+    if (quill)
+        applyParagraphSpacing(document, readStoredParagraphs(*quill));
     if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(*stream, document))
         return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
     addTableFormattingOf(*stream, document);

@@ -4,11 +4,10 @@
 #include "pubformat/contents.h"
 #include "pubformat/quill.h"
 #include "render/publisher_records.h"
+#include "render/quill_chunks.h"
 
 #include <cmath>
-#include <cstring>
 #include <optional>
-#include <set>
 
 namespace zentrope::render {
 namespace {
@@ -17,36 +16,6 @@ using namespace pubformat;
 
 // Sizes agree within a hundredth of an inch (Publisher rounds its EMU).
 constexpr double sizeTolerance = 0.01;
-
-struct ChunkSpan {
-    std::uint32_t offset = 0;
-    std::uint32_t length = 0;
-};
-
-std::optional<ChunkSpan> findChunk(const Bytes& bytes, const char* name)
-{
-    std::set<std::size_t> visited;
-    for (std::size_t block = quillIndexOffset; block != quillNoNextBlock;) {
-        if (!visited.insert(block).second || block > bytes.size() || bytes.size() - block < quillIndexBlockHeaderSize)
-            return std::nullopt;
-        const std::size_t count = std::size_t(bytes[block + 2]) | std::size_t(bytes[block + 3]) << 8;
-        const std::size_t next = u32At(bytes, block + 4);
-        const std::size_t first = block + quillIndexBlockHeaderSize;
-        if ((bytes.size() - first) / quillIndexEntrySize < count)
-            return std::nullopt;
-        for (std::size_t index = 0; index < count; ++index) {
-            const std::size_t entry = first + index * quillIndexEntrySize;
-            if (std::memcmp(&bytes[entry + quillEntryNamePosition], name, 4) != 0)
-                continue;
-            const ChunkSpan span{u32At(bytes, entry + quillEntryOffsetPosition), u32At(bytes, entry + quillEntryLengthPosition)};
-            if (span.offset > bytes.size() || span.length > bytes.size() - span.offset)
-                return std::nullopt;
-            return span;
-        }
-        block = next;
-    }
-    return std::nullopt;
-}
 
 // A part that starts with a 32-bit length counting itself: its records.
 std::optional<std::vector<Record>> lengthPrefixedRecords(const Bytes& bytes, std::size_t& position, std::size_t end)
@@ -61,7 +30,7 @@ std::optional<std::vector<Record>> lengthPrefixedRecords(const Bytes& bytes, std
     return records;
 }
 
-std::optional<std::vector<StoryFrame>> parseStoryFrames(const Bytes& bytes, ChunkSpan chunk)
+std::optional<std::vector<StoryFrame>> parseStoryFrames(const Bytes& bytes, QuillChunk chunk)
 {
     const std::size_t end = chunk.offset + chunk.length;
     if (chunk.length < 8)
@@ -104,10 +73,10 @@ std::optional<std::vector<StoryFrame>> parseStoryFrames(const Bytes& bytes, Chun
 std::vector<StoryFrame> readStoryFrames(librevenge::RVNGInputStream& quill)
 {
     const Bytes bytes = wholeStream(quill);
-    const auto chunk = findChunk(bytes, storyFramesChunkName);
-    if (!chunk)
+    const auto chunks = quillChunksNamed(bytes, storyFramesChunkName);
+    if (!chunks || chunks->empty())
         return {};
-    return parseStoryFrames(bytes, *chunk).value_or(std::vector<StoryFrame>{});
+    return parseStoryFrames(bytes, chunks->front()).value_or(std::vector<StoryFrame>{});
 }
 
 bool isHyphenated(const std::vector<StoryFrame>& frames, double widthInches, double heightInches)

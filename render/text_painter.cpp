@@ -38,13 +38,44 @@ struct Paragraph {
     QList<QTextLayout::FormatRange> formats;
     QFont lastFont;
     std::vector<AnchoredObject> objects;
+    /// The original face of lastFont, for a paragraph without text.
+    QTextCharFormat lastFace;
 };
 
 struct PlacedParagraph {
     std::unique_ptr<QTextLayout> layout;
     /// Lines overflowing the last column; drawn line by line when not empty.
     std::vector<int> hiddenLines;
+    /// A list item's bullet or number, laid out on the first line's baseline.
+    std::unique_ptr<QTextLayout> label;
 };
+
+// A list item's label in the format of the item's first run, as one line
+// whose left end is at left and whose baseline lies level with the item's
+// first line.
+std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const Paragraph& paragraph, const QTextLine& firstLine, double left, QPaintDevice* device)
+{
+    auto layout = std::make_unique<QTextLayout>(label, paragraph.lastFont, device);
+    if (!paragraph.formats.isEmpty()) {
+        QTextLayout::FormatRange range = paragraph.formats.front();
+        range.start = 0;
+        range.length = static_cast<int>(label.size());
+        range.format.setFontUnderline(false);
+        layout->setFormats({range});
+    }
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid()) {
+        line.setNumColumns(static_cast<int>(label.size()));
+        line.setPosition(QPointF(left, firstLine.y() + firstLine.ascent() - line.ascent()));
+    }
+    layout->endLayout();
+    return layout;
+}
 
 double percentOrFraction(double value)
 {
@@ -127,11 +158,27 @@ void fitToOriginalWidths(QFont& font, const librevenge::RVNGPropertyList& span, 
     scaleHorizontally(font, fit);
 }
 
+// A run's format keeps the name and style of the font the document asks for:
+// line heights follow the original face's measures where they are known.
+constexpr int originalNameProperty = QTextFormat::UserProperty;
+constexpr int originalStyleProperty = QTextFormat::UserProperty + 1;
+
+QTextCharFormat originalFaceOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph)
+{
+    QString name = textValue(span, "style:font-name");
+    if (name.isEmpty())
+        name = textValue(paragraph, "style:font-name");
+    QTextCharFormat format;
+    format.setProperty(originalNameProperty, name);
+    format.setProperty(originalStyleProperty, styleKeyOf(textValue(span, "fo:font-weight") == "bold", textValue(span, "fo:font-style") == "italic"));
+    return format;
+}
+
 QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph, const QString& text, QFont& font)
 {
     font = fontOf(span, paragraph);
     fitToOriginalWidths(font, span, paragraph, text);
-    QTextCharFormat format;
+    QTextCharFormat format = originalFaceOf(span, paragraph);
     format.setFont(font, QTextCharFormat::FontPropertiesAll);
     format.setForeground(colorValue(span, "fo:color").value_or(Qt::black));
     if (font.underline())
@@ -154,6 +201,7 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
         if (!open) {
             paragraphs.emplace_back();
             paragraphs.back().lastFont = fontOf(span, {});
+            paragraphs.back().lastFace = originalFaceOf(span, {});
             open = true;
         }
     };
@@ -209,6 +257,7 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
             paragraphs.emplace_back();
             paragraphs.back().properties = call.properties;
             paragraphs.back().lastFont = fontOf(span, call.properties);
+            paragraphs.back().lastFace = originalFaceOf(span, call.properties);
             open = true;
             break;
         case DrawingCallKind::CloseParagraph:
@@ -220,6 +269,7 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
             if (open) {
                 Paragraph& paragraph = paragraphs.back();
                 paragraph.lastFont = fontOf(span, paragraph.properties);
+                paragraph.lastFace = originalFaceOf(span, paragraph.properties);
             }
             break;
         case DrawingCallKind::InsertText: {
@@ -289,72 +339,82 @@ QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph, do
     return tabs;
 }
 
-// Whether font resolves to a serif face. Serif text is set one em per line
-// (as Times-metric faces are in Publisher's output); other faces take their
-// own ascent and descent.
-bool isSerifFace(const QFont& font)
+// A face's vertical measures in ems: the original face's, as Publisher sets
+// it, where they are recorded; else the stand-in's typographic values
+// or its horizontal header's, whichever are the smaller, as some stand-ins
+// (Debian's Roboto) carry typographic values as tall as their whole line.
+struct FaceMeasures {
+    /// Ascender and line gap: how far below the top of a box the baseline
+    /// of its first line lies, whatever the line spacing. Publisher's first
+    /// baselines agree with it for Calibri, Cambria, Times New Roman and
+    /// Roboto.
+    double firstBaselineEms = 0;
+    /// Ascender, descender and line gap: the height of a line at single
+    /// spacing. Publisher's single spacing agrees with it for Calibri,
+    /// Georgia and Times New Roman.
+    double singleLineEms = 0;
+};
+
+FaceMeasures measuresOf(const VerticalMeasures& measures)
 {
-    // Asked at the probe size of naturalEmsOf: the face is then set up once
-    // for every size of the font rather than once per size.
-    QFont probe(font);
-    probe.setPixelSize(1000);
-    const QString family = QFontInfo(probe).family();
-    for (const char* marker : {"Serif", "Roman", "Times", "Caladea", "Cambria", "Georgia", "Garamond"})
-        if (family.contains(QLatin1String(marker), Qt::CaseInsensitive) && !family.contains(QLatin1String("Sans"), Qt::CaseInsensitive))
-            return true;
-    return false;
+    const double gap = std::max(0.0, measures.lineGap);
+    return {measures.ascender + gap, measures.ascender - measures.descender + gap};
 }
 
-// The font's own line height (ascent plus descent) in ems.
-double naturalEmsOf(const QFont& font)
+FaceMeasures standInMeasuresOf(const QFont& font)
 {
     QFont probe(font);
     probe.setPixelSize(1000);
     const QFontMetricsF metrics(probe);
-    return (metrics.ascent() + metrics.descent()) / 1000.0;
+    const FaceMeasures measures{metrics.ascent() / 1000.0, (metrics.ascent() + metrics.descent()) / 1000.0};
+    const QRawFont raw = QRawFont::fromFont(probe);
+    if (raw.unitsPerEm() <= 0)
+        return measures;
+    // Offsets of ascender, descender and line gap per the OpenType tables.
+    const auto measuresIn = [&](const char* table, int ascender, int descender, int lineGap) -> std::optional<FaceMeasures> {
+        const QByteArray data = raw.fontTable(table);
+        if (data.size() < lineGap + 2)
+            return std::nullopt;
+        const auto emsAt = [&](int offset) { return qFromBigEndian<qint16>(data.constData() + offset) / raw.unitsPerEm(); };
+        return measuresOf({emsAt(ascender), emsAt(descender), emsAt(lineGap)});
+    };
+    const std::optional<FaceMeasures> typographic = measuresIn("OS/2", 68, 70, 72), horizontal = measuresIn("hhea", 4, 6, 8);
+    if (typographic && horizontal)
+        return {std::min(typographic->firstBaselineEms, horizontal->firstBaselineEms), std::min(typographic->singleLineEms, horizontal->singleLineEms)};
+    if (typographic || horizontal)
+        return typographic ? *typographic : *horizontal;
+    return measures;
 }
 
-// How far below the top of a box the baseline of its first line lies:
-// the font's typographic ascender and line gap (OS/2 table), whatever the
-// line spacing; Publisher's first baselines agree with them for Calibri,
-// Cambria, Times New Roman and Roboto. Some substitute faces (Debian's
-// Roboto) carry typographic values as tall as their whole line; the
-// horizontal header's ascender and line gap, when smaller, are then the
-// nearer. The largest of the line's fonts counts.
-double firstBaselineOf(const QTextLayout& layout, const QTextLine& line, double dotsPerInch)
+// The measures of the face of a run set in font with format's original face.
+FaceMeasures measuresOf(const QTextCharFormat& format, const QFont& font)
 {
-    const auto baselineOf = [&](const QFont& font) {
-        QFont probe(font);
-        probe.setPixelSize(1000);
-        const QRawFont raw = QRawFont::fromFont(probe);
-        const double em = font.pointSizeF() / 72.0 * dotsPerInch;
-        double ems = QFontMetricsF(probe).ascent() / 1000.0;
-        if (raw.unitsPerEm() <= 0)
-            return em * ems;
-        // Ascender and line gap of a table, in ems; offsets per the OpenType tables.
-        const auto sumOf = [&](const char* table, int ascender, int lineGap) -> std::optional<double> {
-            const QByteArray data = raw.fontTable(table);
-            if (data.size() < lineGap + 2)
-                return std::nullopt;
-            const auto signedAt = [&](int offset) { return qFromBigEndian<qint16>(data.constData() + offset); };
-            return (signedAt(ascender) + std::max<qint16>(0, signedAt(lineGap))) / raw.unitsPerEm();
-        };
-        const std::optional<double> typographic = sumOf("OS/2", 68, 72), horizontal = sumOf("hhea", 4, 8);
-        if (typographic && horizontal)
-            ems = std::min(*typographic, *horizontal);
-        else if (typographic || horizontal)
-            ems = typographic ? *typographic : *horizontal;
-        return em * ems;
-    };
+    if (const auto original = originalVerticalMeasures(format.stringProperty(originalNameProperty), format.stringProperty(originalStyleProperty)))
+        return measuresOf(*original);
+    return standInMeasuresOf(font);
+}
+
+// The largest of a measure over the fonts of a line (the layout's font, of
+// original face emptyFace, when the line has no format of its own), in
+// device units.
+template <typename Measure>
+double largestOnLine(const QTextLayout& layout, const QTextLine& line, const QTextCharFormat& emptyFace, double dotsPerInch, Measure measure)
+{
+    const auto inUnits = [&](const QFont& font, const FaceMeasures& measures) { return font.pointSizeF() / 72.0 * dotsPerInch * measure(measures); };
     const int start = line.textStart(), end = line.textStart() + line.textLength();
-    double baseline = 0;
+    double largest = 0;
     bool found = false;
     for (const QTextLayout::FormatRange& range : layout.formats())
         if (range.start < end && range.start + range.length > start) {
-            baseline = std::max(baseline, baselineOf(range.format.font()));
+            largest = std::max(largest, inUnits(range.format.font(), measuresOf(range.format, range.format.font())));
             found = true;
         }
-    return found ? baseline : baselineOf(layout.font());
+    return found ? largest : inUnits(layout.font(), measuresOf(emptyFace, layout.font()));
+}
+
+double firstBaselineOf(const QTextLayout& layout, const QTextLine& line, const QTextCharFormat& emptyFace, double dotsPerInch)
+{
+    return largestOnLine(layout, line, emptyFace, dotsPerInch, [](const FaceMeasures& measures) { return measures.firstBaselineEms; });
 }
 
 // Publisher sets a line that holds an inline object, at single spacing, a
@@ -376,22 +436,8 @@ double objectLineHeightOf(const Paragraph& paragraph, const QTextLine& line, dou
 // scaled by a proportional line height or replaced by a fixed one.
 double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const Paragraph& paragraph, double dotsPerInch)
 {
-    const int start = line.textStart(), end = line.textStart() + line.textLength();
-    double singleHeight = objectLineHeightOf(paragraph, line, dotsPerInch);
-    bool found = false;
-    for (const QTextLayout::FormatRange& range : layout.formats()) {
-        if (range.start < end && range.start + range.length > start) {
-            const QFont font = range.format.font();
-            const double em = font.pointSizeF() / 72.0 * dotsPerInch;
-            singleHeight = std::max(singleHeight, isSerifFace(font) ? em : em * naturalEmsOf(font));
-            found = true;
-        }
-    }
-    if (!found) {
-        const QFont font = layout.font();
-        const double em = font.pointSizeF() / 72.0 * dotsPerInch;
-        singleHeight = isSerifFace(font) ? em : em * naturalEmsOf(font);
-    }
+    const double singleHeight = std::max(objectLineHeightOf(paragraph, line, dotsPerInch),
+                                         largestOnLine(layout, line, paragraph.lastFace, dotsPerInch, [](const FaceMeasures& measures) { return measures.singleLineEms; }));
     const librevenge::RVNGProperty* lineHeight = paragraph.properties["fo:line-height"];
     if (!lineHeight)
         return singleHeight;
@@ -442,6 +488,10 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         const double marginLeft = lengthInInches(properties, "fo:margin-left", 0) * dotsPerInch;
         const double marginRight = lengthInInches(properties, "fo:margin-right", 0) * dotsPerInch;
         const double indent = lengthInInches(properties, "fo:text-indent", 0) * dotsPerInch;
+        // A list item's label hangs at the first line's indent and its text
+        // starts at the left margin.
+        const QString label = textValue(properties, "zentrope:list-label");
+        const double firstIndent = label.isEmpty() || indent >= 0 ? indent : 0;
         flow.skip(lengthInInches(properties, "fo:margin-top", 0) * dotsPerInch);
 
         PlacedParagraph result;
@@ -458,10 +508,10 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         layout.beginLayout();
         bool first = true;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            const double lineIndent = first ? indent : 0;
+            const double lineIndent = first ? firstIndent : 0;
             line.setLineWidth(std::max(1.0, flow.columnWidth() - marginLeft - marginRight - lineIndent));
             const double height = lineHeightOf(layout, line, paragraph, dotsPerInch);
-            const double topHeight = std::max(firstBaselineOf(layout, line, dotsPerInch), objectLineHeightOf(paragraph, line, dotsPerInch)) + line.descent();
+            const double topHeight = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch), objectLineHeightOf(paragraph, line, dotsPerInch)) + line.descent();
             const LineSlot slot = flow.place(height, topHeight, line.descent());
             // Extra or missing height goes above the text, as in word processors.
             line.setPosition(QPointF(slot.columnLeft + marginLeft + lineIndent, slot.top + slot.height - line.ascent() - line.descent()));
@@ -470,7 +520,14 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
             first = false;
         }
         layout.endLayout();
-        flow.skip(lengthInInches(properties, "fo:margin-bottom", 0) * dotsPerInch);
+        if (!label.isEmpty() && indent < 0 && layout.lineCount() > 0 && result.hiddenLines.empty()) {
+            const QTextLine firstLine = layout.lineAt(0);
+            result.label = labelLayoutOf(label, paragraph, firstLine, firstLine.x() + indent, device);
+        }
+        // The space after the last paragraph does not count: bottom-aligned
+        // text ends on the last paragraph's last line.
+        if (&paragraph != &paragraphs.back())
+            flow.skip(lengthInInches(properties, "fo:margin-bottom", 0) * dotsPerInch);
         placed.push_back(std::move(result));
     }
 
@@ -494,6 +551,8 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
     painter.scale(1.0 / dotsPerInch, 1.0 / dotsPerInch);
     for (const PlacedParagraph& paragraph : placed) {
         const QTextLayout& layout = *paragraph.layout;
+        if (paragraph.label)
+            paragraph.label->draw(&painter, QPointF(0, top));
         if (paragraph.hiddenLines.empty()) {
             layout.draw(&painter, QPointF(0, top));
             continue;

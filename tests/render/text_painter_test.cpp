@@ -237,5 +237,19 @@ TEST(PaintText, LineSpacingLeavesTheFirstBaselineInPlace)
     EXPECT_NEAR(single.top(), 1 + 12 / 72.0 * (1491 + 307 - 1409) / 2048.0, 0.015);
 }
 
+// Bottom-aligned text ends on its last line: the last paragraph's space
+// after does not lift it.
+TEST(PaintText, BottomAlignedTextIgnoresTheLastParagraphsSpaceAfter)
+{
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 4, 2);
+    frame.verticalAlignment = "bottom";
+    std::vector<DrawingCall> spaced = paragraphOf("left", "Hx");
+    spaced.front().properties.insert("fo:margin-bottom", 0.5);
+    const QRectF plain = inkBounds(painted(frame, paragraphOf("left", "Hx"))), withSpace = inkBounds(painted(frame, spaced));
+    ASSERT_FALSE(plain.isEmpty());
+    EXPECT_NEAR(withSpace.bottom(), plain.bottom(), 0.015);
+}
+
 } // namespace
 } // namespace zentrope::render

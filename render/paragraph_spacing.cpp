@@ -1,0 +1,303 @@
+// Reading paragraph runs and styles of the Quill stream (pubformat/quill.h).
+#include "render/paragraph_spacing.h"
+
+#include "pubformat/contents.h"
+#include "pubformat/quill.h"
+#include "render/publisher_records.h"
+#include "render/quill_chunks.h"
+
+#include <deque>
+#include <map>
+#include <optional>
+
+namespace zentrope::render {
+namespace {
+
+using namespace pubformat;
+
+// The spacing and list records of one set of paragraph properties.
+struct SpacingRecords {
+    std::optional<std::uint32_t> styleIndex, lineSpacing, spaceBefore, spaceAfter, numbering, bullet;
+};
+
+std::optional<SpacingRecords> spacingRecordsAt(const Bytes& bytes, std::size_t position, std::size_t end)
+{
+    if (position > end || end - position < lengthFieldSize)
+        return std::nullopt;
+    const std::uint32_t length = u32At(bytes, position);
+    if (length < lengthFieldSize || length > end - position)
+        return std::nullopt;
+    const auto records = recordsIn(bytes, position + lengthFieldSize, position + length);
+    if (!records)
+        return std::nullopt;
+    SpacingRecords spacing;
+    for (const Record& record : *records) {
+        if (!holdsNumber(record))
+            continue;
+        if (record.id == paragraphStyleIndex)
+            spacing.styleIndex = record.value;
+        else if (record.id == paragraphLineSpacing)
+            spacing.lineSpacing = record.value;
+        else if (record.id == paragraphSpaceBefore)
+            spacing.spaceBefore = record.value;
+        else if (record.id == paragraphSpaceAfter)
+            spacing.spaceAfter = record.value;
+    }
+    for (const Record& record : *records) {
+        if (record.id != paragraphList)
+            continue;
+        const auto list = recordsOf(bytes, record);
+        if (!list)
+            return std::nullopt;
+        spacing.numbering = listBullet;
+        for (const Record& item : *list) {
+            if (item.id == listNumbering && holdsNumber(item))
+                spacing.numbering = item.value;
+            else if (item.id == listBulletCharacter && holdsNumber(item))
+                spacing.bullet = item.value;
+        }
+    }
+    return spacing;
+}
+
+// The paragraph elements of the second style sheet, by style index.
+std::optional<std::vector<SpacingRecords>> readStyles(const Bytes& bytes)
+{
+    const auto sheets = quillChunksNamed(bytes, styleSheetChunkName);
+    if (!sheets || sheets->size() < 2)
+        return std::nullopt;
+    const QuillChunk sheet = (*sheets)[1];
+    const std::size_t end = std::size_t(sheet.offset) + sheet.length;
+    if (sheet.length < styleSheetTableStart)
+        return std::nullopt;
+    const std::uint32_t count = u32At(bytes, sheet.offset + 4);
+    if ((sheet.length - styleSheetTableStart) / 4 < count)
+        return std::nullopt;
+    std::vector<SpacingRecords> styles;
+    for (std::uint32_t element = 1; element < count; element += 2) {
+        const std::size_t position = sheet.offset + styleSheetTableStart + std::size_t(u32At(bytes, sheet.offset + styleSheetTableStart + 4 * element)) + 2;
+        const auto style = spacingRecordsAt(bytes, position, end);
+        if (!style)
+            return std::nullopt;
+        styles.push_back(*style);
+    }
+    return styles;
+}
+
+struct ParagraphRun {
+    std::uint32_t end = 0;
+    SpacingRecords spacing;
+};
+
+std::optional<std::vector<ParagraphRun>> readRuns(const Bytes& bytes)
+{
+    const auto chunks = quillChunksNamed(bytes, paragraphRunsChunkName);
+    if (!chunks)
+        return std::nullopt;
+    std::vector<ParagraphRun> runs;
+    for (const QuillChunk& chunk : *chunks) {
+        if (chunk.length < 8)
+            return std::nullopt;
+        const std::size_t count = std::size_t(bytes[chunk.offset]) | std::size_t(bytes[chunk.offset + 1]) << 8;
+        if ((chunk.length - 8) / 6 < count)
+            return std::nullopt;
+        const std::size_t ends = chunk.offset + 8, offsets = ends + 4 * count;
+        for (std::size_t index = 0; index < count; ++index) {
+            ParagraphRun run;
+            run.end = u32At(bytes, ends + 4 * index);
+            const std::size_t offset = std::size_t(bytes[offsets + 2 * index]) | std::size_t(bytes[offsets + 2 * index + 1]) << 8;
+            if (offset != 0) {
+                const auto spacing = spacingRecordsAt(bytes, chunk.offset + offset, chunk.offset + chunk.length);
+                if (!spacing)
+                    return std::nullopt;
+                run.spacing = *spacing;
+            }
+            runs.push_back(run);
+        }
+    }
+    return runs;
+}
+
+// A paragraph's records: its own, else its style's, else the style of
+// index 0's.
+SpacingRecords resolve(const SpacingRecords& own, const std::vector<SpacingRecords>& styles)
+{
+    const SpacingRecords none;
+    const SpacingRecords& base = styles.empty() ? none : styles.front();
+    const SpacingRecords& style = own.styleIndex && *own.styleIndex < styles.size() ? styles[*own.styleIndex] : base;
+    const auto pick = [&](std::optional<std::uint32_t> SpacingRecords::*field) {
+        return (own.*field) ? own.*field : (style.*field) ? style.*field : base.*field;
+    };
+    SpacingRecords resolved;
+    resolved.lineSpacing = pick(&SpacingRecords::lineSpacing);
+    resolved.spaceBefore = pick(&SpacingRecords::spaceBefore);
+    resolved.spaceAfter = pick(&SpacingRecords::spaceAfter);
+    // A list's numbering and bullet go together.
+    const SpacingRecords& list = own.numbering ? own : style.numbering ? style : base;
+    resolved.numbering = list.numbering;
+    resolved.bullet = list.bullet;
+    return resolved;
+}
+
+// Spacing from resolved records: single spacing and no space when unset.
+ParagraphSpacing spacingOf(const SpacingRecords& records)
+{
+    ParagraphSpacing spacing;
+    if (const auto line = records.lineSpacing) {
+        if (*line & 1) {
+            spacing.lineSpacing = (*line - 1) / 8.0 / emuPerInch * 72.0;
+            spacing.lineSpacingInPoints = true;
+        } else if (*line & 2) {
+            spacing.lineSpacing = (*line - 2) / singleLineSpacing;
+        }
+    }
+    spacing.spaceBeforeInches = records.spaceBefore.value_or(0) / emuPerInch;
+    spacing.spaceAfterInches = records.spaceAfter.value_or(0) / emuPerInch;
+    return spacing;
+}
+
+// Symbol-font bullets as Unicode characters; other codes below 0x100 are
+// taken as Latin-1, and codes a symbol font keeps in the private use area
+// become a plain bullet.
+QString bulletOf(std::uint32_t code)
+{
+    switch (code & 0xFF) {
+    case 0xA7: return QStringLiteral("\u2663");
+    case 0xA8: return QStringLiteral("\u2666");
+    case 0xA9: return QStringLiteral("\u2665");
+    case 0xAA: return QStringLiteral("\u2660");
+    case 0xB7: return QStringLiteral("\u2022");
+    default: break;
+    }
+    if (code >= 0x20 && code < 0xE000 && code != 0x7F)
+        return QString(QChar(char16_t(code)));
+    return QStringLiteral("\u2022");
+}
+
+QString romanOf(int number)
+{
+    static const std::pair<int, const char*> numerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"},
+                                                           {50, "L"},   {40, "XL"},  {10, "X"},  {9, "IX"},   {5, "V"},   {4, "IV"}, {1, "I"}};
+    QString roman;
+    for (const auto& [value, letters] : numerals)
+        for (; number >= value; number -= value)
+            roman += QLatin1String(letters);
+    return roman;
+}
+
+QString lettersOf(int number)
+{
+    QString letters;
+    for (; number > 0; number = (number - 1) / 26)
+        letters.prepend(QChar('A' + (number - 1) % 26));
+    return letters;
+}
+
+// The label of the number-th item (from 1) of a list numbered so, with the
+// period Publisher puts after numbers.
+QString labelOf(std::uint32_t numbering, std::optional<std::uint32_t> bullet, int number)
+{
+    switch (numbering) {
+    case listBullet: return bulletOf(bullet.value_or(0xB7));
+    case 1: return romanOf(number) + '.';
+    case 2: return romanOf(number).toLower() + '.';
+    case 3: return lettersOf(number) + '.';
+    case 4: return lettersOf(number).toLower() + '.';
+    default: return QString::number(number) + '.';
+    }
+}
+
+QString keyOf(const QString& text)
+{
+    QString key;
+    for (const QChar character : text)
+        if (character.isLetterOrNumber())
+            key += character;
+    return key;
+}
+
+} // namespace
+
+std::vector<StoredParagraph> readStoredParagraphs(librevenge::RVNGInputStream& quill)
+{
+    const Bytes bytes = wholeStream(quill);
+    const auto texts = quillChunksNamed(bytes, textChunkName);
+    const auto runs = readRuns(bytes);
+    const auto styles = readStyles(bytes);
+    if (!texts || texts->empty() || !runs || !styles)
+        return {};
+    const QuillChunk text = texts->front();
+    std::vector<StoredParagraph> paragraphs;
+    std::size_t position = text.offset;
+    const std::size_t end = std::size_t(text.offset) + text.length - text.length % 2;
+    std::optional<std::uint32_t> numbering;
+    int number = 0;
+    for (const ParagraphRun& run : *runs) {
+        // A run ends with the first character that reaches its end, as
+        // libmspub reads it: every run takes one character at least.
+        QString characters;
+        while (position < end) {
+            characters += QChar(char16_t(bytes[position] | bytes[position + 1] << 8));
+            position += 2;
+            if (position >= run.end)
+                break;
+        }
+        const SpacingRecords resolved = resolve(run.spacing, *styles);
+        // Items are numbered on from the list item before, when it is
+        // numbered the same way.
+        number = resolved.numbering && resolved.numbering == numbering ? number + 1 : 1;
+        numbering = resolved.numbering;
+        paragraphs.push_back({keyOf(characters), spacingOf(resolved), numbering ? labelOf(*numbering, resolved.bullet, number) : QString()});
+        if (position >= end)
+            break;
+    }
+    return paragraphs;
+}
+
+void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredParagraph>& paragraphs)
+{
+    if (paragraphs.empty())
+        return;
+    std::map<QString, std::deque<const StoredParagraph*>> byKey;
+    for (const StoredParagraph& paragraph : paragraphs)
+        byKey[paragraph.key].push_back(&paragraph);
+    for (std::size_t page = 0; page < document.pageCount(); ++page) {
+        std::vector<DrawingCall>& calls = document.callsOfPage(page);
+        // The index of the open paragraph's call; calls.size() when none is open.
+        std::size_t open = calls.size();
+        QString text;
+        for (std::size_t index = 0; index < calls.size(); ++index) {
+            DrawingCall& call = calls[index];
+            if (call.kind == DrawingCallKind::OpenParagraph || call.kind == DrawingCallKind::OpenListElement) {
+                open = index;
+                text.clear();
+            } else if (call.kind == DrawingCallKind::InsertText && open < calls.size()) {
+                text += QString::fromUtf8(call.text.cstr());
+            } else if ((call.kind == DrawingCallKind::CloseParagraph || call.kind == DrawingCallKind::CloseListElement) && open < calls.size()) {
+                const auto found = byKey.find(keyOf(text));
+                if (found != byKey.end() && !found->second.empty()) {
+                    const ParagraphSpacing& spacing = found->second.front()->spacing;
+                    const QString& label = found->second.front()->label;
+                    found->second.pop_front();
+                    librevenge::RVNGPropertyList& properties = calls[open].properties;
+                    properties.remove("fo:line-height");
+                    if (spacing.lineSpacingInPoints)
+                        properties.insert("fo:line-height", spacing.lineSpacing, librevenge::RVNG_POINT);
+                    else if (spacing.lineSpacing != 1.0)
+                        properties.insert("fo:line-height", spacing.lineSpacing, librevenge::RVNG_PERCENT);
+                    properties.remove("fo:margin-top");
+                    properties.remove("fo:margin-bottom");
+                    if (spacing.spaceBeforeInches > 0)
+                        properties.insert("fo:margin-top", spacing.spaceBeforeInches);
+                    if (spacing.spaceAfterInches > 0)
+                        properties.insert("fo:margin-bottom", spacing.spaceAfterInches);
+                    if (!label.isEmpty())
+                        properties.insert("zentrope:list-label", label.toUtf8().constData());
+                }
+                open = calls.size();
+            }
+        }
+    }
+}
+
+} // namespace zentrope::render
