@@ -1,6 +1,8 @@
 // A whole zentrope-convert run.
 #include "convert/conversion_run.h"
 
+#include "export/missing_fonts.h"
+
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -58,13 +60,8 @@ public:
     {
         std::lock_guard lock(m_mutex);
         clearProgress();
-        if (!m_missingFaces.empty()) {
-            std::string names;
-            for (const std::string& face : m_missingFaces)
-                names += (names.empty() ? "" : ", ") + face;
-            m_errors << "zentrope-convert: fonts missing on this machine (other faces stood in for them): " << names << "\n"
-                     << std::flush;
-        }
+        if (const std::string notice = missingFontsNotice(m_missingFaces); !notice.empty())
+            m_errors << "zentrope-convert: " << notice << "\n" << std::flush;
         return m_tally;
     }
 

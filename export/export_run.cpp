@@ -3,6 +3,7 @@
 
 #include "export/document_failure.h"
 #include "export/is_installed.h"
+#include "export/missing_fonts.h"
 #include "export/output_names.h"
 #include "export/publisher1.h"
 #include "report/error_report.h"
@@ -12,6 +13,7 @@
 #include "platform/waiting.h"
 
 #include <cmath>
+#include <set>
 
 namespace zentrope {
 
@@ -20,10 +22,11 @@ namespace {
 // One document of the run, from its place in the list to its PDF.
 class DocumentExport {
 public:
-    DocumentExport(Platform& platform, GuardedProcedure& procedure, OutputNames& names)
+    DocumentExport(Platform& platform, GuardedProcedure& procedure, OutputNames& names, std::set<std::string>& missingFaces)
         : m_platform(platform)
         , m_procedure(procedure)
         , m_names(names)
+        , m_missingFaces(missingFaces)
     {
     }
 
@@ -74,6 +77,7 @@ private:
                 return false;
             }
             if (outcome.value()) {
+                m_missingFaces.insert(outcome.value()->missingFaces.begin(), outcome.value()->missingFaces.end());
                 if (outcome.value()->written)
                     return true;
                 m_procedure.report(152, failure(documentFailure(m_source, outcome.value()->reason)));
@@ -86,6 +90,7 @@ private:
     Platform& m_platform;
     GuardedProcedure& m_procedure;
     OutputNames& m_names;
+    std::set<std::string>& m_missingFaces; // of the whole run, told once at its end
     std::string m_source;
     std::string m_output;
 };
@@ -112,13 +117,17 @@ void PushButton2_Click(Platform& platform, ExportState& state)
         platform.files.removeLeftTemporaries(window.outputFolderText());
         const int count = list.count();
         OutputNames names;
+        std::set<std::string> missingFaces;
         // The list may shrink while the run yields; the run then ends at the
         // list's new end.
         for (int position = 1; position <= count && position <= list.count(); ++position)
-            DocumentExport(platform, procedure, names).run(position);
+            DocumentExport(platform, procedure, names, missingFaces).run(position);
         window.setPointer(MousePointer::Default);
         window.setProgressValue(0);
         window.setProgressText("Progress Bar");
+        // Told before "Done.", which closes the run.
+        if (const std::string notice = missingFontsNotice(missingFaces); !notice.empty())
+            tell(notice.c_str());
         tell("Done.");
     }
     state.ExportRunning = false;

@@ -8,12 +8,32 @@
 
 #include <iterator>
 #include <map>
+#include <optional>
 
 namespace zentrope::mkpub {
 
 namespace {
 
 using namespace pubformat;
+
+// The rectangle an element takes on its page; lines and polygons count for none.
+std::optional<Box> boxOf(const Element& element)
+{
+    if (const auto* textBox = std::get_if<TextBox>(&element))
+        return textBox->box;
+    if (const auto* shape = std::get_if<Shape>(&element))
+        return shape->box;
+    if (const auto* table = std::get_if<Table>(&element))
+        return table->box;
+    if (const auto* picture = std::get_if<Picture>(&element))
+        return picture->box;
+    return std::nullopt;
+}
+
+bool overlap(const Box& a, const Box& b)
+{
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+}
 
 struct ChunkReference {
     std::uint32_t type = 0;
@@ -32,6 +52,7 @@ public:
             writePageChunk(page);
         for (const auto& shape : m_layout.shapes)
             writeShapeChunks(shape);
+        writePrintSetupChunk();
         writeTrailer();
         return m_out.take();
     }
@@ -77,6 +98,16 @@ private:
         m_out.endLength(chunk);
     }
 
+    void writePrintSetupChunk()
+    {
+        if (!m_document.printSheet || !m_layout.printSetupSequenceNumber)
+            return;
+        std::size_t chunk = beginChunk(*m_layout.printSetupSequenceNumber, PrintSetupChunk);
+        m_records.writeU32Record(id::sheetWidth, inchesToEmu(m_document.printSheet->widthInches));
+        m_records.writeU32Record(id::sheetHeight, inchesToEmu(m_document.printSheet->heightInches));
+        m_out.endLength(chunk);
+    }
+
     void writeShapeChunks(const PlacedShape& shape)
     {
         if (!shape.element)
@@ -86,8 +117,13 @@ private:
             m_records.writeU32Record(id::shapeWidth, inchesToEmu(textBox->box.width));
             m_records.writeU32Record(id::shapeHeight, inchesToEmu(textBox->box.height));
             m_records.writeU32Record(id::shapeStory, storyId(*shape.storyIndex));
+            writeShapesLaidOver(shape, textBox->box);
             m_out.endLength(chunk);
             writeInlineObjects(shape, *textBox);
+        } else if (const auto* picture = std::get_if<Picture>(shape.element); picture && picture->textFlowsAround) {
+            std::size_t chunk = beginChunk(shape.sequenceNumber, ShapeChunk);
+            m_records.writeU32Record(id::shapeWrapStyle, id::squareWrap);
+            m_out.endLength(chunk);
         } else if (const auto* table = std::get_if<Table>(shape.element)) {
             writeTableChunk(shape, *table);
             writeCellsChunk(shape, *table);
@@ -117,6 +153,31 @@ private:
         }
         m_records.endContainer(list);
         m_out.endLength(chunk);
+    }
+
+    // The shapes drawn after the text box on its page that overlap it, as
+    // Publisher lists them in the box's chunk.
+    void writeShapesLaidOver(const PlacedShape& textBox, const Box& box)
+    {
+        std::vector<std::uint32_t> over;
+        bool after = false;
+        for (const PlacedShape& shape : m_layout.shapes) {
+            if (&shape == &textBox) {
+                after = true;
+                continue;
+            }
+            if (!after || !shape.element || shape.pageIndex != textBox.pageIndex)
+                continue;
+            const std::optional<Box> bounds = boxOf(*shape.element);
+            if (bounds && overlap(box, *bounds))
+                over.push_back(shape.sequenceNumber);
+        }
+        if (over.empty())
+            return;
+        std::size_t list = m_records.beginContainer(id::shapeWrapAround, ListContainer);
+        for (std::uint32_t number : over)
+            m_records.writeListEntry(id::wrapAroundEntry, number);
+        m_records.endContainer(list);
     }
 
     void writeTableChunk(const PlacedShape& shape, const Table& table)

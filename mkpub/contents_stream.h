@@ -1,6 +1,6 @@
 // The Contents stream: the document's page size and page list, each page's
-// shapes, and the text and table links of shapes, as chunks found through a
-// directory in the stream's trailer.
+// shapes, the text and table links of shapes, and the sheet it is printed on,
+// as chunks found through a directory in the stream's trailer.
 #pragma once
 
 #include "mkpub/document.h"

@@ -178,6 +178,9 @@ struct Picture {
     std::vector<std::uint8_t> bytes;
     PictureFill fill = PictureFill::Stretch;
     double brightness = 0.5;
+    /// Whether the text of the text boxes the picture is laid over flows
+    /// around its rectangle (Publisher's square wrapping) rather than under it.
+    bool textFlowsAround = false;
 };
 
 using Element = std::variant<TextBox, Shape, Line, Polygon, Table, Picture>;
@@ -201,11 +204,19 @@ struct Properties {
     int codePage = 1200;
 };
 
+/// The sheet of paper the document's print setup names, in inches.
+struct Sheet {
+    double widthInches = 0;
+    double heightInches = 0;
+};
+
 /// A document: every page has the same size, in inches. With properties,
-/// the file holds both property-set streams.
+/// the file holds both property-set streams; with a print sheet, a print
+/// setup that names it.
 struct Document {
     double widthInches = 8.5;
     double heightInches = 11;
+    std::optional<Sheet> printSheet;
     std::vector<Page> pages;
     std::optional<Properties> properties;
     /// The spacing of the paragraph style that paragraphs fall back to.

@@ -45,6 +45,9 @@ constexpr std::uint32_t fillFlagsFilled = 0x00100010;
 constexpr std::uint32_t lineFlagsNone = 0x00080000;
 constexpr std::uint32_t lineFlagsDrawn = 0x00080008;
 
+// How far the text flowing around a picture keeps from it: Publisher's default.
+constexpr double wrapDistanceInches = 0.04;
+
 struct Bounds {
     double left = 0;
     double top = 0;
@@ -226,6 +229,9 @@ ShapeDescription describeShape(const PlacedShape& shape, const Document& documen
                 } else {
                     description.properties.set(PictureIdProperty, picture);
                 }
+                if (element.textFlowsAround)
+                    for (const auto side : {WrapDistanceLeftProperty, WrapDistanceTopProperty, WrapDistanceRightProperty, WrapDistanceBottomProperty})
+                        description.properties.set(side, static_cast<std::uint32_t>(inchesToEmu(wrapDistanceInches)));
                 if (element.brightness != 0.5)
                     description.properties.set(PictureBrightnessProperty,
                                                static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround((element.brightness - 0.5) * 65536))));
@@ -395,20 +401,21 @@ private:
         if (!description.tertiaryProperties.empty())
             description.tertiaryProperties.write(m_drawing, pubformat::escher::TertiaryPropertiesRecord);
 
-        // Client anchor and client data repeat their length before the values.
+        // Client anchor and client data start with a length counting itself,
+        // as Publisher writes them.
         const double centreX = m_document.widthInches / 2;
         const double centreY = m_document.heightInches / 2;
         std::size_t anchor = beginEscherRecord(m_drawing, 0x0000, ClientAnchor);
-        m_drawing.writeU32(24);
-        writeValue(0x2001, inchesToEmu(description.bounds.left - centreX));
-        writeValue(0x2002, inchesToEmu(description.bounds.top - centreY));
-        writeValue(0x2003, inchesToEmu(description.bounds.right - centreX));
-        writeValue(0x2004, inchesToEmu(description.bounds.bottom - centreY));
+        m_drawing.writeU32(4 + 4 * 6);
+        writeValue(pubformat::escher::anchor::left, inchesToEmu(description.bounds.left - centreX));
+        writeValue(pubformat::escher::anchor::top, inchesToEmu(description.bounds.top - centreY));
+        writeValue(pubformat::escher::anchor::right, inchesToEmu(description.bounds.right - centreX));
+        writeValue(pubformat::escher::anchor::bottom, inchesToEmu(description.bounds.bottom - centreY));
         endEscherRecord(m_drawing, anchor);
 
         std::size_t data = beginEscherRecord(m_drawing, 0x0000, ClientData);
-        m_drawing.writeU32(6);
-        writeValue(0x6801, static_cast<std::int32_t>(placed.sequenceNumber));
+        m_drawing.writeU32(4 + 6);
+        writeValue(clientShapeSequenceNumber, static_cast<std::int32_t>(placed.sequenceNumber));
         endEscherRecord(m_drawing, data);
 
         endEscherRecord(m_drawing, container);

@@ -64,6 +64,8 @@ Layout layOut(const Document& document)
             layout.shapes.push_back(shape);
         }
     }
+    if (document.printSheet)
+        layout.printSetupSequenceNumber = numbers.next();
     layout.sequenceNumberCount = numbers.count();
     return layout;
 }

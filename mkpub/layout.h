@@ -35,6 +35,8 @@ struct Layout {
     std::vector<Story> stories;
     std::vector<const Picture*> pictures;
     ParagraphSpacing defaultSpacing;
+    /// The print setup chunk's, when the document names a print sheet.
+    std::optional<std::uint32_t> printSetupSequenceNumber;
     /// Sequence numbers run from 0 to this count minus one.
     std::uint32_t sequenceNumberCount = 0;
 };

@@ -24,6 +24,13 @@ void RecordWriter::writeShapeReference(std::uint8_t id, std::uint32_t sequenceNu
     m_out.writeU32(sequenceNumber);
 }
 
+void RecordWriter::writeListEntry(std::uint8_t id, std::uint32_t sequenceNumber)
+{
+    m_out.writeU8(id);
+    m_out.writeU8(pubformat::ShapeListEntry);
+    m_out.writeU32(sequenceNumber);
+}
+
 void RecordWriter::writeEmptyRecord(std::uint8_t id)
 {
     m_out.writeU8(id);

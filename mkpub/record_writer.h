@@ -19,6 +19,8 @@ public:
     void writeU32Record(std::uint8_t id, std::uint32_t value);
     /// A record of type 0x70: the sequence number of a shape on a page.
     void writeShapeReference(std::uint8_t id, std::uint32_t sequenceNumber);
+    /// A record of type 0x68: a shape's sequence number in a list of shapes.
+    void writeListEntry(std::uint8_t id, std::uint32_t sequenceNumber);
     /// A record without data (type 0x78), used as a placeholder.
     void writeEmptyRecord(std::uint8_t id);
 

@@ -40,10 +40,12 @@ inline constexpr double emuPerInch = 914400.0;
 enum RecordType : unsigned char {
     U16Record = 0x10,
     U32Record = 0x20,
+    ShapeListEntry = 0x68,    // a shape's sequence number in a list of shapes
     ShapeSequenceNumber = 0x70,
     EmptyRecord = 0x78,       // no data; a placeholder
     GeneralContainer = 0x88,
     Directory = 0x90,
+    ListContainer = 0xA0,
     StringContainer = 0xC0,
 };
 
@@ -81,6 +83,7 @@ enum ChunkType : std::uint32_t {
     /// The objects anchored in the text: which story holds each and which
     /// shape it is.
     InlineObjectChunk = 0x70,
+    PrintSetupChunk = 0x8F,
 };
 
 /// Record ids, each meaningful within its enclosing record.
@@ -106,6 +109,14 @@ inline constexpr unsigned char pageMasterName = 0x0E;
 inline constexpr unsigned char shapeStory = 0x27;
 inline constexpr unsigned char shapeWidth = 0xAA;
 inline constexpr unsigned char shapeHeight = 0xAB;
+// The shapes laid over a text box, each an entry holding the shape's
+// sequence number; its text flows around those that have a wrap style.
+inline constexpr unsigned char shapeWrapAround = 0x47;
+inline constexpr unsigned char wrapAroundEntry = 0x00;
+// How text flows around the shape; absent (as on text boxes and tables),
+// it does not. Only the square style (around the shape's rectangle) is seen.
+inline constexpr unsigned char shapeWrapStyle = 0x34;
+inline constexpr std::uint32_t squareWrap = 0;
 
 // An inline-object chunk: a count and a list of containers, one per object,
 // in the order the objects' U+FFFC characters stand in their stories.
@@ -136,6 +147,11 @@ inline constexpr unsigned char cellLastColumn = 0x04;
 // A palette chunk: a list of colours, each a container whose record gives
 // the colour as 0x00BBGGRR (an empty record stands for black).
 inline constexpr unsigned char paletteColor = 0x01;
+
+// The print setup chunk: the sheet the pages are printed on, as turned for
+// printing (EMU).
+inline constexpr unsigned char sheetWidth = 0x0B;
+inline constexpr unsigned char sheetHeight = 0x0C;
 
 } // namespace id
 

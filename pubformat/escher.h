@@ -64,7 +64,20 @@ enum PropertyId : std::uint16_t {
     ShadowOffsetXProperty = 0x0205,
     ShadowOffsetYProperty = 0x0206,
     ShadowFlagsProperty = 0x023F,
+    // How far text flowing around the shape keeps from each side (EMU).
+    WrapDistanceLeftProperty = 0x0384,
+    WrapDistanceTopProperty = 0x0385,
+    WrapDistanceRightProperty = 0x0386,
+    WrapDistanceBottomProperty = 0x0387,
 };
+
+/// A shape's client anchor: its edges, from the centre of the page.
+namespace anchor {
+inline constexpr std::uint16_t left = 0x2001;
+inline constexpr std::uint16_t top = 0x2002;
+inline constexpr std::uint16_t right = 0x2003;
+inline constexpr std::uint16_t bottom = 0x2004;
+} // namespace anchor
 
 /// Line dash styles: dashes four line widths long, gaps of three.
 inline constexpr std::uint32_t dashLine = 6;

@@ -1,7 +1,10 @@
 // Reading EOT files and keeping a document's fonts loaded while it is
 // painted. Only the header fields that locate and decode the font are read:
-// the font data is the file's last FontDataSize bytes.
+// the font data is the file's last FontDataSize bytes. A MicroType Express
+// compressed font is handed whole to libeot (microtype_express.h), which
+// undoes the compression and the obscuring and rebuilds the TrueType font.
 #include "render/embedded_fonts.h"
+#include "render/microtype_express.h"
 
 #include <QFontDatabase>
 #include <QHash>
@@ -16,7 +19,9 @@ constexpr qsizetype eotSizeOffset = 0;
 constexpr qsizetype fontDataSizeOffset = 4;
 constexpr qsizetype flagsOffset = 12;
 constexpr qsizetype magicOffset = 34;
-constexpr qsizetype smallestHeader = 82; // a version 1 header with empty names
+// A version 1 header with empty names: the fixed fields, then the four
+// name sizes with their paddings.
+constexpr qsizetype smallestHeader = 96;
 constexpr quint16 eotMagic = 0x504C;
 constexpr quint32 compressedFlag = 0x00000004;   // MicroType Express
 constexpr quint32 obscuredFlag = 0x10000000;     // every byte XORed with the key
@@ -72,8 +77,12 @@ Result<QByteArray> fontInsideEmbeddedOpenType(const QByteArray& eot)
     const quint32 flags = littleEndian32(eot, flagsOffset);
     if (eotSize > static_cast<quint64>(eot.size()) || eotSize < smallestHeader || fontDataSize == 0 || fontDataSize > eotSize - smallestHeader)
         return unreadable("the EOT file is cut short or its sizes disagree.");
-    if (flags & compressedFlag)
-        return unreadable("it is compressed with MicroType Express, which is not read.");
+    if (flags & compressedFlag) {
+        QByteArray font = TRY(decompressedEmbeddedFont(eot.left(eotSize)));
+        if (!isFontProgram(font))
+            return unreadable("its MicroType Express data gives no TrueType font.");
+        return font;
+    }
     QByteArray font = eot.mid(eotSize - fontDataSize, fontDataSize);
     if (flags & obscuredFlag)
         for (char& byte : font)

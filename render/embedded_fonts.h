@@ -1,6 +1,6 @@
 // Fonts a document carries inside it. Publisher saves them as Embedded
 // OpenType (EOT): the TrueType font behind a header, its bytes optionally
-// XOR-obscured, optionally MicroType Express compressed (not read here).
+// XOR-obscured, optionally MicroType Express compressed.
 // While a document is painted its fonts are the process's own, for its runs
 // that name them; they are removed when it is done, because one process
 // paints many documents and Qt's application fonts are process-wide.
@@ -17,9 +17,10 @@
 
 namespace zentrope::render {
 
-/// The TrueType or OpenType font inside an EOT file, de-obscured. Fails,
-/// naming the reason, for a file that is not an EOT, is cut short, is
-/// compressed, or holds no TrueType or OpenType font.
+/// The TrueType or OpenType font inside an EOT file, de-obscured and
+/// decompressed. Fails, naming the reason, for a file that is not an EOT,
+/// is cut short, whose compressed data is damaged, or that holds no
+/// TrueType or OpenType font.
 Result<QByteArray> fontInsideEmbeddedOpenType(const QByteArray& eot);
 
 /// The document's embedded fonts, loaded for as long as this object lives.

@@ -96,15 +96,18 @@ const Data& data()
             }
             (*found)[code - firstPrintable] = row[3].toDouble();
         }
-        // Publisher sets a face with an OS/2 table of version 2 or later by
-        // its typographic measures, an older one by its horizontal header's
-        // (Century Gothic and Franklin Gothic lines are as tall as the
-        // header says, Georgia and Times New Roman lines as the OS/2 table).
+        // Publisher sets the lines of a face with an OS/2 table of version 2
+        // or later by its typographic measures, an older one's by its
+        // horizontal header's (Century Gothic and Franklin Gothic lines are
+        // as tall as the header says, Georgia and Times New Roman lines as
+        // the OS/2 table); a box's first baseline follows the typographic
+        // ascender and line gap in both.
         for (const QStringList& row : rowsOf(QStringLiteral(":/zentrope/fonts/original_metrics.tsv"), 10)) {
             const double unitsPerEm = row[3].toDouble();
             const int first = row[2].toInt() >= 2 ? 4 : 7;
             if (unitsPerEm > 0)
-                result.measuresByStyle.insert(widthsKeyOf(row[0], row[1]), {row[first].toDouble() / unitsPerEm, row[first + 1].toDouble() / unitsPerEm, row[first + 2].toDouble() / unitsPerEm});
+                result.measuresByStyle.insert(widthsKeyOf(row[0], row[1]), {row[first].toDouble() / unitsPerEm, row[first + 1].toDouble() / unitsPerEm, row[first + 2].toDouble() / unitsPerEm,
+                                                    (row[4].toDouble() + std::max(0.0, row[6].toDouble())) / unitsPerEm});
         }
         return result;
     }();

@@ -66,6 +66,9 @@ struct VerticalMeasures {
     double ascender = 0;
     double descender = 0;
     double lineGap = 0;
+    /// The typographic ascender and line gap: where Publisher puts a box's
+    /// first baseline, whichever measures set its lines.
+    double firstBaseline = 0;
 };
 
 /// The recorded vertical measures of fontName in the style given (its

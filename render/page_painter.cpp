@@ -43,6 +43,7 @@ void paintPage(QPainter& painter, const SpooledPage& page)
     const double dotsPerInch = painter.device()->logicalDpiX();
     painter.save();
     painter.scale(dotsPerInch, dotsPerInch);
+    painter.translate(page.originXInches, page.originYInches);
     painter.setRenderHint(QPainter::Antialiasing);
     librevenge::RVNGPropertyList style, previousShapeStyle;
     const DrawingCall* previousShape = nullptr; // when the call drawn last was a shape

@@ -12,7 +12,9 @@
 #include "render/story_frames.h"
 #include "render/whole_compound_file.h"
 #include "render/pdf_printer.h"
+#include "render/print_sheet.h"
 #include "render/table_formatting.h"
+#include "render/text_wrap.h"
 
 #include "pubformat/compound_file.h"
 #include "pubformat/contents.h"
@@ -111,13 +113,27 @@ std::vector<InlineStory> inlineStoriesOf(librevenge::RVNGInputStream& stream)
     return contents ? readInlineStories(wholeStream(*contents)) : std::vector<InlineStory>{};
 }
 
-// Tables' cell fills and borders, kept where libmspub does not look.
-void addTableFormattingOf(librevenge::RVNGInputStream& stream, SpooledDocument& document)
+// Tables' cell fills and borders, and the shapes text flows around, kept
+// where libmspub does not look.
+void addTableFormattingAndWrapsOf(librevenge::RVNGInputStream& stream, SpooledDocument& document)
 {
     const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
     const std::unique_ptr<librevenge::RVNGInputStream> escher(stream.getSubStreamByName(pubformat::escher::escherStreamName));
-    if (contents && escher)
-        addTableFormatting(wholeStream(*contents), wholeStream(*escher), document);
+    if (!contents || !escher)
+        return;
+    const Bytes contentsBytes = wholeStream(*contents), escherBytes = wholeStream(*escher);
+    addTableFormatting(contentsBytes, escherBytes, document);
+    addTextWraps(readWrappedTextBoxes(contentsBytes, escherBytes), document);
+}
+
+// Pages printed on a sheet of another size, as the print setup names it.
+void placeOnPrintSheet(librevenge::RVNGInputStream& stream, SpooledDocument& document)
+{
+    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
+    if (!contents)
+        return;
+    if (const auto sheet = readPrintSheet(wholeStream(*contents)))
+        placeOnSheet(document, *sheet);
 }
 
 } // namespace
@@ -140,7 +156,8 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
         applyParagraphSpacing(document, readStoredParagraphs(*quill));
     if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(*stream, document))
         return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
-    addTableFormattingOf(*stream, document);
+    addTableFormattingAndWrapsOf(*stream, document);
+    placeOnPrintSheet(*stream, document);
     DocumentProperties properties =
         readSummaryInformation(stream->streamBytes(pubformat::summaryInformationStream, propertySetLimit));
     properties.language = mainLanguageOf(document);

@@ -18,4 +18,13 @@ void SpooledDocument::append(DrawingCall call)
         m_pages.back().calls.push_back(std::move(call));
 }
 
+void SpooledDocument::setSheetOfPage(std::size_t index, double widthInches, double heightInches)
+{
+    SpooledPage& page = m_pages.at(index);
+    page.originXInches += (widthInches - page.widthInches) / 2;
+    page.originYInches += (heightInches - page.heightInches) / 2;
+    page.widthInches = widthInches;
+    page.heightInches = heightInches;
+}
+
 } // namespace zentrope::render

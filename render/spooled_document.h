@@ -56,11 +56,14 @@ struct DrawingCall {
 };
 
 /// A page: its number (from 1), its size in inches and its calls in drawing
-/// order.
+/// order. The size is that of the sheet it is printed on; the calls' origin
+/// lies at (originXInches, originYInches) on it.
 struct SpooledPage {
     int number = 1;
     double widthInches = 0;
     double heightInches = 0;
+    double originXInches = 0;
+    double originYInches = 0;
     std::vector<DrawingCall> calls;
 };
 
@@ -87,6 +90,8 @@ public:
     void startPage(double widthInches, double heightInches);
     /// Appends a call to the last page started; ignored before the first page.
     void append(DrawingCall call);
+    /// Prints the page at index on a sheet of this size, centred on it.
+    void setSheetOfPage(std::size_t index, double widthInches, double heightInches);
 
     /// The fonts the document embeds, in the order they were defined.
     const std::vector<EmbeddedFont>& embeddedFonts() const { return m_fonts; }

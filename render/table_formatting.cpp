@@ -2,6 +2,8 @@
 // and adding them to the calls libmspub made for each table.
 #include "render/table_formatting.h"
 
+#include "render/escher_shapes.h"
+
 #include "pubformat/contents.h"
 #include "pubformat/escher.h"
 
@@ -18,11 +20,6 @@ namespace {
 
 namespace escher = pubformat::escher;
 namespace tableId = pubformat::escher::table;
-
-std::uint16_t u16At(const Bytes& bytes, std::size_t position)
-{
-    return static_cast<std::uint16_t>(bytes[position] | bytes[position + 1] << 8);
-}
 
 // ---- The table chunks of the Contents stream.
 
@@ -134,68 +131,6 @@ std::vector<std::uint32_t> readPalette(const Bytes& bytes, const ChunkDirectory&
     return palette;
 }
 
-// ---- The formatting shapes of the Escher stream.
-
-struct FormattingShape {
-    std::map<std::uint16_t, std::uint32_t> anchor;
-    std::map<std::uint16_t, std::uint32_t> properties;
-    bool hasClientData = false;
-};
-
-void readPropertyTable(const Bytes& bytes, std::size_t begin, std::size_t end, std::uint16_t count,
-                       std::map<std::uint16_t, std::uint32_t>& properties)
-{
-    for (std::size_t index = 0; index < count && begin + 6 * (index + 1) <= end; ++index) {
-        const std::size_t position = begin + 6 * index;
-        const std::uint16_t id = u16At(bytes, position);
-        if (!(id & 0x8000)) // complex properties are not needed here
-            properties[id & 0x3FFF] = u32At(bytes, position + 2);
-    }
-}
-
-// The (id, value) pairs after the length that counts itself.
-void readClientValues(const Bytes& bytes, std::size_t begin, std::size_t end, std::map<std::uint16_t, std::uint32_t>& values)
-{
-    if (end - begin < 4)
-        return;
-    const std::size_t stop = std::min<std::size_t>(end, begin + u32At(bytes, begin));
-    for (std::size_t position = begin + 4; position + 6 <= stop; position += 6)
-        values[u16At(bytes, position)] = u32At(bytes, position + 2);
-}
-
-void collectShapes(const Bytes& bytes, std::size_t begin, std::size_t end, std::vector<FormattingShape>& shapes,
-                   FormattingShape* shape, int depth)
-{
-    std::size_t position = begin;
-    while (end - position >= escher::recordHeaderSize && depth < 16) {
-        const std::uint16_t versionAndInstance = u16At(bytes, position);
-        const std::uint16_t type = u16At(bytes, position + 2);
-        const std::uint32_t length = u32At(bytes, position + 4);
-        const std::size_t dataBegin = position + escher::recordHeaderSize;
-        if (length > end - dataBegin)
-            return;
-        const std::size_t dataEnd = dataBegin + length;
-        if (type == escher::ShapeContainer) {
-            FormattingShape found;
-            collectShapes(bytes, dataBegin, dataEnd, shapes, &found, depth + 1);
-            if (!found.hasClientData && found.anchor.count(tableId::tableSequenceNumber))
-                shapes.push_back(std::move(found));
-        } else if ((versionAndInstance & 0xF) == escher::containerVersion) {
-            collectShapes(bytes, dataBegin, dataEnd, shapes, shape, depth + 1);
-        } else if (shape && type == escher::PropertiesRecord) {
-            readPropertyTable(bytes, dataBegin, dataEnd, static_cast<std::uint16_t>(versionAndInstance >> 4), shape->properties);
-        } else if (shape && type == escher::ClientAnchor) {
-            readClientValues(bytes, dataBegin, dataEnd, shape->anchor);
-        } else if (shape && type == escher::ClientData) {
-            shape->hasClientData = true;
-        }
-        position = dataEnd;
-        // A drawing group and each drawing are followed by four bytes of their own.
-        if (type == escher::DrawingGroupContainer || type == escher::DrawingContainer)
-            position = std::min(end, position + 4);
-    }
-}
-
 // ---- Adding what was read to the calls.
 
 struct Border {
@@ -289,15 +224,16 @@ void gridOf(const std::vector<DrawingCall>& calls, std::size_t start, std::vecto
 
 void addTableFormatting(const Bytes& contents, const Bytes& escherStream, SpooledDocument& document)
 {
-    std::vector<FormattingShape> shapes;
-    collectShapes(escherStream, 0, escherStream.size(), shapes, nullptr, 0);
+    std::vector<EscherShape> shapes = readEscherShapes(escherStream);
+    // Tables' formatting shapes have no client data; their anchor names the table.
+    std::erase_if(shapes, [](const EscherShape& shape) { return shape.hasClientData || !shape.anchor.count(tableId::tableSequenceNumber); });
     if (shapes.empty())
         return;
     const auto directory = readDirectory(contents);
     if (!directory)
         return;
     std::map<std::uint32_t, Formatting> formattingByTable;
-    for (const FormattingShape& shape : shapes) {
+    for (const EscherShape& shape : shapes) {
         const auto value = [&](std::uint16_t id) {
             const auto found = shape.anchor.find(id);
             return found == shape.anchor.end() ? 0u : found->second;

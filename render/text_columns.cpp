@@ -11,19 +11,19 @@ ColumnFlow::ColumnFlow(double innerWidth, double innerHeight, int count, double 
 {
 }
 
-LineSlot ColumnFlow::place(double height, double topHeight, double descent)
+LineSlot ColumnFlow::place(double height, double ascent, double descent)
 {
-    if (m_top + height > m_innerHeight && m_columnHasLine && m_column + 1 < m_count) {
+    if (m_top + ascent + descent > m_innerHeight && m_columnHasLine && m_column + 1 < m_count) {
         ++m_column;
         m_top = 0;
         m_columnHasLine = false;
     }
     LineSlot slot;
     slot.columnLeft = m_column * (m_columnWidth + m_gap);
-    slot.top = m_top;
-    slot.height = m_columnHasLine ? height : topHeight;
-    slot.shown = m_count == 1 || m_top + slot.height - descent <= m_innerHeight;
-    m_top += slot.height;
+    slot.baseline = m_top + ascent;
+    slot.shown = m_count == 1 || slot.baseline <= m_innerHeight;
+    m_bottom = slot.baseline + descent;
+    m_top += height;
     m_columnHasLine = true;
     return slot;
 }

@@ -5,14 +5,12 @@
 
 namespace zentrope::render {
 
-/// A line's place: the left edge of its column and its top, in the units of
-/// the sizes given, from the top-left corner of the box's inner area.
+/// A line's place: the left edge of its column and its baseline, in the
+/// units of the sizes given, from the top-left corner of the box's inner
+/// area.
 struct LineSlot {
     double columnLeft = 0;
-    double top = 0;
-    /// The height the line takes: its top height at the top of a column,
-    /// its height elsewhere.
-    double height = 0;
+    double baseline = 0;
     bool shown = true;
 };
 
@@ -25,20 +23,29 @@ public:
     double columnWidth() const { return m_columnWidth; }
     bool hasColumns() const { return m_count > 1; }
 
-    /// The slot of the next line, height high, or topHeight high when it is
-    /// the first line of a column (a box's first baseline does not depend on
-    /// the line spacing). It moves on to the next column when the line would
-    /// cross the bottom of a column that holds a line already. A line is
-    /// shown while its baseline (descent above its bottom) lies inside the
-    /// box; with one column every line is shown, as text that overflows a
-    /// single box stays readable.
-    LineSlot place(double height, double topHeight, double descent);
+    /// The slot of the next line: its baseline lies ascent below the
+    /// line's top (a box's first baseline does not depend on the line
+    /// spacing), and the next line's top lies height below it, as Publisher
+    /// gives a line's spacing to the room below it. The line moves on to the
+    /// next column when its descent would cross the bottom of a column that
+    /// holds a line already. A line is shown while its baseline lies inside
+    /// the box; with one column every line is shown, as text that overflows
+    /// a single box stays readable.
+    LineSlot place(double height, double ascent, double descent);
+
+    /// The slot place would give, without taking it.
+    LineSlot peek(double height, double ascent, double descent) const
+    {
+        ColumnFlow copy(*this);
+        return copy.place(height, ascent, descent);
+    }
 
     /// Space between paragraphs, taken in the current column.
     void skip(double space) { m_top += space; }
 
-    /// The height used in the column being filled.
-    double usedHeight() const { return m_top; }
+    /// The height used in the column being filled: down to the last line's
+    /// descent.
+    double usedHeight() const { return m_bottom; }
 
 private:
     double m_innerHeight;
@@ -47,6 +54,7 @@ private:
     double m_columnWidth;
     int m_column = 0;
     double m_top = 0;
+    double m_bottom = 0;
     bool m_columnHasLine = false;
 };
 

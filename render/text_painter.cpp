@@ -7,6 +7,7 @@
 #include "render/property_reading.h"
 #include "render/text_columns.h"
 #include "render/text_hyphenation.h"
+#include "render/text_wrap.h"
 
 #include <QPaintDevice>
 #include <QRawFont>
@@ -358,7 +359,7 @@ struct FaceMeasures {
 FaceMeasures measuresOf(const VerticalMeasures& measures)
 {
     const double gap = std::max(0.0, measures.lineGap);
-    return {measures.ascender + gap, measures.ascender - measures.descender + gap};
+    return {measures.firstBaseline > 0 ? measures.firstBaseline : measures.ascender + gap, measures.ascender - measures.descender + gap};
 }
 
 FaceMeasures standInMeasuresOf(const QFont& font)
@@ -446,6 +447,55 @@ double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const Para
     return lengthInInches(paragraph.properties, "fo:line-height", 0) * dotsPerInch;
 }
 
+// A stretch of a line's width, in device units from the inner area's left.
+struct Gap {
+    double left = 0;
+    double right = 0;
+};
+
+// Text does not flow into a gap narrower than this beside a shape (inches);
+// the line moves below the shape instead.
+constexpr double narrowestGap = 0.5;
+
+// The widest part of [left, right) that no obstacle covers between top and
+// bottom; nothing when obstacles cover all of it.
+std::optional<Gap> widestGap(const std::vector<QRectF>& obstacles, double left, double right, double top, double bottom)
+{
+    std::vector<Gap> gaps{{left, right}};
+    for (const QRectF& obstacle : obstacles) {
+        if (obstacle.bottom() <= top || obstacle.top() >= bottom)
+            continue;
+        std::vector<Gap> remaining;
+        for (const Gap& gap : gaps) {
+            if (obstacle.right() <= gap.left || obstacle.left() >= gap.right) {
+                remaining.push_back(gap);
+                continue;
+            }
+            if (obstacle.left() > gap.left)
+                remaining.push_back({gap.left, obstacle.left()});
+            if (obstacle.right() < gap.right)
+                remaining.push_back({obstacle.right(), gap.right});
+        }
+        gaps = std::move(remaining);
+    }
+    std::optional<Gap> widest;
+    for (const Gap& gap : gaps)
+        if (!widest || gap.right - gap.left > widest->right - widest->left)
+            widest = gap;
+    return widest;
+}
+
+// The lowest bottom of the obstacles that cross [left, right) between top and
+// bottom; top when none does.
+double belowObstacles(const std::vector<QRectF>& obstacles, double left, double right, double top, double bottom)
+{
+    double below = top;
+    for (const QRectF& obstacle : obstacles)
+        if (obstacle.bottom() > top && obstacle.top() < bottom && obstacle.right() > left && obstacle.left() < right)
+            below = std::max(below, obstacle.bottom());
+    return below;
+}
+
 } // namespace
 
 TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
@@ -468,6 +518,12 @@ TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
     if (const librevenge::RVNGPropertyListVector* objects = properties.child("zentrope:inline-objects"))
         for (unsigned long index = 0; index < objects->count(); ++index)
             frame.inlineObjects.emplace_back(lengthInInches((*objects)[index], "svg:width", 0), lengthInInches((*objects)[index], "svg:height", 0));
+    if (const librevenge::RVNGPropertyListVector* rects = properties.child(wrapAroundProperty))
+        for (unsigned long index = 0; index < rects->count(); ++index) {
+            const librevenge::RVNGPropertyList& rect = (*rects)[index];
+            frame.wrapAround.emplace_back(lengthInInches(rect, "svg:x", 0), lengthInInches(rect, "svg:y", 0),
+                                          lengthInInches(rect, "svg:width", 0), lengthInInches(rect, "svg:height", 0));
+        }
     return frame;
 }
 
@@ -481,6 +537,15 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
     const double innerWidth = std::max(0.0, frame.bounds.width() - frame.paddingLeft - frame.paddingRight) * dotsPerInch;
     const double innerHeight = std::max(0.0, frame.bounds.height() - frame.paddingTop - frame.paddingBottom) * dotsPerInch;
     ColumnFlow flow(innerWidth, innerHeight, frame.columnCount, frame.columnGap * dotsPerInch);
+    // The shapes text flows around, in the inner area's device units. Text
+    // set lower in its box, or turned, is laid over them as before.
+    std::vector<QRectF> obstacles;
+    const bool topAligned = frame.verticalAlignment.isEmpty() || frame.verticalAlignment == "top";
+    if (frame.rotationDegrees == 0 && topAligned)
+        for (const QRectF& rect : frame.wrapAround)
+            obstacles.emplace_back((rect.left() - frame.bounds.left() - frame.paddingLeft) * dotsPerInch,
+                                   (rect.top() - frame.bounds.top() - frame.paddingTop) * dotsPerInch, rect.width() * dotsPerInch,
+                                   rect.height() * dotsPerInch);
 
     std::vector<PlacedParagraph> placed;
     for (Paragraph& paragraph : paragraphs) {
@@ -508,13 +573,35 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         layout.beginLayout();
         bool first = true;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            const double lineIndent = first ? firstIndent : 0;
-            line.setLineWidth(std::max(1.0, flow.columnWidth() - marginLeft - marginRight - lineIndent));
-            const double height = lineHeightOf(layout, line, paragraph, dotsPerInch);
-            const double topHeight = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch), objectLineHeightOf(paragraph, line, dotsPerInch)) + line.descent();
-            const LineSlot slot = flow.place(height, topHeight, line.descent());
-            // Extra or missing height goes above the text, as in word processors.
-            line.setPosition(QPointF(slot.columnLeft + marginLeft + lineIndent, slot.top + slot.height - line.ascent() - line.descent()));
+            const double lineLeft = marginLeft + (first ? firstIndent : 0);
+            const double lineWidth = flow.columnWidth() - lineLeft - marginRight;
+            line.setLineWidth(std::max(1.0, lineWidth));
+            double height = lineHeightOf(layout, line, paragraph, dotsPerInch);
+            double ascent = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch), objectLineHeightOf(paragraph, line, dotsPerInch));
+            double shift = 0;
+            // Beside the shapes over the box the line takes the widest gap
+            // they leave; where none is wide enough it moves below them.
+            for (int tries = 0; !obstacles.empty() && tries < 16; ++tries) {
+                const LineSlot next = flow.peek(height, ascent, line.descent());
+                const double left = next.columnLeft + lineLeft, right = left + lineWidth;
+                const double top = next.baseline - ascent, bottom = next.baseline + line.descent();
+                const auto gap = widestGap(obstacles, left, right, top, bottom);
+                if (gap && gap->right - gap->left >= narrowestGap * dotsPerInch) {
+                    if (gap->right - gap->left < lineWidth) {
+                        shift = gap->left - left;
+                        line.setLineWidth(gap->right - gap->left);
+                        height = lineHeightOf(layout, line, paragraph, dotsPerInch);
+                        ascent = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch), objectLineHeightOf(paragraph, line, dotsPerInch));
+                    }
+                    break;
+                }
+                const double below = belowObstacles(obstacles, left, right, top, bottom);
+                if (below <= top)
+                    break;
+                flow.skip(below - top);
+            }
+            const LineSlot slot = flow.place(height, ascent, line.descent());
+            line.setPosition(QPointF(slot.columnLeft + lineLeft + shift, slot.baseline - line.ascent()));
             if (!slot.shown)
                 result.hiddenLines.push_back(line.lineNumber());
             first = false;
@@ -531,13 +618,15 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         placed.push_back(std::move(result));
     }
 
-    // Columns are filled from the top; a single column is placed as a whole.
+    // Columns are filled from the top; a single column is placed as a whole,
+    // and text taller than its box starts at the box's top whatever the
+    // alignment, never above it over what lies there.
     double top = 0;
     if (!flow.hasColumns()) {
         if (frame.verticalAlignment == "middle" || frame.verticalAlignment == "center")
-            top = (innerHeight - flow.usedHeight()) / 2;
+            top = std::max(0.0, (innerHeight - flow.usedHeight()) / 2);
         else if (frame.verticalAlignment == "bottom")
-            top = innerHeight - flow.usedHeight();
+            top = std::max(0.0, innerHeight - flow.usedHeight());
     }
 
     painter.save();

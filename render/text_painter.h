@@ -35,6 +35,9 @@ struct TextFrame {
     /// The sizes of the objects anchored in the text (inches), in the order
     /// of their U+FFFC characters; an anchor without a size is dropped.
     std::vector<QSizeF> inlineObjects;
+    /// Rectangles on the page (inches) that lines keep out of: the shapes
+    /// laid over the box, which its text flows around.
+    std::vector<QRectF> wrapAround;
 };
 
 /// The frame a startTextObject call describes.

@@ -3,6 +3,9 @@
 # build-sanitize/: builds the fuzz targets and the unit tests of the parts
 # that parse and compute in process, runs those tests, then runs every fuzz
 # target for a fixed number of inputs (FUZZ_RUNS, default 20000 each).
+# libmspub, Debian's build and not ours to fix, is not fuzzed: it runs here
+# on the fixed seed documents of render_tests' LibmspubOnSeedDocuments,
+# through our compound-file stream.
 #
 # Left out, because they drive whole programs and stand-in processes and
 # take many times longer under the sanitizers: the stand-in, converter

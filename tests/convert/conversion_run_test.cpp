@@ -40,7 +40,7 @@ TEST(ConversionRun, MissingFontsAreToldOnceForTheRun)
         jobs, 1, [&] { return std::make_unique<ConversionWorker>(fake.automation, fake.registry, fake.printers); }, errors, nullptr);
 
     EXPECT_EQ(tally.converted, 2) << errors.str();
-    EXPECT_EQ(occurrences(errors.str(), "fonts missing"), 1U) << errors.str();
+    EXPECT_EQ(occurrences(errors.str(), "Fonts missing"), 1U) << errors.str();
     EXPECT_EQ(occurrences(errors.str(), "Century Gothic, Pristina"), 1U) << errors.str();
 }
 

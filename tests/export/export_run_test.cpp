@@ -178,6 +178,32 @@ TEST_F(ExportRunTest, PrinterFailureIsReportedNamingTheDocumentAndTheRunGoesOn)
     EXPECT_EQ(logged("Quit").size(), 2u);
 }
 
+TEST_F(ExportRunTest, FontsThePrinterLackedAreToldOnceForTheRunBeforeDone)
+{
+    add({"/docs/a.pub", "/docs/b.pub", "/docs/c.pub"});
+    fake.publisher.printOutcome = [](const std::string& document) {
+        std::vector<std::string> missing;
+        if (document != "/docs/c.pub")
+            missing.push_back("Pristina");
+        if (document == "/docs/b.pub")
+            missing.push_back("Century Gothic");
+        return std::optional<PrintOutcome>(PrintOutcome {true, document, {}, missing});
+    };
+    run();
+    EXPECT_EQ(messageTexts(),
+              (std::vector<std::string> {"Fonts missing on this machine (other faces stood in for them): Century Gothic, Pristina.",
+                                         "Done."}));
+    EXPECT_EQ(fake.window.progressText(), "Progress Bar");
+
+    // The next run tells only its own.
+    fake.dialogs.messages.clear();
+    fake.publisher.printOutcome = [](const std::string& document) {
+        return std::optional<PrintOutcome>(PrintOutcome {true, document, {}, {}});
+    };
+    run();
+    EXPECT_EQ(messageTexts(), std::vector<std::string> {"Done."});
+}
+
 TEST_F(ExportRunTest, FailedPrintIsReportedOnceAndItsWaitIsSkipped)
 {
     add({"/docs/a.pub", "/docs/b.pub"});

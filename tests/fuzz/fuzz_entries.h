@@ -20,4 +20,9 @@ void readPageTable(const std::uint8_t* data, std::size_t size);
 /// Checks the input as a whole compound file.
 void checkCompoundFile(const std::uint8_t* data, std::size_t size);
 
+/// Opens the input as a file through the stream handed to libmspub and reads
+/// it as libmspub would: every stream it lists, by id and by name, read in
+/// pieces, sought and told; the withheld property-set streams by their bytes.
+void readCompoundFileStream(const std::uint8_t* data, std::size_t size);
+
 } // namespace zentrope::fuzz

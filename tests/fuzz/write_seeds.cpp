@@ -1,8 +1,9 @@
 // zentrope-fuzz-seeds DIR: writes the fuzz targets' first inputs into
 // DIR/<target>/, all made here: the sample documents as our writer writes
-// them (whole and cut short) for the compound-file check, their Contents
-// streams for the page-table reader, and metafiles of every record kind the
-// WMF player draws.
+// them (whole and cut short) for the compound-file check, and with damaged
+// property sets besides for the compound-file stream, their Contents streams
+// for the page-table reader, and metafiles of every record kind the WMF
+// player draws.
 #include "mkpub/contents_stream.h"
 #include "mkpub/layout.h"
 #include "mkpub/samples.h"
@@ -61,8 +62,9 @@ std::vector<QByteArray> metafiles()
 
 int writeSeeds(const fs::path& folder)
 {
-    const fs::path wmf = folder / "wmf_player", pageTable = folder / "page_table", compound = folder / "compound_file";
-    for (const auto& path : {wmf, pageTable, compound})
+    const fs::path wmf = folder / "wmf_player", pageTable = folder / "page_table", compound = folder / "compound_file",
+                   compoundStream = folder / "compound_file_stream";
+    for (const auto& path : {wmf, pageTable, compound, compoundStream})
         fs::create_directories(path);
     int index = 0;
     for (const QByteArray& metafile : metafiles())
@@ -72,8 +74,19 @@ int writeSeeds(const fs::path& folder)
         const std::string name = "sample" + std::to_string(index++);
         const auto contents = mkpub::makeContentsStream(sample.document, mkpub::layOut(sample.document));
         writeFile(pageTable / (name + ".contents"), reinterpret_cast<const char*>(contents.data()), contents.size());
-        for (const auto& [suffix, fault] : {std::pair{".pub", mkpub::Fault::None}, std::pair{".cut.pub", mkpub::Fault::TruncatedFile}}) {
-            const Status written = mkpub::writeDocument(sample.document, (compound / (name + suffix)).string(), {fault});
+        const struct {
+            fs::path folder;
+            const char* suffix;
+            mkpub::Fault fault;
+        } documents[] = {
+            {compound, ".pub", mkpub::Fault::None},
+            {compound, ".cut.pub", mkpub::Fault::TruncatedFile},
+            {compoundStream, ".pub", mkpub::Fault::None},
+            {compoundStream, ".cut.pub", mkpub::Fault::TruncatedFile},
+            {compoundStream, ".properties.pub", mkpub::Fault::DamagedProperties},
+        };
+        for (const auto& document : documents) {
+            const Status written = mkpub::writeDocument(sample.document, (document.folder / (name + document.suffix)).string(), {document.fault});
             if (!written.ok()) {
                 std::fprintf(stderr, "zentrope-fuzz-seeds: %s\n", written.error().description.c_str());
                 return 1;

@@ -1,5 +1,6 @@
 // Fonts embedded in a document: the font inside an EOT file is found and
-// de-obscured, damaged files are refused with a reason, and a document's
+// de-obscured, damaged files (MicroType Express data libeot cannot undo
+// among them) are refused with a reason, and a document's
 // embedded font sets its text and goes into its PDF while the next document
 // painted by the same process no longer sees it. The embedded font is a free
 // one (Liberation Sans) under a family name of its own, so that no
@@ -75,10 +76,11 @@ QByteArray renamedFreeFont()
     return font + table;
 }
 
-// An EOT file (a version 1 header with empty names) around font.
+// An EOT file (a version 1 header with empty names: the fixed fields, then
+// the four name sizes with their paddings) around font.
 QByteArray eotOf(const QByteArray& font, quint32 flags)
 {
-    QByteArray header(82, '\0');
+    QByteArray header(96, '\0');
     qToLittleEndian(static_cast<quint32>(header.size() + font.size()), header.data());
     qToLittleEndian(static_cast<quint32>(font.size()), header.data() + 4);
     qToLittleEndian(static_cast<quint32>(0x00010000), header.data() + 8);
@@ -152,7 +154,18 @@ TEST(EmbeddedOpenType, DamagedFilesAreRefusedWithTheReason)
     const std::pair<QByteArray, const char*> cases[] = {
         {eotOf(font, 0).left(2000), "cut short"},
         {badMagic, "not an Embedded OpenType"},
+        // Compressed data libeot cannot undo: a font that was never
+        // compressed, obscured or not, and noise behind a MicroType Express
+        // header (version 3, the copy limit, then the offsets of the second
+        // and third parts). On such data libeot ends its process, which is
+        // why it runs in a child.
         {eotOf(font, compressedFlag), "MicroType Express"},
+        {eotOf(font, compressedFlag | obscuredFlag), "MicroType Express"},
+        {eotOf(QByteArray("\x03\x00\x10\x00\x00\x00\x40\x00\x00\x80", 10) + QByteArray(200, '\x5A'), compressedFlag),
+         "MicroType Express"},
+        // A header whose second part starts past the data: libeot refuses it.
+        {eotOf(QByteArray("\x03\x00\x10\x00\xFF\xFF\xFF\xFF\xFF\xFF", 10) + QByteArray(200, '\x5A'), compressedFlag),
+         "libeot refused its MicroType Express data"},
         {eotOf(QByteArray(4000, 'x'), 0), "no TrueType or OpenType font"},
         {QByteArray(), "not an Embedded OpenType"},
     };
@@ -183,11 +196,18 @@ TEST(DocumentFonts, DamagedEmbeddedFontLeavesTheTableToSetTheText)
     ASSERT_FALSE(font.isEmpty()) << freeFontPath;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QByteArray damaged = eotOf(font, obscuredFlag);
-    damaged.truncate(damaged.size() / 2);
-    const std::string fonts = fontsOfPdfOf(documentWithLine("Century Gothic", {{"Century Gothic", "application/vnd.ms-fontobject", damaged.toStdString()}}),
-                                           folder, "damaged.pdf");
-    EXPECT_NE(fonts.find("URWGothic-Book"), std::string::npos) << fonts;
+    QByteArray cutShort = eotOf(font, obscuredFlag);
+    cutShort.truncate(cutShort.size() / 2);
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"cut short", cutShort},
+        {"damaged compressed data", eotOf(font, compressedFlag | obscuredFlag)},
+    };
+    for (const auto& [name, damaged] : cases) {
+        const std::string fonts = fontsOfPdfOf(
+            documentWithLine("Century Gothic", {{"Century Gothic", "application/vnd.ms-fontobject", damaged.toStdString()}}),
+            folder, "damaged.pdf");
+        EXPECT_NE(fonts.find("URWGothic-Book"), std::string::npos) << name << "\n" << fonts;
+    }
 }
 
 // Publisher's own embedding: Times New Roman inside the document, XOR-obscured.

@@ -95,5 +95,41 @@ TEST(FontTable, FittedRunTakesTheRecordedWidth)
     EXPECT_NEAR(QFontMetricsF(font).horizontalAdvance(text), recorded, 0.01 * recorded);
 }
 
+// The measures Publisher sets lines with: a face whose OS/2 table is of
+// version 2 or later by that table's typographic values, an older one by its
+// horizontal header's; the first baseline by the typographic ascender and
+// line gap in both. A style not recorded takes the regular style's.
+struct MeasuresCase {
+    const char* face;
+    const char* style;
+    double ascender, descender, lineGap, firstBaseline; // in units of a 2048-unit em
+};
+
+void PrintTo(const MeasuresCase& c, std::ostream* stream) { *stream << c.face << ' ' << c.style; }
+
+class OriginalMeasures : public ::testing::TestWithParam<MeasuresCase> {};
+
+TEST_P(OriginalMeasures, FollowTheFacesTableVersion)
+{
+    const MeasuresCase& c = GetParam();
+    const std::optional<VerticalMeasures> measures = originalVerticalMeasures(QString::fromLatin1(c.face), QString::fromLatin1(c.style));
+    ASSERT_TRUE(measures.has_value());
+    EXPECT_NEAR(measures->ascender * 2048, c.ascender, 0.01);
+    EXPECT_NEAR(measures->descender * 2048, c.descender, 0.01);
+    EXPECT_NEAR(measures->lineGap * 2048, c.lineGap, 0.01);
+    EXPECT_NEAR(measures->firstBaseline * 2048, c.firstBaseline, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, OriginalMeasures,
+                         ::testing::Values(MeasuresCase{"Georgia", "Regular", 1549, -444, 198, 1549 + 198},
+                                           MeasuresCase{"century gothic", "Regular", 2060, -451, 0, 1536 + 229},
+                                           MeasuresCase{"Times New Roman", "Bold", 1387, -442, 307, 1387 + 307},
+                                           MeasuresCase{"Garamond", "BoldItalic", 1765, -539, 0, 1339 + 313}));
+
+TEST(FontTable, FaceWithoutRecordedMeasuresHasNone)
+{
+    EXPECT_FALSE(originalVerticalMeasures(QStringLiteral("No Such Face"), QStringLiteral("Regular")).has_value());
+}
+
 } // namespace
 } // namespace zentrope::render

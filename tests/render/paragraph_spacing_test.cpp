@@ -1,6 +1,7 @@
 // Reading paragraph spacing from the text stream: a stream that is cut short
-// or lacks the chunks gives no paragraphs, and a document without stored
-// paragraphs keeps the spacing libmspub reported.
+// or lacks the chunks gives no paragraphs; a paragraph takes the spacing and
+// label of the stored paragraph with its letters and digits, and one without
+// such keeps what libmspub reported.
 #include "render/paragraph_spacing.h"
 
 #include <gtest/gtest.h>
@@ -32,17 +33,19 @@ TEST(ApplyParagraphSpacing, UnmatchedParagraphsKeepTheirSpacing)
     document.append({DrawingCallKind::InsertText, {}, librevenge::RVNGString("Kept as it is")});
     document.append({DrawingCallKind::CloseParagraph, {}, {}});
 
-    applyParagraphSpacing(document, {{"Another paragraph", {1.5, false, 0, 0}}});
+    applyParagraphSpacing(document, {{"Another paragraph", {1.5, false, 0, 0}, {}}});
     const librevenge::RVNGPropertyList& kept = document.page(0).calls.front().properties;
     ASSERT_NE(kept["fo:margin-bottom"], nullptr);
     EXPECT_DOUBLE_EQ(kept["fo:margin-bottom"]->getDouble(), 0.25);
     EXPECT_EQ(kept["fo:line-height"], nullptr);
 
-    applyParagraphSpacing(document, {{"Keptasitis", {1.5, false, 0, 0}}});
+    applyParagraphSpacing(document, {{"Keptasitis", {1.5, false, 0, 0}, "IV."}});
     const librevenge::RVNGPropertyList& matched = document.page(0).calls.front().properties;
     EXPECT_EQ(matched["fo:margin-bottom"], nullptr);
     ASSERT_NE(matched["fo:line-height"], nullptr);
     EXPECT_DOUBLE_EQ(matched["fo:line-height"]->getDouble(), 1.5);
+    ASSERT_NE(matched["zentrope:list-label"], nullptr);
+    EXPECT_STREQ(matched["zentrope:list-label"]->getStr().cstr(), "IV.");
 }
 
 } // namespace

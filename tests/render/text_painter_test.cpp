@@ -164,6 +164,42 @@ INSTANTIATE_TEST_SUITE_P(Alignments, AlignsParagraph,
                                            AlignmentCase{"right", 5.0 - 0.22}, AlignmentCase{"end", 5.0 - 0.22}),
                          [](const auto& info) { return std::string(info.param.alignment); });
 
+struct VerticalAlignmentCase {
+    const char* name;
+    const char* alignment;
+    const char* text;
+    /// Where the ink's top or bottom is expected (inches), within a tolerance.
+    bool checksTop;
+    double expected;
+};
+
+void PrintTo(const VerticalAlignmentCase& c, std::ostream* stream) { *stream << c.name; }
+
+class AlignsVertically : public ::testing::TestWithParam<VerticalAlignmentCase> {};
+
+// A box from y = 1 to 2 inches: text that fits sits where its alignment puts
+// it; text taller than the box starts at the box's top whatever the
+// alignment, rather than rising over what lies above the box.
+TEST_P(AlignsVertically, TextSitsWhereItsAlignmentPutsItButNeverAboveTheBox)
+{
+    const VerticalAlignmentCase& c = GetParam();
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 1, 1);
+    frame.verticalAlignment = c.alignment;
+    const QRectF ink = inkBounds(painted(frame, paragraphOf("left", c.text)));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_NEAR(c.checksTop ? ink.top() : ink.bottom(), c.expected, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    VerticalAlignments, AlignsVertically,
+    ::testing::Values(VerticalAlignmentCase{"ShortAtTheBottom", "bottom", "Short", false, 2.0},
+                      VerticalAlignmentCase{"ShortInTheMiddle", "middle", "Short", false, 1.5 + 0.06},
+                      VerticalAlignmentCase{"OverflowingAtTheBottom", "bottom", longText, true, 1.05},
+                      VerticalAlignmentCase{"OverflowingInTheMiddle", "middle", longText, true, 1.05},
+                      VerticalAlignmentCase{"OverflowingAtTheTop", "top", longText, true, 1.05}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PaintText, PaddingMovesTheText)
 {
     TextFrame frame;
@@ -235,6 +271,27 @@ TEST(PaintText, LineSpacingLeavesTheFirstBaselineInPlace)
     // Liberation Sans: ascender 1491 and line gap 307 of 2048 units; the
     // capital H stands 1409 units high.
     EXPECT_NEAR(single.top(), 1 + 12 / 72.0 * (1491 + 307 - 1409) / 2048.0, 0.015);
+}
+
+// A line's spacing is the room below it: the step from one paragraph's last
+// line to the next paragraph's first follows the first paragraph's spacing,
+// not the second's.
+TEST(PaintText, LineSpacingSetsTheRoomBelowTheLine)
+{
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 4, 2);
+    const auto twoParagraphs = [&](double firstSpacing, double secondSpacing) {
+        std::vector<DrawingCall> content = paragraphOf("left", "Hx"), second = paragraphOf("left", "Hx");
+        content.front().properties.insert("fo:line-height", firstSpacing, librevenge::RVNG_PERCENT);
+        second.front().properties.insert("fo:line-height", secondSpacing, librevenge::RVNG_PERCENT);
+        content.insert(content.end(), second.begin(), second.end());
+        return inkBounds(painted(frame, content));
+    };
+    const QRectF wideFirst = twoParagraphs(3.0, 1.0), wideSecond = twoParagraphs(1.0, 3.0);
+    ASSERT_FALSE(wideFirst.isEmpty());
+    // Liberation Sans at 12 pt: 2229 of 2048 units a line at single spacing.
+    const double single = 12 / 72.0 * 2229 / 2048.0;
+    EXPECT_NEAR(wideFirst.height() - wideSecond.height(), 2 * single, 0.03);
 }
 
 // Bottom-aligned text ends on its last line: the last paragraph's space

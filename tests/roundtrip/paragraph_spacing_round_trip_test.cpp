@@ -47,7 +47,9 @@ void PrintTo(const SpacingCase& c, std::ostream* stream) { *stream << c.name; }
 const SpacingCase spacingCases[] = {
     {"NoStyleSingleSpacing", {}, {}, arialSingle, arialSingle},
     {"StyleGivesWhatTheParagraphLeavesUnset", {1.5, 0, 12}, {}, 1.5 * arialSingle, 1.5 * arialSingle + 12},
-    {"ParagraphOverridesTheStyle", {1.5, 0, 12}, {1, 0, 0}, arialSingle, 1.5 * arialSingle},
+    // The step to the next paragraph follows the first one's spacing: a
+    // line's spacing is the room below it.
+    {"ParagraphOverridesTheStyle", {1.5, 0, 12}, {1, 0, 0}, arialSingle, arialSingle},
     {"SpaceBeforeAndAfterAdd", {1, 6, 4}, {}, arialSingle, arialSingle + 4 + 6},
 };
 
