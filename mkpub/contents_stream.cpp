@@ -119,6 +119,7 @@ private:
             m_records.writeU32Record(id::shapeStory, storyId(*shape.storyIndex));
             writeShapesLaidOver(shape, textBox->box);
             m_out.endLength(chunk);
+            writeInlineObjects(shape, *textBox);
         } else if (const auto* picture = std::get_if<Picture>(shape.element); picture && picture->textFlowsAround) {
             std::size_t chunk = beginChunk(shape.sequenceNumber, ShapeChunk);
             m_records.writeU32Record(id::shapeWrapStyle, id::squareWrap);
@@ -127,6 +128,31 @@ private:
             writeTableChunk(shape, *table);
             writeCellsChunk(shape, *table);
         }
+    }
+
+    // The objects' shapes stand on no page; the chunk ties each to the story.
+    void writeInlineObjects(const PlacedShape& shape, const TextBox& textBox)
+    {
+        if (!shape.inlineObjectsSequenceNumber)
+            return;
+        for (std::size_t object = 0; object < textBox.inlineObjects.size(); ++object) {
+            std::size_t chunk = beginChunk(shape.inlineObjectSequenceNumbers[object], ShapeChunk);
+            m_records.writeU32Record(id::shapeWidth, inchesToEmu(textBox.inlineObjects[object].first));
+            m_records.writeU32Record(id::shapeHeight, inchesToEmu(textBox.inlineObjects[object].second));
+            m_out.endLength(chunk);
+        }
+        std::size_t chunk = beginChunk(*shape.inlineObjectsSequenceNumber, InlineObjectChunk);
+        m_records.writeU32Record(id::inlineObjectCount, static_cast<std::uint32_t>(textBox.inlineObjects.size()));
+        std::size_t list = m_records.beginContainer(id::inlineObjectList);
+        for (std::size_t object = 0; object < textBox.inlineObjects.size(); ++object) {
+            std::size_t entry = m_records.beginContainer(0x00);
+            m_records.writeU32Record(id::inlineObjectId, static_cast<std::uint32_t>(object + 1));
+            m_records.writeU32Record(id::inlineObjectStory, storyId(*shape.storyIndex));
+            m_records.writeU32Record(id::inlineObjectShape, shape.inlineObjectSequenceNumbers[object]);
+            m_records.endContainer(entry);
+        }
+        m_records.endContainer(list);
+        m_out.endLength(chunk);
     }
 
     // The shapes drawn after the text box on its page that overlap it, as

@@ -10,6 +10,11 @@ std::string pageNumberFieldText()
     return std::string(1, static_cast<char>(pubformat::pageNumberField));
 }
 
+std::string inlineObjectText()
+{
+    return "\xEF\xBF\xBC"; // U+FFFC in UTF-8
+}
+
 Paragraph makeParagraph(const Run& run, Alignment alignment)
 {
     return Paragraph{{run}, alignment};

@@ -155,6 +155,9 @@ struct TextBox {
     double columnGapInches = 0.08;
     /// Whether Publisher hyphenates the story automatically.
     bool hyphenate = false;
+    /// The sizes (inches) of the objects anchored in the text, one for each
+    /// inlineObjectText in its runs, in order. The objects are empty boxes.
+    std::vector<std::pair<double, double>> inlineObjects = {};
 };
 
 enum class ShapeKind { Rectangle, Ellipse };
@@ -277,6 +280,9 @@ struct Document {
 
 /// Run text standing for the number of the page the run is printed on.
 std::string pageNumberFieldText();
+
+/// Run text standing for the text box's next inline object (U+FFFC).
+std::string inlineObjectText();
 
 /// A paragraph of one run, for the common case.
 Paragraph makeParagraph(const Run& run, Alignment alignment = Alignment::Left);

@@ -48,6 +48,11 @@ Layout layOut(const Document& document)
             if (const auto* textBox = std::get_if<TextBox>(&element)) {
                 shape.storyIndex = layout.stories.size();
                 layout.stories.push_back(storyOfTextBox(*textBox));
+                if (!textBox->inlineObjects.empty()) {
+                    shape.inlineObjectsSequenceNumber = numbers.next();
+                    for (std::size_t object = 0; object < textBox->inlineObjects.size(); ++object)
+                        shape.inlineObjectSequenceNumbers.push_back(numbers.next());
+                }
             } else if (const auto* table = std::get_if<Table>(&element)) {
                 shape.storyIndex = layout.stories.size();
                 layout.stories.push_back(storyOfTable(*table));

@@ -22,6 +22,10 @@ struct PlacedShape {
     std::optional<std::size_t> storyIndex;
     std::optional<std::uint32_t> cellsSequenceNumber; // tables only
     std::optional<std::size_t> pictureIndex;          // pictures only, 0-based
+    /// Text boxes with inline objects: the chunk listing them, and each
+    /// object's shape.
+    std::optional<std::uint32_t> inlineObjectsSequenceNumber = {};
+    std::vector<std::uint32_t> inlineObjectSequenceNumbers = {};
 };
 
 struct Layout {

@@ -80,6 +80,9 @@ enum ChunkType : std::uint32_t {
     DocumentChunk = 0x44,
     CellsChunk = 0x63,
     PaletteChunk = 0x5C,
+    /// The objects anchored in the text: which story holds each and which
+    /// shape it is.
+    InlineObjectChunk = 0x70,
     PrintSetupChunk = 0x8F,
 };
 
@@ -114,6 +117,14 @@ inline constexpr unsigned char wrapAroundEntry = 0x00;
 // it does not. Only the square style (around the shape's rectangle) is seen.
 inline constexpr unsigned char shapeWrapStyle = 0x34;
 inline constexpr std::uint32_t squareWrap = 0;
+
+// An inline-object chunk: a count and a list of containers, one per object,
+// in the order the objects' U+FFFC characters stand in their stories.
+inline constexpr unsigned char inlineObjectCount = 0x01;
+inline constexpr unsigned char inlineObjectList = 0x02;
+inline constexpr unsigned char inlineObjectId = 0x01;
+inline constexpr unsigned char inlineObjectStory = 0x02;
+inline constexpr unsigned char inlineObjectShape = 0x03;
 
 // A table chunk: its size, its cells chunk and the container of its column
 // widths then row heights, each a container of an offset and a size.

@@ -13,8 +13,20 @@ void DrawingRecorder::startPage(const librevenge::RVNGPropertyList& properties)
 void DrawingRecorder::startTextObject(const librevenge::RVNGPropertyList& properties)
 {
     librevenge::RVNGPropertyList marked(properties);
-    if (isHyphenated(m_storyFrames, lengthInInches(properties, "svg:width", 0), lengthInInches(properties, "svg:height", 0)))
+    const double width = lengthInInches(properties, "svg:width", 0), height = lengthInInches(properties, "svg:height", 0);
+    if (isHyphenated(m_storyFrames, width, height))
         marked.insert("zentrope:hyphenate", true);
+    const std::vector<InlineObjectSize> objects = inlineObjectsOf(m_inlineStories, width, height);
+    if (!objects.empty()) {
+        librevenge::RVNGPropertyListVector sizes;
+        for (const InlineObjectSize& object : objects) {
+            librevenge::RVNGPropertyList size;
+            size.insert("svg:width", object.widthInches);
+            size.insert("svg:height", object.heightInches);
+            sizes.append(size);
+        }
+        marked.insert("zentrope:inline-objects", sizes);
+    }
     record(DrawingCallKind::StartTextObject, marked);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "render/spooled_document.h"
+#include "render/inline_objects.h"
 #include "render/story_frames.h"
 
 #include <librevenge/librevenge.h>
@@ -12,11 +13,14 @@ namespace zentrope::render {
 /// Receives libmspub's drawing calls and keeps copies of those that paint
 /// something, page by page. Master pages are not recorded: libmspub repeats
 /// their content on each page that uses them. A text object is marked
-/// "zentrope:hyphenate" when storyFrames say its story is hyphenated.
+/// "zentrope:hyphenate" when storyFrames say its story is hyphenated, and
+/// given "zentrope:inline-objects" (each object's svg:width and svg:height,
+/// in the order of its U+FFFC characters) when inlineStories tie it to a
+/// story with objects anchored in its text.
 class DrawingRecorder final : public librevenge::RVNGDrawingInterface {
 public:
-    explicit DrawingRecorder(SpooledDocument& document, std::vector<StoryFrame> storyFrames = {})
-        : m_document(document), m_storyFrames(std::move(storyFrames)) {}
+    explicit DrawingRecorder(SpooledDocument& document, std::vector<StoryFrame> storyFrames = {}, std::vector<InlineStory> inlineStories = {})
+        : m_document(document), m_storyFrames(std::move(storyFrames)), m_inlineStories(std::move(inlineStories)) {}
 
     void startDocument(const librevenge::RVNGPropertyList&) override {}
     void endDocument() override {}
@@ -74,6 +78,7 @@ private:
 
     SpooledDocument& m_document;
     std::vector<StoryFrame> m_storyFrames;
+    std::vector<InlineStory> m_inlineStories;
     int m_masterPageDepth = 0;
 };
 

@@ -29,7 +29,7 @@ struct ParagraphSpacing {
 struct StoredParagraph {
     QString key;
     ParagraphSpacing spacing;
-    QString label;
+    QString label = {};
 };
 
 /// The paragraphs of a Quill stream in text order; empty when the stream

@@ -6,6 +6,7 @@
 #include "render/declared_pages.h"
 #include "render/document_properties.h"
 #include "render/drawing_recorder.h"
+#include "render/inline_objects.h"
 #include "render/main_language.h"
 #include "render/paragraph_spacing.h"
 #include "render/story_frames.h"
@@ -106,6 +107,13 @@ std::unique_ptr<librevenge::RVNGInputStream> quillStreamOf(librevenge::RVNGInput
     return std::unique_ptr<librevenge::RVNGInputStream>(stream.getSubStreamByName(pubformat::quillStreamName));
 }
 
+// The objects anchored in the stories' text, which libmspub leaves out.
+std::vector<InlineStory> inlineStoriesOf(librevenge::RVNGInputStream& stream)
+{
+    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
+    return contents ? readInlineStories(wholeStream(*contents)) : std::vector<InlineStory>{};
+}
+
 // Tables' cell fills and borders, and the shapes text flows around, kept
 // where libmspub does not look.
 void addTableFormattingAndWrapsOf(librevenge::RVNGInputStream& stream, SpooledDocument& document)
@@ -150,7 +158,7 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
 
     SpooledDocument document;
     const std::unique_ptr<librevenge::RVNGInputStream> quill = quillStreamOf(*stream);
-    DrawingRecorder recorder(document, quill ? readStoryFrames(*quill) : std::vector<StoryFrame>{});
+    DrawingRecorder recorder(document, quill ? readStoryFrames(*quill) : std::vector<StoryFrame>{}, inlineStoriesOf(*stream));
     stream->seek(0, librevenge::RVNG_SEEK_SET);
     if (!libmspub::MSPUBDocument::parse(stream.get(), &recorder))
         return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);

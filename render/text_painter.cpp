@@ -27,11 +27,19 @@ namespace {
 const char* const fallbackFamily = "DejaVu Sans";
 constexpr double fallbackPointSize = 18.0;
 
+// An object anchored in the text takes a no-break space stretched to the
+// object's width; its height sets the line's.
+struct AnchoredObject {
+    int position = 0;
+    double heightInches = 0;
+};
+
 struct Paragraph {
     librevenge::RVNGPropertyList properties;
     QString text;
     QList<QTextLayout::FormatRange> formats;
     QFont lastFont;
+    std::vector<AnchoredObject> objects;
     /// The original face of lastFont, for a paragraph without text.
     QTextCharFormat lastFace;
 };
@@ -185,8 +193,9 @@ QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const libreve
     return format;
 }
 
-std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const PageFields& fields, bool hyphenate)
+std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const PageFields& fields, bool hyphenate, std::span<const QSizeF> objects, QPaintDevice* device)
 {
+    std::size_t nextObject = 0;
     std::vector<Paragraph> paragraphs;
     librevenge::RVNGPropertyList span;
     bool open = false;
@@ -230,6 +239,19 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
         }
         paragraph.formats.append(range);
     };
+    auto appendObject = [&](const QSizeF& size) {
+        append(QString(QChar::Nbsp));
+        Paragraph& paragraph = paragraphs.back();
+        QTextLayout::FormatRange& range = paragraph.formats.back();
+        QFont font = range.format.font();
+        font.setUnderline(false);
+        font.setStrikeOut(false);
+        const double spaceWidth = QFontMetricsF(font, device).horizontalAdvance(QChar::Nbsp);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, size.width() * device->logicalDpiX() - spaceWidth);
+        range.format.setFont(font, QTextCharFormat::FontPropertiesAll);
+        range.format.setFontUnderline(false);
+        paragraph.objects.push_back({range.start, size.height()});
+    };
     for (const DrawingCall& call : content) {
         switch (call.kind) {
         case DrawingCallKind::OpenParagraph:
@@ -259,10 +281,17 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
                 text = text.toUpper();
             text.remove(QChar('\r'));
             text.replace(QChar('\n'), QChar::LineSeparator);
-            text = shownText(text, fields);
-            if (hyphenate)
-                text = withHyphenationPoints(text, textValue(span, "fo:language"), textValue(span, "fo:country"));
-            append(text);
+            // Each anchor character stands for the story's next object.
+            const QStringList pieces = text.split(QChar::ObjectReplacementCharacter);
+            for (qsizetype index = 0; index < pieces.size(); ++index) {
+                if (index > 0 && nextObject < objects.size())
+                    appendObject(objects[nextObject++]);
+                QString piece = shownText(pieces[index], fields);
+                if (hyphenate)
+                    piece = withHyphenationPoints(piece, textValue(span, "fo:language"), textValue(span, "fo:country"));
+                if (!piece.isEmpty() || pieces.size() == 1)
+                    append(piece);
+            }
             break;
         }
         case DrawingCallKind::InsertTab:
@@ -390,11 +419,27 @@ double firstBaselineOf(const QTextLayout& layout, const QTextLine& line, const Q
     return largestOnLine(layout, line, emptyFace, dotsPerInch, [](const FaceMeasures& measures) { return measures.firstBaselineEms; });
 }
 
+// Publisher sets a line that holds an inline object, at single spacing, a
+// fifth taller than its tallest object.
+constexpr double objectLineFactor = 1.2;
+
+// The height the inline objects of line ask for at single spacing; 0
+// without objects.
+double objectLineHeightOf(const Paragraph& paragraph, const QTextLine& line, double dotsPerInch)
+{
+    double height = 0;
+    for (const AnchoredObject& object : paragraph.objects)
+        if (object.position >= line.textStart() && object.position < line.textStart() + line.textLength())
+            height = std::max(height, object.heightInches * dotsPerInch * objectLineFactor);
+    return height;
+}
+
 // The height a line takes at single spacing (the largest of its fonts),
 // scaled by a proportional line height or replaced by a fixed one.
 double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const Paragraph& paragraph, double dotsPerInch)
 {
-    const double singleHeight = largestOnLine(layout, line, paragraph.lastFace, dotsPerInch, [](const FaceMeasures& measures) { return measures.singleLineEms; });
+    const double singleHeight = std::max(objectLineHeightOf(paragraph, line, dotsPerInch),
+                                         largestOnLine(layout, line, paragraph.lastFace, dotsPerInch, [](const FaceMeasures& measures) { return measures.singleLineEms; }));
     const librevenge::RVNGProperty* lineHeight = paragraph.properties["fo:line-height"];
     if (!lineHeight)
         return singleHeight;
@@ -471,6 +516,9 @@ TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
     frame.columnGap = lengthInInches(properties, "fo:column-gap", 0);
     const librevenge::RVNGProperty* hyphenate = properties["zentrope:hyphenate"];
     frame.hyphenate = hyphenate && hyphenate->getInt() != 0;
+    if (const librevenge::RVNGPropertyListVector* objects = properties.child("zentrope:inline-objects"))
+        for (unsigned long index = 0; index < objects->count(); ++index)
+            frame.inlineObjects.emplace_back(lengthInInches((*objects)[index], "svg:width", 0), lengthInInches((*objects)[index], "svg:height", 0));
     if (const librevenge::RVNGPropertyListVector* rects = properties.child(wrapAroundProperty))
         for (unsigned long index = 0; index < rects->count(); ++index) {
             const librevenge::RVNGPropertyList& rect = (*rects)[index];
@@ -482,10 +530,10 @@ TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
 
 void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content, const PageFields& fields)
 {
-    std::vector<Paragraph> paragraphs = paragraphsOf(content, fields, frame.hyphenate);
+    QPaintDevice* device = painter.device();
+    std::vector<Paragraph> paragraphs = paragraphsOf(content, fields, frame.hyphenate, frame.inlineObjects, device);
     if (paragraphs.empty())
         return;
-    QPaintDevice* device = painter.device();
     const double dotsPerInch = device->logicalDpiX();
     const double innerWidth = std::max(0.0, frame.bounds.width() - frame.paddingLeft - frame.paddingRight) * dotsPerInch;
     const double innerHeight = std::max(0.0, frame.bounds.height() - frame.paddingTop - frame.paddingBottom) * dotsPerInch;
@@ -532,7 +580,7 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
             // Raised and lowered text widens its line.
             const ShiftedTextRoom room = roomForShiftedText(layout, line, device);
             double height = lineHeightOf(layout, line, paragraph, dotsPerInch) + room.above + room.below;
-            double ascent = firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch) + room.above;
+            double ascent = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch), objectLineHeightOf(paragraph, line, dotsPerInch)) + room.above;
             double shift = 0;
             // Beside the shapes over the box the line takes the widest gap
             // they leave; where none is wide enough it moves below them.
@@ -546,7 +594,7 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
                         shift = gap->left - left;
                         line.setLineWidth(gap->right - gap->left);
                         height = lineHeightOf(layout, line, paragraph, dotsPerInch) + room.above + room.below;
-                        ascent = firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch) + room.above;
+                        ascent = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch), objectLineHeightOf(paragraph, line, dotsPerInch)) + room.above;
                     }
                     break;
                 }

@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QRectF>
+#include <QSizeF>
 
 #include <span>
 #include <vector>
@@ -31,6 +32,9 @@ struct TextFrame {
     double columnGap = 0;
     /// Whether words may break at their language's hyphenation points.
     bool hyphenate = false;
+    /// The sizes of the objects anchored in the text (inches), in the order
+    /// of their U+FFFC characters; an anchor without a size is dropped.
+    std::vector<QSizeF> inlineObjects;
     /// Rectangles on the page (inches) that lines keep out of: the shapes
     /// laid over the box, which its text flows around.
     std::vector<QRectF> wrapAround;

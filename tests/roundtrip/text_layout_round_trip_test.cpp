@@ -1,6 +1,7 @@
 // Round trips of text layout as Publisher sets it: a text box's columns are
 // filled one after the other, a page-number field shows the page's number,
-// and control characters take no room and draw nothing.
+// control characters take no room and draw nothing, and an object anchored
+// in the text takes its room in the line flow.
 #include "tests/roundtrip/conversion.h"
 #include "tests/roundtrip/pdf_reading.h"
 
@@ -127,6 +128,40 @@ TEST(TextLayoutRoundTrip, OnlyAHyphenatingStoryBreaksWordsAtDictionaryPoints)
     for (const std::string& part : hyphenated[0])
         EXPECT_NE(std::find(dictionaryParts.begin(), dictionaryParts.end(), part), dictionaryParts.end()) << part;
     EXPECT_TRUE(hyphenated[1].empty()) << hyphenated[1].front();
+}
+
+// An object anchored in its own paragraph, at two heights: the text after it
+// starts below it, the line that holds it a fifth taller than the object.
+TEST(TextLayoutRoundTrip, TextAfterAnInlineObjectStartsBelowIt)
+{
+    const std::vector<double> objectHeights = {0.5, 1.25};
+    Document document;
+    for (std::size_t index = 0; index < objectHeights.size(); ++index) {
+        // Sizes differ: a story's objects are found by its box's size.
+        TextBox textBox{{1, 1, 4, 4 + 0.5 * index},
+                        {makeParagraph({"Before", "Arial", 12}), makeParagraph({inlineObjectText(), "Arial", 12}),
+                         makeParagraph({"After", "Arial", 12})}};
+        textBox.inlineObjects = {{2.0, objectHeights[index]}};
+        document.pages.push_back(Page{{textBox}});
+    }
+    const std::vector<PlacedWord> words = convertedWords(document);
+    for (std::size_t index = 0; index < objectHeights.size(); ++index) {
+        const int page = static_cast<int>(index) + 1;
+        const PlacedWord *before = nullptr, *after = nullptr;
+        for (const PlacedWord& word : words) {
+            if (word.page == page && word.text == "Before")
+                before = &word;
+            if (word.page == page && word.text == "After")
+                after = &word;
+        }
+        ASSERT_TRUE(before && after) << "page " << page;
+        const double objectPoints = objectHeights[index] * 72;
+        // From the bottom of the first line to the top of the last: the
+        // object's line, less the last line's descent and gap.
+        const double gap = after->top - before->bottom;
+        EXPECT_GT(gap, objectPoints) << "page " << page;
+        EXPECT_LT(gap, 1.2 * objectPoints + 4) << "page " << page;
+    }
 }
 
 } // namespace
