@@ -27,7 +27,7 @@ int main(int argc, char** argv)
     zentrope::StandInAutomation automation(zentrope::deadlinesFromSettings(settings));
     zentrope::QtClock clock;
     zentrope::StandardRandom random;
-    zentrope::Platform platform {window, dialogs, shell, files, settings, registry, printers, automation, clock, random};
+    zentrope::Platform platform{window, dialogs, shell, files, settings, registry, printers, automation, clock, random};
 
     zentrope::Form1 form(platform);
     window.setEvents(&form);

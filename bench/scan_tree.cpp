@@ -19,12 +19,11 @@ int main(int argc, char** argv)
     zentrope::QtMainWindow window;
     zentrope::QtClock clock;
     zentrope::fakes::FakePlatform fake;
-    zentrope::Platform platform {window, fake.dialogs, fake.shell, fake.files, fake.settings, fake.registry,
-                                 fake.printers, fake.automation, clock, fake.random};
+    zentrope::Platform platform{window,        fake.dialogs,  fake.shell,      fake.files, fake.settings,
+                                fake.registry, fake.printers, fake.automation, clock,      fake.random};
     window.show();
-    zentrope::AppendFilesBelow(platform, argv[1], argc > 2 ? argv[2] : "*.*", [](const zentrope::Error& error) {
-        std::fprintf(stderr, "%s\n", error.description.c_str());
-    });
+    zentrope::AppendFilesBelow(platform, argv[1], argc > 2 ? argv[2] : "*.*",
+                               [](const zentrope::Error& error) { std::fprintf(stderr, "%s\n", error.description.c_str()); });
     std::printf("%d files\n", window.fileList().count());
     return 0;
 }

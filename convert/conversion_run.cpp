@@ -22,12 +22,8 @@ std::string fileNameOf(const std::string& path)
 class SharedRun {
 public:
     SharedRun(const std::vector<ConversionJob>& jobs, std::ostream& errors, std::ostream* progress, const JobObserver& observer)
-        : m_jobs(jobs)
-        , m_errors(errors)
-        , m_progress(progress)
-        , m_observer(observer)
-    {
-    }
+        : m_jobs(jobs), m_errors(errors), m_progress(progress), m_observer(observer)
+    { }
 
     const ConversionJob* nextJob()
     {
@@ -89,7 +85,7 @@ private:
     std::ostream& m_errors;
     std::ostream* m_progress;
     const JobObserver& m_observer;
-    std::atomic<std::size_t> m_next {0};
+    std::atomic<std::size_t> m_next{0};
     std::mutex m_mutex;
     ConversionTally m_tally;
     std::set<std::string> m_missingFaces;
@@ -98,8 +94,8 @@ private:
 
 } // namespace
 
-ConversionTally runConversions(const std::vector<ConversionJob>& jobs, int workers, const WorkerFactory& makeWorker,
-                               std::ostream& errors, std::ostream* progress, const JobObserver& observer)
+ConversionTally runConversions(const std::vector<ConversionJob>& jobs, int workers, const WorkerFactory& makeWorker, std::ostream& errors,
+                               std::ostream* progress, const JobObserver& observer)
 {
     SharedRun run(jobs, errors, progress, observer);
     auto work = [&] {
@@ -107,8 +103,7 @@ ConversionTally runConversions(const std::vector<ConversionJob>& jobs, int worke
         while (auto* job = run.nextJob()) {
             const auto start = std::chrono::steady_clock::now();
             auto status = worker->convert(*job);
-            run.finished(*job, status,
-                         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start));
+            run.finished(*job, status, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start));
         }
         run.lacked(worker->missingFaces());
     };

@@ -28,7 +28,7 @@ using JobObserver = std::function<void(const ConversionJob&, const Status&, std:
 /// one line each, and at the end one line names the fonts the printer
 /// lacked in the whole run; on a terminal `progress` shows a line that is
 /// redrawn.
-ConversionTally runConversions(const std::vector<ConversionJob>& jobs, int workers, const WorkerFactory& makeWorker,
-                               std::ostream& errors, std::ostream* progress, const JobObserver& observer = {});
+ConversionTally runConversions(const std::vector<ConversionJob>& jobs, int workers, const WorkerFactory& makeWorker, std::ostream& errors,
+                               std::ostream* progress, const JobObserver& observer = {});
 
 } // namespace zentrope

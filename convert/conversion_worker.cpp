@@ -10,12 +10,8 @@
 namespace zentrope {
 
 ConversionWorker::ConversionWorker(Automation& automation, Registry& registry, Printers& printers, InstanceLimits limits)
-    : m_automation(automation)
-    , m_registry(registry)
-    , m_printers(printers)
-    , m_limits(std::move(limits))
-{
-}
+    : m_automation(automation), m_registry(registry), m_printers(printers), m_limits(std::move(limits))
+{ }
 
 Status ConversionWorker::convert(const ConversionJob& job)
 {

@@ -26,7 +26,7 @@ struct ConversionJob {
 /// process only grows (fonts, caches, fragments), and a fresh one costs a
 /// start-up.
 struct InstanceLimits {
-    int documents = 300;                   ///< documents through one instance
+    int documents = 300;                    ///< documents through one instance
     long long residentBytes = 3072LL << 20; ///< checked between documents
     /// Reads a process's resident memory; none when it cannot be read.
     std::function<std::optional<long long>(pid_t)> residentBytesOf;

@@ -40,18 +40,16 @@ constexpr int usageOrSetUpError = 2;
 // The platform objects one worker owns.
 struct WorkerPlatform {
     XdgSettingsStore settings;
-    StandInAutomation automation {deadlinesFromSettings(settings)};
+    StandInAutomation automation{deadlinesFromSettings(settings)};
     FileRegistry registry;
-    PrinterList printers {printerLockDeadlineFromSettings(settings)};
+    PrinterList printers{printerLockDeadlineFromSettings(settings)};
 };
 
 class OwningWorker final : public ConversionWorker {
 public:
     OwningWorker(std::unique_ptr<WorkerPlatform> platform, InstanceLimits limits)
-        : ConversionWorker(platform->automation, platform->registry, platform->printers, std::move(limits))
-        , m_platform(std::move(platform))
-    {
-    }
+        : ConversionWorker(platform->automation, platform->registry, platform->printers, std::move(limits)), m_platform(std::move(platform))
+    { }
 
 private:
     std::unique_ptr<WorkerPlatform> m_platform;
@@ -101,8 +99,8 @@ Result<DocumentCollection> documentsToConvert(const ConvertOptions& options)
         if (!file)
             return failure("The list \"" + options.filesFrom + "\" cannot be read.");
     }
-    auto listed = listedDocuments(options.filesFrom == "-" ? std::cin : file, options.nulSeparated,
-                                  std::filesystem::current_path().string());
+    auto listed
+        = listedDocuments(options.filesFrom == "-" ? std::cin : file, options.nulSeparated, std::filesystem::current_path().string());
     collection.documents.insert(collection.documents.end(), listed.begin(), listed.end());
     return collection;
 }
@@ -127,13 +125,13 @@ Status prepareOutputFolders(const std::vector<ConversionJob>& jobs)
 
 ManifestRecord recordOf(const ConversionJob& job, const Status& status, std::chrono::milliseconds took, const std::string& shard)
 {
-    ManifestRecord record {job.source, job.output, status.ok() ? "converted" : "failed", "", std::nullopt, std::nullopt,
-                           took.count(), shard};
+    ManifestRecord record{job.source,   job.output, status.ok() ? "converted" : "failed", "", std::nullopt, std::nullopt,
+                          took.count(), shard};
     if (!status.ok()) {
         record.reason = status.error().description;
         return record;
     }
-    struct stat pdf {};
+    struct stat pdf { };
     if (stat(job.output.c_str(), &pdf) == 0)
         record.bytes = pdf.st_size;
     record.pages = pdfPageCount(job.output);
@@ -160,8 +158,8 @@ int mergeManifests(const ConvertOptions& options)
         if (auto written = writer.value()->write(record); !written)
             return fail(written.error().description);
     const auto totals = totalsOf(merged);
-    std::cout << totals.documents << (totals.documents == 1 ? " document: " : " documents: ") << totals.converted
-              << " converted, " << totals.failed << " failed, " << totals.skipped << " skipped\n";
+    std::cout << totals.documents << (totals.documents == 1 ? " document: " : " documents: ") << totals.converted << " converted, "
+              << totals.failed << " failed, " << totals.skipped << " skipped\n";
     return totals.failed == 0 ? allConverted : someFailed;
 }
 
@@ -198,8 +196,9 @@ int main(int argc, char** argv)
         jobs.push_back(allJobs[position]);
     const auto shardName = std::to_string(shard.value().shard.index) + "/" + std::to_string(shard.value().shard.count);
     if (!shard.value().source.empty())
-        std::cout << "zentrope-convert: shard " << shardName << " (from " << shard.value().source << "): " << jobs.size()
-                  << " of " << allJobs.size() << " documents\n" << std::flush;
+        std::cout << "zentrope-convert: shard " << shardName << " (from " << shard.value().source << "): " << jobs.size() << " of "
+                  << allJobs.size() << " documents\n"
+                  << std::flush;
 
     // --resume leaves out what an earlier run converted.
     std::vector<ManifestRecord> earlier;
@@ -209,7 +208,7 @@ int main(int argc, char** argv)
             return fail(records.error().description);
         earlier = std::move(records.value());
     }
-    auto split = options.resume ? splitForResume(jobs, earlier) : ResumeSplit {jobs, {}};
+    auto split = options.resume ? splitForResume(jobs, earlier) : ResumeSplit{jobs, {}};
     std::unique_ptr<ManifestWriter> manifest;
     if (!options.manifest.empty()) {
         auto opened = ManifestWriter::open(options.manifest, options.resume);
@@ -241,10 +240,9 @@ int main(int argc, char** argv)
         }
         state = std::move(created.value());
     }
-    const InstanceLimits limits {options.recycleAfter, static_cast<long long>(options.maxMemoryMegabytes) << 20, residentBytesOf};
-    auto makeWorker = [&] {
-        return std::unique_ptr<ConversionWorker>(std::make_unique<OwningWorker>(std::make_unique<WorkerPlatform>(), limits));
-    };
+    const InstanceLimits limits{options.recycleAfter, static_cast<long long>(options.maxMemoryMegabytes) << 20, residentBytesOf};
+    auto makeWorker
+        = [&] { return std::unique_ptr<ConversionWorker>(std::make_unique<OwningWorker>(std::make_unique<WorkerPlatform>(), limits)); };
     auto tally = runConversions(split.toConvert, options.jobs, makeWorker, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr,
                                 [&](const ConversionJob& job, const Status& status, std::chrono::milliseconds took) {
                                     record(recordOf(job, status, took, shardName));
@@ -252,8 +250,8 @@ int main(int argc, char** argv)
     state.reset();
 
     errno = 0;
-    std::cout << jobs.size() << (jobs.size() == 1 ? " document: " : " documents: ") << tally.converted << " converted, "
-              << tally.failed << " failed";
+    std::cout << jobs.size() << (jobs.size() == 1 ? " document: " : " documents: ") << tally.converted << " converted, " << tally.failed
+              << " failed";
     if (!split.skipped.empty())
         std::cout << ", " << split.skipped.size() << " skipped";
     std::cout << (collection.value().problems.empty() ? "" : ", some inputs not found") << "\n";

@@ -70,8 +70,8 @@ Result<int> wholeNumber(const std::string& option, const std::string& text, int 
     int number = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < least)
-        return failure("The value of " + option + " must be a whole number of at least " + std::to_string(least)
-                       + ", not \"" + text + "\".");
+        return failure("The value of " + option + " must be a whole number of at least " + std::to_string(least) + ", not \"" + text
+                       + "\".");
     return number;
 }
 
@@ -86,36 +86,43 @@ struct OptionRule {
 
 const std::vector<OptionRule>& optionRules()
 {
-    static const std::vector<OptionRule> rules {
-        {"-o", "--output", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+    static const std::vector<OptionRule> rules{
+        {"-o", "--output", true,
+         [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
              if (v.empty())
                  return failure("The folder of " + spelled + " must not be empty.");
              o.outputFolder = v;
              return {};
          }},
-        {"-j", "--jobs", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+        {"-j", "--jobs", true,
+         [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
              o.jobs = TRY(wholeNumber(spelled, v, 1));
              return {};
          }},
-        {"-e", "--extension", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+        {"-e", "--extension", true,
+         [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
              if (v.empty())
                  return failure("The extension of " + spelled + " must not be empty.");
              o.extension = v;
              return {};
          }},
-        {nullptr, "--keep-tree", false, [](ConvertOptions& o, const std::string&, const std::string&) -> Status {
+        {nullptr, "--keep-tree", false,
+         [](ConvertOptions& o, const std::string&, const std::string&) -> Status {
              o.keepTree = true;
              return {};
          }},
-        {nullptr, "--files-from", true, [](ConvertOptions& o, const std::string&, const std::string& v) -> Status {
+        {nullptr, "--files-from", true,
+         [](ConvertOptions& o, const std::string&, const std::string& v) -> Status {
              o.filesFrom = v;
              return {};
          }},
-        {"-0", "--null", false, [](ConvertOptions& o, const std::string&, const std::string&) -> Status {
+        {"-0", "--null", false,
+         [](ConvertOptions& o, const std::string&, const std::string&) -> Status {
              o.nulSeparated = true;
              return {};
          }},
-        {nullptr, "--shard", true, [](ConvertOptions& o, const std::string&, const std::string& v) -> Status {
+        {nullptr, "--shard", true,
+         [](ConvertOptions& o, const std::string&, const std::string& v) -> Status {
              if (v == "auto") {
                  o.shardFromEnvironment = true;
                  o.shard.reset();
@@ -125,39 +132,47 @@ const std::vector<OptionRule>& optionRules()
              }
              return {};
          }},
-        {nullptr, "--shards", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+        {nullptr, "--shards", true,
+         [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
              o.shards = TRY(wholeNumber(spelled, v, 1));
              return {};
          }},
-        {nullptr, "--manifest", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+        {nullptr, "--manifest", true,
+         [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
              if (v.empty())
                  return failure("The file of " + spelled + " must not be empty.");
              o.manifest = v;
              return {};
          }},
-        {nullptr, "--resume", false, [](ConvertOptions& o, const std::string&, const std::string&) -> Status {
+        {nullptr, "--resume", false,
+         [](ConvertOptions& o, const std::string&, const std::string&) -> Status {
              o.resume = true;
              return {};
          }},
-        {nullptr, "--merge-manifests", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+        {nullptr, "--merge-manifests", true,
+         [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
              if (v.empty())
                  return failure("The file of " + spelled + " must not be empty.");
              o.mergedManifest = v;
              return {};
          }},
-        {nullptr, "--recycle-after", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+        {nullptr, "--recycle-after", true,
+         [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
              o.recycleAfter = TRY(wholeNumber(spelled, v, 1));
              return {};
          }},
-        {nullptr, "--max-memory", true, [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+        {nullptr, "--max-memory", true,
+         [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
              o.maxMemoryMegabytes = TRY(wholeNumber(spelled, v, 1));
              return {};
          }},
-        {"-h", "--help", false, [](ConvertOptions& o, const std::string&, const std::string&) -> Status {
+        {"-h", "--help", false,
+         [](ConvertOptions& o, const std::string&, const std::string&) -> Status {
              o.help = true;
              return {};
          }},
-        {nullptr, "--version", false, [](ConvertOptions& o, const std::string&, const std::string&) -> Status {
+        {nullptr, "--version", false,
+         [](ConvertOptions& o, const std::string&, const std::string&) -> Status {
              o.version = true;
              return {};
          }},
@@ -179,15 +194,15 @@ std::optional<SpelledOption> findRule(const std::string& argument)
         if (rule.longName && argument.starts_with("--")) {
             const std::string name = rule.longName;
             if (argument == name)
-                return SpelledOption {&rule, name, std::nullopt};
+                return SpelledOption{&rule, name, std::nullopt};
             if (argument.starts_with(name + "="))
-                return SpelledOption {&rule, name, argument.substr(name.size() + 1)};
+                return SpelledOption{&rule, name, argument.substr(name.size() + 1)};
         } else if (rule.shortName && !argument.starts_with("--")) {
             const std::string name = rule.shortName;
             if (argument == name)
-                return SpelledOption {&rule, name, std::nullopt};
+                return SpelledOption{&rule, name, std::nullopt};
             if (rule.takesValue && argument.starts_with(name))
-                return SpelledOption {&rule, name, argument.substr(name.size())};
+                return SpelledOption{&rule, name, argument.substr(name.size())};
         }
     }
     return std::nullopt;
@@ -198,16 +213,14 @@ std::optional<SpelledOption> findRule(const std::string& argument)
 Result<Shard> parseShard(const std::string& text)
 {
     auto slash = text.find('/');
-    auto refuse = [&] {
-        return failure("The value of --shard must be K/N with 0 <= K < N, or auto, not \"" + text + "\".");
-    };
+    auto refuse = [&] { return failure("The value of --shard must be K/N with 0 <= K < N, or auto, not \"" + text + "\"."); };
     if (slash == std::string::npos)
         return refuse();
     auto index = wholeNumber("--shard", text.substr(0, slash), 0);
     auto count = wholeNumber("--shard", text.substr(slash + 1), 1);
     if (!index || !count || index.value() >= count.value())
         return refuse();
-    return Shard {index.value(), count.value()};
+    return Shard{index.value(), count.value()};
 }
 
 Result<ConvertOptions> parseConvertOptions(const std::vector<std::string>& arguments, int defaultJobs)

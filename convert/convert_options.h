@@ -20,23 +20,23 @@ struct Shard {
 };
 
 struct ConvertOptions {
-    std::vector<std::string> inputs; ///< documents and folders, in the order given (manifests with --merge-manifests)
-    std::string outputFolder = ".";  ///< -o DIR, created with its parents
-    int jobs = 1;                    ///< -j N: documents converted at once
-    std::string extension = "pub";   ///< -e EXT: what a folder search takes
-    bool help = false;               ///< --help
-    bool version = false;            ///< --version
-    bool keepTree = false;           ///< --keep-tree: PDFs at their paths below the folder argument
-    std::optional<Shard> shard;      ///< --shard K/N
+    std::vector<std::string> inputs;   ///< documents and folders, in the order given (manifests with --merge-manifests)
+    std::string outputFolder = ".";    ///< -o DIR, created with its parents
+    int jobs = 1;                      ///< -j N: documents converted at once
+    std::string extension = "pub";     ///< -e EXT: what a folder search takes
+    bool help = false;                 ///< --help
+    bool version = false;              ///< --version
+    bool keepTree = false;             ///< --keep-tree: PDFs at their paths below the folder argument
+    std::optional<Shard> shard;        ///< --shard K/N
     bool shardFromEnvironment = false; ///< --shard auto
-    int shards = 0;                  ///< --shards N: the count beside JOB_COMPLETION_INDEX
-    std::string filesFrom;           ///< --files-from LIST: more inputs, one a line
-    bool nulSeparated = false;       ///< -0: the list's paths end in NUL, not newline
-    std::string manifest;            ///< --manifest FILE: one JSON line per document
-    bool resume = false;             ///< --resume: skip documents converted already
-    std::string mergedManifest;      ///< --merge-manifests OUT: join the input manifests into OUT
-    int recycleAfter = 300;          ///< --recycle-after N: documents per stand-in instance
-    int maxMemoryMegabytes = 3072;   ///< --max-memory MB: a stand-in's resident memory before it is replaced
+    int shards = 0;                    ///< --shards N: the count beside JOB_COMPLETION_INDEX
+    std::string filesFrom;             ///< --files-from LIST: more inputs, one a line
+    bool nulSeparated = false;         ///< -0: the list's paths end in NUL, not newline
+    std::string manifest;              ///< --manifest FILE: one JSON line per document
+    bool resume = false;               ///< --resume: skip documents converted already
+    std::string mergedManifest;        ///< --merge-manifests OUT: join the input manifests into OUT
+    int recycleAfter = 300;            ///< --recycle-after N: documents per stand-in instance
+    int maxMemoryMegabytes = 3072;     ///< --max-memory MB: a stand-in's resident memory before it is replaced
     bool operator==(const ConvertOptions&) const = default;
 };
 

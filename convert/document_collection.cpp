@@ -28,7 +28,7 @@ static std::string absolutePath(const std::string& path)
 static std::string missingInputProblem(const std::string& input)
 {
     const auto quoted = "\"" + input + "\"";
-    struct stat status {};
+    struct stat status { };
     if (::stat(input.c_str(), &status) == 0 || errno == ENOENT) {
         if (::lstat(input.c_str(), &status) == 0 && S_ISLNK(status.st_mode))
             return quoted + " is a symbolic link to something that does not exist.";
@@ -55,7 +55,9 @@ DocumentCollection collectDocuments(FileSystem& files, const std::vector<std::st
         }
         ForEachFileBelow(
             files, clock, path, "*." + extension,
-            [&](const std::string& document) { collection.documents.push_back({document, path}); },
+            [&](const std::string& document) {
+                collection.documents.push_back({document, path});
+            },
             [&](const Error& error) { collection.problems.push_back(error.description); },
             [&](int, const Error& error) { collection.problems.push_back(error.description); });
     }

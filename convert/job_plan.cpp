@@ -28,8 +28,7 @@ std::string relativeFolder(const FoundDocument& document, bool keepTree)
 
 std::vector<ConversionJob> planJobs(std::vector<FoundDocument> documents, const std::string& outputFolder, bool keepTree)
 {
-    std::stable_sort(documents.begin(), documents.end(),
-                     [](const FoundDocument& a, const FoundDocument& b) { return a.path < b.path; });
+    std::stable_sort(documents.begin(), documents.end(), [](const FoundDocument& a, const FoundDocument& b) { return a.path < b.path; });
     OutputNames names;
     std::vector<ConversionJob> jobs;
     jobs.reserve(documents.size());

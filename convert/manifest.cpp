@@ -19,9 +19,11 @@ const char* hexDigits = "0123456789abcdef";
 std::size_t utf8SequenceLength(const std::string& text, std::size_t at)
 {
     const auto byte = static_cast<unsigned char>(text[at]);
-    std::size_t length = byte < 0x80 ? 1 : byte >= 0xC2 && byte <= 0xDF ? 2 : byte >= 0xE0 && byte <= 0xEF ? 3
-        : byte >= 0xF0 && byte <= 0xF4                                                             ? 4
-                                                                                                   : 0;
+    std::size_t length = byte < 0x80   ? 1
+        : byte >= 0xC2 && byte <= 0xDF ? 2
+        : byte >= 0xE0 && byte <= 0xEF ? 3
+        : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                       : 0;
     if (length == 0 || at + length > text.size())
         return 0;
     for (std::size_t i = 1; i < length; ++i)
@@ -276,7 +278,7 @@ Result<std::vector<ManifestRecord>> readManifestFile(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         if (errno == ENOENT)
-            return std::vector<ManifestRecord> {};
+            return std::vector<ManifestRecord>{};
         return failure("The manifest \"" + path + "\" cannot be read: " + std::strerror(errno) + ".");
     }
     return readManifest(file);

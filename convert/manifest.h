@@ -23,12 +23,12 @@ namespace zentrope {
 struct ManifestRecord {
     std::string input;
     std::string output;
-    std::string status;              ///< "converted", "failed" or "skipped"
-    std::string reason;              ///< why it failed; empty otherwise
-    std::optional<long long> pages;  ///< pages of the PDF, where known
-    std::optional<long long> bytes;  ///< size of the PDF, where written
+    std::string status;             ///< "converted", "failed" or "skipped"
+    std::string reason;             ///< why it failed; empty otherwise
+    std::optional<long long> pages; ///< pages of the PDF, where known
+    std::optional<long long> bytes; ///< size of the PDF, where written
     long long milliseconds = 0;
-    std::string shard;               ///< "K/N"
+    std::string shard; ///< "K/N"
     bool operator==(const ManifestRecord&) const = default;
 };
 

@@ -31,13 +31,14 @@ Result<std::string> standInProgram()
     auto beside = standInBesideThisProgram();
     if (!beside)
         return failure("No Publisher stand-in can be found: none is registered for this user (zentrope-setup "
-                       "registers one) and none is beside this program (" + beside.error().description + ")");
+                       "registers one) and none is beside this program ("
+                       + beside.error().description + ")");
     return beside.value();
 }
 
 bool isPrivateFolderOfMine(const char* path)
 {
-    struct stat status {};
+    struct stat status { };
     return path && path[0] == '/' && lstat(path, &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == geteuid()
         && (status.st_mode & 077) == 0;
 }
@@ -49,8 +50,8 @@ constexpr const char* ownerFileName = "owner";
 // socket's path has room for 107 bytes.
 bool socketsFitBelow(const std::string& parent)
 {
-    const std::string longestSocket = parent + "/" + runFolderPrefix + "XXXXXX/runtime/kestrelon-automation/"
-        + publisherProgId + ".4194304";
+    const std::string longestSocket
+        = parent + "/" + runFolderPrefix + "XXXXXX/runtime/kestrelon-automation/" + publisherProgId + ".4194304";
     return longestSocket.size() < sizeof(sockaddr_un::sun_path);
 }
 
@@ -72,7 +73,7 @@ void removeFoldersOfEndedRuns(const std::string& parent)
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
         const auto name = entry.path().filename().string();
-        struct stat status {};
+        struct stat status { };
         if (!name.starts_with(runFolderPrefix) || lstat(entry.path().c_str(), &status) != 0 || !S_ISDIR(status.st_mode)
             || status.st_uid != geteuid())
             continue;

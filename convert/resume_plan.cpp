@@ -10,7 +10,7 @@ namespace {
 
 std::optional<timespec> modified(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return std::nullopt;
     return status.st_mtim;

@@ -36,16 +36,15 @@ Result<ShardChoice> slurmShard(const Environment& environment)
     const auto maximum = TRY(numberVariable(environment, "SLURM_ARRAY_TASK_MAX"));
     const auto count = TRY(numberVariable(environment, "SLURM_ARRAY_TASK_COUNT"));
     if (environment("SLURM_ARRAY_TASK_STEP").value_or("1") != "1")
-        return failure("--shard auto: the Slurm array has a step (SLURM_ARRAY_TASK_STEP="
-                       + *environment("SLURM_ARRAY_TASK_STEP") + "); give a range without steps, such as --array=0-"
-                       + std::to_string(count - 1) + ".");
+        return failure("--shard auto: the Slurm array has a step (SLURM_ARRAY_TASK_STEP=" + *environment("SLURM_ARRAY_TASK_STEP")
+                       + "); give a range without steps, such as --array=0-" + std::to_string(count - 1) + ".");
     if (count < 1 || maximum - minimum + 1 != count)
-        return failure("--shard auto: the Slurm array has gaps (" + std::to_string(count) + " tasks from "
-                       + std::to_string(minimum) + " to " + std::to_string(maximum)
-                       + "); give a range without gaps, such as --array=0-" + std::to_string(count - 1) + ".");
+        return failure("--shard auto: the Slurm array has gaps (" + std::to_string(count) + " tasks from " + std::to_string(minimum)
+                       + " to " + std::to_string(maximum) + "); give a range without gaps, such as --array=0-" + std::to_string(count - 1)
+                       + ".");
     if (id < minimum || id > maximum)
         return failure("--shard auto: SLURM_ARRAY_TASK_ID " + std::to_string(id) + " lies outside the array.");
-    return ShardChoice {{static_cast<int>(id - minimum), static_cast<int>(count)}, "the Slurm job array"};
+    return ShardChoice{{static_cast<int>(id - minimum), static_cast<int>(count)}, "the Slurm job array"};
 }
 
 Result<ShardChoice> indexedJobShard(const ConvertOptions& options, const Environment& environment)
@@ -56,7 +55,7 @@ Result<ShardChoice> indexedJobShard(const ConvertOptions& options, const Environ
     if (index >= options.shards)
         return failure("--shard auto: JOB_COMPLETION_INDEX " + std::to_string(index) + " is not below --shards "
                        + std::to_string(options.shards) + ".");
-    return ShardChoice {{static_cast<int>(index), options.shards}, "JOB_COMPLETION_INDEX"};
+    return ShardChoice{{static_cast<int>(index), options.shards}, "JOB_COMPLETION_INDEX"};
 }
 
 } // namespace
@@ -64,9 +63,9 @@ Result<ShardChoice> indexedJobShard(const ConvertOptions& options, const Environ
 Result<ShardChoice> chooseShard(const ConvertOptions& options, const Environment& environment)
 {
     if (options.shard)
-        return ShardChoice {*options.shard, "--shard"};
+        return ShardChoice{*options.shard, "--shard"};
     if (!options.shardFromEnvironment)
-        return ShardChoice {{0, 1}, ""};
+        return ShardChoice{{0, 1}, ""};
     if (environment("SLURM_ARRAY_TASK_ID"))
         return slurmShard(environment);
     if (environment("JOB_COMPLETION_INDEX"))

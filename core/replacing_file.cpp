@@ -29,7 +29,7 @@ std::string folderOf(const std::string& path)
 
 std::string temporaryName()
 {
-    thread_local std::mt19937_64 generator {std::random_device {}()};
+    thread_local std::mt19937_64 generator{std::random_device{}()};
     std::uniform_int_distribution<std::size_t> pick(0, temporaryAlphabet.size() - 1);
     std::string name(temporaryPrefix);
     for (std::size_t i = 0; i < temporaryRandomLength; ++i)
@@ -54,8 +54,7 @@ bool writeAll(int descriptor, std::string_view contents)
 
 bool modifiedBefore(const struct stat& status, std::timespec moment)
 {
-    return status.st_mtim.tv_sec < moment.tv_sec
-        || (status.st_mtim.tv_sec == moment.tv_sec && status.st_mtim.tv_nsec < moment.tv_nsec);
+    return status.st_mtim.tv_sec < moment.tv_sec || (status.st_mtim.tv_sec == moment.tv_sec && status.st_mtim.tv_nsec < moment.tv_nsec);
 }
 
 // A temporary being written, held under an exclusive lock until it has been
@@ -120,15 +119,15 @@ Status replaceFileWhole(const std::string& path, std::string_view contents)
     auto systemReason = [&] { return refuse(std::string(std::strerror(errno)) + "."); };
 
     const auto folder = folderOf(path);
-    struct stat status {};
+    struct stat status { };
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         return refuse("the folder \"" + folder + "\" does not exist.");
     const auto nameLength = path.size() - path.rfind('/') - 1;
     errno = 0;
     const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
     if (longestName > 0 && nameLength > static_cast<std::size_t>(longestName))
-        return refuse("its name is " + std::to_string(nameLength) + " bytes long, more than the "
-                      + std::to_string(longestName) + " the file system allows.");
+        return refuse("its name is " + std::to_string(nameLength) + " bytes long, more than the " + std::to_string(longestName)
+                      + " the file system allows.");
     const bool replacing = ::stat(path.c_str(), &status) == 0;
     if (replacing && S_ISDIR(status.st_mode))
         return refuse("a folder of that name exists.");
@@ -149,8 +148,8 @@ Status replaceFileWhole(const std::string& path, std::string_view contents)
 
 bool isReplacementTemporaryName(std::string_view name)
 {
-    if (name.size() != temporaryPrefix.size() + temporaryRandomLength + temporarySuffix.size()
-        || !name.starts_with(temporaryPrefix) || !name.ends_with(temporarySuffix))
+    if (name.size() != temporaryPrefix.size() + temporaryRandomLength + temporarySuffix.size() || !name.starts_with(temporaryPrefix)
+        || !name.ends_with(temporarySuffix))
         return false;
     const auto random = name.substr(temporaryPrefix.size(), temporaryRandomLength);
     return random.find_first_not_of(temporaryAlphabet) == std::string_view::npos;
@@ -166,14 +165,14 @@ int removeStaleReplacementTemporaries(const std::string& folder, std::timespec s
     while (const dirent* entry = ::readdir(listing)) {
         if (!isReplacementTemporaryName(entry->d_name))
             continue;
-        struct stat named {};
+        struct stat named { };
         if (::fstatat(folderDescriptor, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)
             || !modifiedBefore(named, startedAt))
             continue;
         const int file = ::openat(folderDescriptor, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (file < 0)
             continue;
-        struct stat opened {};
+        struct stat opened { };
         // Unlocked means its writer is gone; the same inode means the name
         // was not meanwhile renamed away and reused.
         if (::flock(file, LOCK_EX | LOCK_NB) == 0 && ::fstat(file, &opened) == 0 && opened.st_ino == named.st_ino

@@ -28,11 +28,10 @@ enum ErrorNumber : int {
     PathNotFound = 76,
 };
 
-template<typename T>
-class [[nodiscard]] Result {
+template <typename T> class [[nodiscard]] Result {
 public:
-    Result(T value) : m_state(std::move(value)) {}
-    Result(Error error) : m_state(std::move(error)) {}
+    Result(T value) : m_state(std::move(value)) { }
+    Result(Error error) : m_state(std::move(error)) { }
 
     bool ok() const { return m_state.index() == 0; }
     explicit operator bool() const { return ok(); }
@@ -48,11 +47,10 @@ private:
     std::variant<T, Error> m_state;
 };
 
-template<>
-class [[nodiscard]] Result<void> {
+template <> class [[nodiscard]] Result<void> {
 public:
     Result() = default;
-    Result(Error error) : m_error(std::move(error)), m_failed(true) {}
+    Result(Error error) : m_error(std::move(error)), m_failed(true) { }
 
     bool ok() const { return !m_failed; }
     explicit operator bool() const { return ok(); }
@@ -65,24 +63,27 @@ private:
 
 using Status = Result<void>;
 
-inline Error failure(std::string description, int number = 0) { return Error{std::move(description), number}; }
+inline Error failure(std::string description, int number = 0)
+{
+    return Error{std::move(description), number};
+}
 
 } // namespace zentrope
 
 /// Evaluates a Result expression; on failure returns its error from the
 /// enclosing function, otherwise yields the value (for Result<T>).
-#define TRY(expression)                                   \
-    ({                                                    \
-        auto _try_result = (expression);                  \
-        if (!_try_result.ok())                            \
-            return _try_result.error();                   \
-        std::move(_try_result).value();                   \
+#define TRY(expression)                                                                                                                    \
+    ({                                                                                                                                     \
+        auto _try_result = (expression);                                                                                                   \
+        if (!_try_result.ok())                                                                                                             \
+            return _try_result.error();                                                                                                    \
+        std::move(_try_result).value();                                                                                                    \
     })
 
 /// Like TRY for a Status: returns its error on failure.
-#define TRY_STATUS(expression)                            \
-    do {                                                  \
-        auto _try_status = (expression);                  \
-        if (!_try_status.ok())                            \
-            return _try_status.error();                   \
+#define TRY_STATUS(expression)                                                                                                             \
+    do {                                                                                                                                   \
+        auto _try_status = (expression);                                                                                                   \
+        if (!_try_status.ok())                                                                                                             \
+            return _try_status.error();                                                                                                    \
     } while (0)

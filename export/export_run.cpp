@@ -23,12 +23,8 @@ namespace {
 class DocumentExport {
 public:
     DocumentExport(Platform& platform, GuardedProcedure& procedure, OutputNames& names, std::set<std::string>& missingFaces)
-        : m_platform(platform)
-        , m_procedure(procedure)
-        , m_names(names)
-        , m_missingFaces(missingFaces)
-    {
-    }
+        : m_platform(platform), m_procedure(procedure), m_names(names), m_missingFaces(missingFaces)
+    { }
 
     void run(int position)
     {
@@ -39,7 +35,7 @@ public:
         m_procedure.step(116, [&] {
             double percent = static_cast<double>(position) / list.count() * 100;
             window.setProgressValue(static_cast<int>(std::floor(percent)));
-            return Status {};
+            return Status{};
         });
         window.setProgressText("Processing: " + FileNameFromPath(m_source));
         m_platform.clock.yield();

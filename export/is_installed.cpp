@@ -62,8 +62,8 @@ bool WarnIfPublisherOpen(Platform& platform)
 {
     if (!IsPublisherRunning(platform))
         return false;
-    const std::string question = std::string("Publisher may be open. It is recommended that you close Publisher first.")
-        + crlf + crlf + "Would you like to proceed anyway?";
+    const std::string question = std::string("Publisher may be open. It is recommended that you close Publisher first.") + crlf + crlf
+        + "Would you like to proceed anyway?";
     return platform.dialogs.messageBox(question, MessageButtons::YesNo, MessageIcon::None) == MessageAnswer::No;
 }
 

@@ -30,9 +30,7 @@ bool PrintPDFByAppAndFilename(Platform& platform, const ApplicationReference& ap
     GuardedProcedure procedure(platform.dialogs, location::PrintPDFByAppAndFilename);
     // Without the lock another program's job could take this job's target,
     // or this one another's: the document is reported and not printed.
-    auto settingsLock = procedure.value<std::unique_ptr<PrinterSettingsLock>>(100, [&] {
-        return platform.printers.lockPrinterSettings();
-    });
+    auto settingsLock = procedure.value<std::unique_ptr<PrinterSettingsLock>>(100, [&] { return platform.printers.lockPrinterSettings(); });
     if (!settingsLock)
         return false;
 
@@ -55,7 +53,7 @@ bool PrintPDFByAppAndFilename(Platform& platform, const ApplicationReference& ap
         printed = true;
         return {};
     });
-    settingsLock->reset(); // the job has its target: others may write theirs
+    settingsLock->reset();                               // the job has its target: others may write theirs
     platform.window.setPointer(MousePointer::Hourglass); // 128
     platform.window.setPointer(MousePointer::Hourglass); // 130
     procedure.step(132, [&]() -> Status {

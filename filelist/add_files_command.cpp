@@ -41,9 +41,8 @@ void PushButton1_Click(Platform& platform)
     ChosenFiles chosen;
 
     procedure.step(100, [&] {
-        chosen = platform.dialogs.chooseFiles("Add File(s) - Hold Ctrl to select multiple files",
-                                              "Publisher Files (*.pub)", "*.pub");
-        return Status {};
+        chosen = platform.dialogs.chooseFiles("Add File(s) - Hold Ctrl to select multiple files", "Publisher Files (*.pub)", "*.pub");
+        return Status{};
     });
     if (chosenNamesLength(chosen) > chosenNamesLimit) {
         platform.dialogs.messageBox(tooManyFiles, MessageButtons::Ok, MessageIcon::None);
@@ -54,14 +53,14 @@ void PushButton1_Click(Platform& platform)
     if (chosen.names.size() == 1) {
         procedure.step(106, [&] {
             Append(list, fullPath(chosen));
-            return Status {};
+            return Status{};
         });
         return;
     }
     for (const auto& name : chosen.names) {
         procedure.step(108, [&] {
             Append(list, RemoveDoubleBackslashes(chosen.folder + FileSystem::separator + name));
-            return Status {};
+            return Status{};
         });
     }
 }

@@ -8,8 +8,8 @@
 
 namespace zentrope {
 
-static constexpr const char* prompt =
-    "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)";
+static constexpr const char* prompt
+    = "Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)";
 
 void PushButton4_Click(Platform& platform)
 {
@@ -19,29 +19,29 @@ void PushButton4_Click(Platform& platform)
 
     procedure.step(100, [&] {
         extension = platform.dialogs.inputBox(prompt, platform.settings.read(extensionSetting, "pub"));
-        return Status {};
+        return Status{};
     });
     if (extension.empty())
         return;
     procedure.step(102, [&] { return platform.settings.write(extensionSetting, extension); });
     procedure.step(104, [&] {
         folder = BrowseForFolder(platform.dialogs, "Please select folder:", platform.settings.read(lastFolderSetting, ""));
-        return Status {};
+        return Status{};
     });
     if (folder.empty())
         return;
     procedure.step(106, [&] { return platform.settings.write(lastFolderSetting, folder); });
     procedure.step(108, [&] {
         platform.window.setPointer(MousePointer::Hourglass);
-        return Status {};
+        return Status{};
     });
     procedure.step(110, [&] {
         AppendFilesBelow(platform, folder, "*." + extension, [&](const Error& error) { procedure.report(110, error); });
-        return Status {};
+        return Status{};
     });
     procedure.step(112, [&] {
         platform.window.setPointer(MousePointer::Default);
-        return Status {};
+        return Status{};
     });
 }
 

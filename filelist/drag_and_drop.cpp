@@ -25,7 +25,7 @@ void ListView1_OLEDragDrop(Platform& platform, const std::vector<std::string>& p
             continue;
         }
         // A file that vanishes while its folder is walked is simply left out.
-        AppendFilesBelow(platform, path, "*.*", [](const Error&) { });
+        AppendFilesBelow(platform, path, "*.*", [](const Error&) {});
     }
 }
 

@@ -18,15 +18,15 @@ void AppendFilesBelow(Platform& platform, const std::string& folder, const std::
     const WalkFailure walkFailed = [&](int line, const Error& error) {
         ShowErrorReport(platform.dialogs, location::GetSubDirectories2016, line, error.description);
     };
-    ForEachFileBelow(platform.files, platform.clock, folder, pattern,
-                     [&](const std::string& path) { Append(list, path); }, reportFailure, walkFailed);
+    ForEachFileBelow(
+        platform.files, platform.clock, folder, pattern, [&](const std::string& path) { Append(list, path); }, reportFailure, walkFailed);
 }
 
 void ForEachFileBelow(FileSystem& files, Clock& clock, const std::string& folder, const std::string& pattern,
-                      const std::function<void(const std::string&)>& found,
-                      const std::function<void(const Error&)>& reportFailure, const WalkFailure& walkFailed)
+                      const std::function<void(const std::string&)>& found, const std::function<void(const Error&)>& reportFailure,
+                      const WalkFailure& walkFailed)
 {
-    FolderList folders {folder + FileSystem::separator};
+    FolderList folders{folder + FileSystem::separator};
     GetSubDirectories2016(files, clock, folders, true, walkFailed);
     for (const auto& entry : folders) {
         const auto folderPath = entry.substr(0, entry.size() - 1);

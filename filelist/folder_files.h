@@ -23,7 +23,7 @@ void AppendFilesBelow(Platform& platform, const std::string& folder, const std::
 /// The same walk and the same skips, handing each path found to `found`
 /// instead of the list, and the walk's own failures to `walkFailed`.
 void ForEachFileBelow(FileSystem& files, Clock& clock, const std::string& folder, const std::string& pattern,
-                      const std::function<void(const std::string&)>& found,
-                      const std::function<void(const Error&)>& reportFailure, const WalkFailure& walkFailed);
+                      const std::function<void(const std::string&)>& found, const std::function<void(const Error&)>& reportFailure,
+                      const WalkFailure& walkFailed);
 
 } // namespace zentrope

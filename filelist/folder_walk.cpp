@@ -54,8 +54,7 @@ bool meansFolderIsGone(const Error& error)
 
 bool isCollectableName(const std::string& name)
 {
-    return name.size() <= longestName && !HasUnsafeChars(name) && name.find('?') == std::string::npos && name != "."
-        && name != "..";
+    return name.size() <= longestName && !HasUnsafeChars(name) && name.find('?') == std::string::npos && name != "." && name != "..";
 }
 
 enum class FolderOutcome { Examined, Gone };
@@ -158,7 +157,7 @@ std::optional<char32_t> nextCodePoint(const std::string& text, std::size_t& posi
 
 void GetSubDirectories2016(FileSystem& files, Clock& clock, FolderList& list, bool recurse, const WalkFailure& failed)
 {
-    Walk walk {files, clock, failed, {}};
+    Walk walk{files, clock, failed, {}};
     for (const auto& folder : list)
         (void)walk.firstVisit(folder);
     walkLevel(walk, list, recurse);

@@ -3,11 +3,8 @@
 
 namespace zentrope {
 
-ItemReordering::ItemReordering(MainWindowControl& window, Shell& shell)
-    : m_window(window)
-    , m_shell(shell)
-{
-}
+ItemReordering::ItemReordering(MainWindowControl& window, Shell& shell) : m_window(window), m_shell(shell)
+{ }
 
 void ItemReordering::ListView1_MouseDown()
 {

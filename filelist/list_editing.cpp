@@ -31,7 +31,7 @@ void PushButton5_Click(Platform& platform)
         return;
     procedure.step(102, [&] {
         platform.window.fileList().clear();
-        return Status {};
+        return Status{};
     });
 }
 

@@ -35,7 +35,7 @@ std::string errorText(GError* error)
 // Opens each storage once and closes them innermost first.
 class Storages {
 public:
-    explicit Storages(GsfOutfile* root) : m_root(root) {}
+    explicit Storages(GsfOutfile* root) : m_root(root) { }
     Storages(const Storages&) = delete;
     Storages& operator=(const Storages&) = delete;
 
@@ -105,8 +105,7 @@ Status writeStreams(const std::vector<StreamData>& streams, const std::string& p
 
 } // namespace
 
-Status writeCompoundFile(const std::vector<StreamData>& streams, const std::string& path,
-                         std::optional<std::uintmax_t> keepBytes)
+Status writeCompoundFile(const std::vector<StreamData>& streams, const std::string& path, std::optional<std::uintmax_t> keepBytes)
 {
     initialiseGsfOnce();
     namespace fs = std::filesystem;

@@ -42,7 +42,7 @@ struct ChunkReference {
 
 class ContentsWriter {
 public:
-    ContentsWriter(const Document& document, const Layout& layout) : m_document(document), m_layout(layout) {}
+    ContentsWriter(const Document& document, const Layout& layout) : m_document(document), m_layout(layout) { }
 
     std::vector<std::uint8_t> write()
     {

@@ -19,7 +19,7 @@ namespace {
 // SplitMix64: small, fast and fully specified.
 class RandomStream {
 public:
-    explicit RandomStream(std::uint64_t state) : m_state(state) {}
+    explicit RandomStream(std::uint64_t state) : m_state(state) { }
 
     std::uint64_t next()
     {
@@ -33,19 +33,17 @@ public:
     /// A number from `low` to `high`.
     double within(double low, double high) { return low + (high - low) * static_cast<double>(next() >> 11) / 9007199254740992.0; }
     bool chance(int percent) { return between(1, 100) <= percent; }
-    template<typename T, std::size_t size>
-    const T& pick(const std::array<T, size>& items) { return items[next() % size]; }
+    template <typename T, std::size_t size> const T& pick(const std::array<T, size>& items) { return items[next() % size]; }
 
 private:
     std::uint64_t m_state;
 };
 
-constexpr std::array<const char*, 48> words = {
-    "harbour", "lantern", "meadow", "copper", "willow", "signal", "orchard", "parcel", "timber", "violet",
-    "quarry", "beacon", "ribbon", "saddle", "thistle", "marble", "kettle", "anchor", "pepper", "garnet",
-    "canyon", "fable", "gallery", "hazel", "island", "jasmine", "kiosk", "ledger", "mosaic", "nectar",
-    "olive", "pebble", "quill", "rafter", "summit", "tundra", "umber", "velvet", "wander", "yonder",
-    "zephyr", "bramble", "cinder", "dapple", "ember", "fjord", "glacier", "heron"};
+constexpr std::array<const char*, 48> words
+    = {"harbour", "lantern", "meadow",  "copper", "willow", "signal",  "orchard", "parcel", "timber", "violet", "quarry",  "beacon",
+       "ribbon",  "saddle",  "thistle", "marble", "kettle", "anchor",  "pepper",  "garnet", "canyon", "fable",  "gallery", "hazel",
+       "island",  "jasmine", "kiosk",   "ledger", "mosaic", "nectar",  "olive",   "pebble", "quill",  "rafter", "summit",  "tundra",
+       "umber",   "velvet",  "wander",  "yonder", "zephyr", "bramble", "cinder",  "dapple", "ember",  "fjord",  "glacier", "heron"};
 
 // Comfortably below what the writer accepts (the words are plain ASCII, so
 // bytes count characters).
@@ -53,17 +51,17 @@ constexpr std::size_t maximumTextLength = 28000;
 
 constexpr std::array<const char*, 5> fonts = {"Liberation Sans", "Liberation Serif", "DejaVu Sans", "Arial", "Times New Roman"};
 
-constexpr std::array<Color, 8> palette = {
-    Color{0x1F, 0x3A, 0x68}, Color{0x2E, 0x8B, 0x57}, Color{0xF0, 0x6C, 0x5B}, Color{0xFF, 0xC1, 0x25},
-    Color{0x7B, 0x1E, 0x3A}, Color{0x22, 0x22, 0x33}, Color{0x6A, 0x5A, 0xCD}, Color{0x40, 0xA0, 0xB0}};
+constexpr std::array<Color, 8> palette
+    = {Color{0x1F, 0x3A, 0x68}, Color{0x2E, 0x8B, 0x57}, Color{0xF0, 0x6C, 0x5B}, Color{0xFF, 0xC1, 0x25},
+       Color{0x7B, 0x1E, 0x3A}, Color{0x22, 0x22, 0x33}, Color{0x6A, 0x5A, 0xCD}, Color{0x40, 0xA0, 0xB0}};
 
 struct PageSize {
     double width;
     double height;
 };
 
-constexpr std::array<PageSize, 6> pageSizes = {
-    PageSize{8.5, 11}, PageSize{8.27, 11.69}, PageSize{5.83, 8.27}, PageSize{11, 17}, PageSize{5, 7}, PageSize{11, 8.5}};
+constexpr std::array<PageSize, 6> pageSizes
+    = {PageSize{8.5, 11}, PageSize{8.27, 11.69}, PageSize{5.83, 8.27}, PageSize{11, 17}, PageSize{5, 7}, PageSize{11, 8.5}};
 
 int pageCount(RandomStream& random)
 {
@@ -106,8 +104,8 @@ Box randomBox(RandomStream& random, const PageSize& size, double minimum)
 {
     const double width = random.within(minimum, std::max(minimum, size.width * 0.8));
     const double height = random.within(minimum, std::max(minimum, size.height * 0.4));
-    return {random.within(0.2, std::max(0.2, size.width - width - 0.2)), random.within(0.2, std::max(0.2, size.height - height - 0.2)), width,
-            height};
+    return {random.within(0.2, std::max(0.2, size.width - width - 0.2)), random.within(0.2, std::max(0.2, size.height - height - 0.2)),
+            width, height};
 }
 
 TextBox randomTextBox(RandomStream& random, const PageSize& size)
@@ -205,7 +203,8 @@ Page randomPage(RandomStream& random, const PageSize& size, std::size_t& textBud
     }
     if (random.chance(40)) {
         const Box box = randomBox(random, size, 0.3);
-        page.elements.push_back(Line{{box.left, box.top}, {box.left + box.width, box.top + box.height},
+        page.elements.push_back(Line{{box.left, box.top},
+                                     {box.left + box.width, box.top + box.height},
                                      Stroke{random.pick(palette), static_cast<double>(random.between(1, 5))}});
     }
     if (random.chance(20)) {

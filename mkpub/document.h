@@ -105,10 +105,8 @@ struct Paragraph {
 enum class LineDash { Solid, Dash };
 
 struct Stroke {
-    Stroke(Color color = {}, double widthPoints = 1, LineDash dash = LineDash::Solid)
-        : color(color), widthPoints(widthPoints), dash(dash)
-    {
-    }
+    Stroke(Color color = {}, double widthPoints = 1, LineDash dash = LineDash::Solid) : color(color), widthPoints(widthPoints), dash(dash)
+    { }
 
     Color color{};
     double widthPoints = 1;
@@ -138,8 +136,7 @@ struct ShapeStyle {
     ShapeStyle(std::optional<Color> fill = {}, std::optional<Stroke> stroke = {}, std::optional<ShadowStyle> shadow = {},
                std::optional<Gradient> gradient = {})
         : fill(fill), stroke(stroke), shadow(shadow), gradient(gradient)
-    {
-    }
+    { }
 
     std::optional<Color> fill;
     std::optional<Stroke> stroke;
@@ -224,8 +221,7 @@ struct Picture {
     Picture(Box box = {}, PictureFormat format = PictureFormat::Png, std::vector<std::uint8_t> bytes = {},
             PictureFill fill = PictureFill::Stretch, double brightness = 0.5, PictureCrop crop = {})
         : box(box), format(format), bytes(std::move(bytes)), fill(fill), brightness(brightness), crop(crop)
-    {
-    }
+    { }
 
     Box box{};
     PictureFormat format = PictureFormat::Png;
@@ -251,9 +247,9 @@ struct Properties {
     std::string subject;
     std::string author;
     std::string keywords;
-    std::optional<std::int64_t> createdSeconds;   ///< seconds since 1970, UTC
-    std::optional<std::int64_t> modifiedSeconds;  ///< seconds since 1970, UTC
-    std::string company;  ///< kept in the DocumentSummaryInformation set
+    std::optional<std::int64_t> createdSeconds;  ///< seconds since 1970, UTC
+    std::optional<std::int64_t> modifiedSeconds; ///< seconds since 1970, UTC
+    std::string company;                         ///< kept in the DocumentSummaryInformation set
     /// The code page the texts are stored in: 1200 is UTF-16, 1252 Western
     /// European (every text must then be representable in it).
     int codePage = 1200;

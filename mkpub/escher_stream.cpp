@@ -37,7 +37,6 @@ enum ShapeFlag : std::uint32_t {
     HasKindFlag = 0x800,
 };
 
-
 // "Use" bits say that the matching value bit is set explicitly; without them
 // a reader falls back to Office's defaults (filled and outlined).
 constexpr std::uint32_t fillFlagsNone = 0x00100000;
@@ -76,9 +75,9 @@ void setStyle(ShapeProperties& properties, const ShapeStyle& style)
 {
     if (style.gradient) {
         const Gradient& gradient = *style.gradient;
-        const std::uint32_t type = gradient.kind == GradientKind::TopToBottom       ? linearGradientFill
-                                   : gradient.kind == GradientKind::OutlineToCentre ? shapeGradientFill
-                                                                                    : pointGradientFill;
+        const std::uint32_t type = gradient.kind == GradientKind::TopToBottom ? linearGradientFill
+            : gradient.kind == GradientKind::OutlineToCentre                  ? shapeGradientFill
+                                                                              : pointGradientFill;
         properties.set(FillTypeProperty, type);
         properties.set(FillColorProperty, encodeColor(gradient.from));
         properties.set(FillBackColorProperty, encodeColor(gradient.to));
@@ -136,14 +135,20 @@ std::vector<TableFormattingShape> tableFormattingShapes(const Layout& layout)
         const auto width = static_cast<std::uint32_t>(pointsToEmu(grid->gridLines->widthPoints));
         for (std::uint32_t row = 0; row <= rows; ++row)
             shapes.push_back({placed.sequenceNumber,
-                              {{table::segmentKind, table::horizontalBorder}, {table::startRowLine, row}, {table::endRowLine, row},
+                              {{table::segmentKind, table::horizontalBorder},
+                               {table::startRowLine, row},
+                               {table::endRowLine, row},
                                {table::endColumnLine, columns}},
-                              color, width});
+                              color,
+                              width});
         for (std::uint32_t column = 0; column <= columns; ++column)
             shapes.push_back({placed.sequenceNumber,
-                              {{table::segmentKind, table::verticalBorder}, {table::startColumnLine, column}, {table::endRowLine, rows},
+                              {{table::segmentKind, table::verticalBorder},
+                               {table::startColumnLine, column},
+                               {table::endRowLine, rows},
                                {table::endColumnLine, column}},
-                              color, width});
+                              color,
+                              width});
     }
     return shapes;
 }
@@ -203,7 +208,8 @@ ShapeDescription describeShape(const PlacedShape& shape, const Document& documen
                 description.bounds = boundsOfBox(element.box);
                 if (element.columns > 1) {
                     description.tertiaryProperties.set(pubformat::columnCountProperty, static_cast<std::uint32_t>(element.columns));
-                    description.tertiaryProperties.set(pubformat::columnGapProperty, static_cast<std::uint32_t>(inchesToEmu(element.columnGapInches)));
+                    description.tertiaryProperties.set(pubformat::columnGapProperty,
+                                                       static_cast<std::uint32_t>(inchesToEmu(element.columnGapInches)));
                 }
             } else if constexpr (std::is_same_v<Kind, Shape>) {
                 description.kind = element.kind == ShapeKind::Ellipse ? EllipseKind : RectangleKind;
@@ -245,13 +251,16 @@ ShapeDescription describeShape(const PlacedShape& shape, const Document& documen
                                                                   {CropFromBottomProperty, element.crop.bottom}};
                 for (const auto& [id, fraction] : crops)
                     if (fraction != 0)
-                        description.properties.set(id, static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(fraction * 65536))));
+                        description.properties.set(id,
+                                                   static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(fraction * 65536))));
                 if (element.textFlowsAround)
-                    for (const auto side : {WrapDistanceLeftProperty, WrapDistanceTopProperty, WrapDistanceRightProperty, WrapDistanceBottomProperty})
+                    for (const auto side :
+                         {WrapDistanceLeftProperty, WrapDistanceTopProperty, WrapDistanceRightProperty, WrapDistanceBottomProperty})
                         description.properties.set(side, static_cast<std::uint32_t>(inchesToEmu(wrapDistanceInches)));
                 if (element.brightness != 0.5)
-                    description.properties.set(PictureBrightnessProperty,
-                                               static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround((element.brightness - 0.5) * 65536))));
+                    description.properties.set(
+                        PictureBrightnessProperty,
+                        static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround((element.brightness - 0.5) * 65536))));
             }
         },
         *shape.element);
@@ -260,7 +269,7 @@ ShapeDescription describeShape(const PlacedShape& shape, const Document& documen
 
 class EscherWriter {
 public:
-    EscherWriter(const Document& document, const Layout& layout) : m_document(document), m_layout(layout) {}
+    EscherWriter(const Document& document, const Layout& layout) : m_document(document), m_layout(layout) { }
 
     EscherStreams write()
     {

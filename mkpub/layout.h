@@ -45,6 +45,9 @@ struct Layout {
 Layout layOut(const Document& document);
 
 /// The id the Quill stream gives story `index`; shape chunks refer to it.
-inline std::uint32_t storyId(std::size_t index) { return static_cast<std::uint32_t>(index + 1); }
+inline std::uint32_t storyId(std::size_t index)
+{
+    return static_cast<std::uint32_t>(index + 1);
+}
 
 } // namespace zentrope::mkpub

@@ -17,16 +17,15 @@ namespace {
 
 using namespace zentrope;
 
-constexpr const char* helpText =
-    "Usage:\n"
-    "  zentrope-mkpub samples DIR\n"
-    "      Write the sample documents (a flyer, a newsletter, a greeting card\n"
-    "      and a menu) into DIR, creating it when missing.\n"
-    "  zentrope-mkpub corpus DIR --count N [--seed S]\n"
-    "      Write N documents of mixed content and size into a tree of folders\n"
-    "      under DIR. The same seed (default 1) always gives the same files.\n"
-    "  zentrope-mkpub --help\n"
-    "      Show this text.\n";
+constexpr const char* helpText = "Usage:\n"
+                                 "  zentrope-mkpub samples DIR\n"
+                                 "      Write the sample documents (a flyer, a newsletter, a greeting card\n"
+                                 "      and a menu) into DIR, creating it when missing.\n"
+                                 "  zentrope-mkpub corpus DIR --count N [--seed S]\n"
+                                 "      Write N documents of mixed content and size into a tree of folders\n"
+                                 "      under DIR. The same seed (default 1) always gives the same files.\n"
+                                 "  zentrope-mkpub --help\n"
+                                 "      Show this text.\n";
 
 enum class Command { Help, Samples, Corpus };
 

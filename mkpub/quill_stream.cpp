@@ -61,9 +61,12 @@ enum CharacterRecord : std::uint8_t {
 std::uint32_t underlineNumber(UnderlineKind kind)
 {
     switch (kind) {
-    case UnderlineKind::Single: return 1;
-    case UnderlineKind::Double: return 3;
-    case UnderlineKind::Thick: return 6;
+    case UnderlineKind::Single:
+        return 1;
+    case UnderlineKind::Double:
+        return 3;
+    case UnderlineKind::Thick:
+        return 6;
     }
     return 1;
 }
@@ -84,16 +87,19 @@ struct NamedChunk {
 std::uint32_t alignmentNumber(Alignment alignment)
 {
     switch (alignment) {
-    case Alignment::Left: return 0;
-    case Alignment::Right: return 1;
-    case Alignment::Center: return 2;
-    case Alignment::Justify: return 6;
+    case Alignment::Left:
+        return 0;
+    case Alignment::Right:
+        return 1;
+    case Alignment::Center:
+        return 2;
+    case Alignment::Justify:
+        return 6;
     }
     return 0;
 }
 
-template<typename T>
-std::uint32_t indexOf(std::vector<T>& list, const T& value)
+template <typename T> std::uint32_t indexOf(std::vector<T>& list, const T& value)
 {
     auto found = std::find(list.begin(), list.end(), value);
     if (found != list.end())
@@ -141,7 +147,8 @@ void writeCharacterStyle(ByteWriter& out, const CharacterStyle& style)
 void writeSpacing(RecordWriter& records, const ParagraphSpacing& spacing)
 {
     if (spacing.lines)
-        records.writeU32Record(pubformat::paragraphLineSpacing, static_cast<std::uint32_t>(std::lround(*spacing.lines * pubformat::singleLineSpacing)) + 2);
+        records.writeU32Record(pubformat::paragraphLineSpacing,
+                               static_cast<std::uint32_t>(std::lround(*spacing.lines * pubformat::singleLineSpacing)) + 2);
     if (spacing.beforePoints)
         records.writeU32Record(pubformat::paragraphSpaceBefore, static_cast<std::uint32_t>(pointsToEmu(*spacing.beforePoints)));
     if (spacing.afterPoints)
@@ -155,7 +162,8 @@ void writeParagraphStyle(ByteWriter& out, const Paragraph& paragraph)
     records.writeU32Record(0x04, alignmentNumber(paragraph.alignment));
     writeSpacing(records, paragraph.spacing);
     if (paragraph.firstLineIndentPoints != 0)
-        records.writeU32Record(pubformat::paragraphFirstLineIndent, static_cast<std::uint32_t>(pointsToEmu(paragraph.firstLineIndentPoints)));
+        records.writeU32Record(pubformat::paragraphFirstLineIndent,
+                               static_cast<std::uint32_t>(pointsToEmu(paragraph.firstLineIndentPoints)));
     if (paragraph.leftIndentPoints != 0)
         records.writeU32Record(pubformat::paragraphLeftIndent, static_cast<std::uint32_t>(pointsToEmu(paragraph.leftIndentPoints)));
     if (paragraph.list) {
@@ -170,9 +178,9 @@ void writeParagraphStyle(ByteWriter& out, const Paragraph& paragraph)
 
 // A style table: entry count, six spare bytes, the end offsets, the record
 // offsets (from the chunk's start), then the records.
-template<typename WriteRecord>
-std::vector<std::uint8_t> makeStyleTable(const std::vector<StyledEnd>& ends, std::size_t first, std::size_t count,
-                                         std::uint32_t textOffset, WriteRecord writeRecord)
+template <typename WriteRecord>
+std::vector<std::uint8_t> makeStyleTable(const std::vector<StyledEnd>& ends, std::size_t first, std::size_t count, std::uint32_t textOffset,
+                                         WriteRecord writeRecord)
 {
     ByteWriter out;
     out.writeU16(static_cast<std::uint16_t>(count));
@@ -190,7 +198,7 @@ std::vector<std::uint8_t> makeStyleTable(const std::vector<StyledEnd>& ends, std
 
 class QuillWriter {
 public:
-    explicit QuillWriter(const Layout& layout) : m_layout(layout) {}
+    explicit QuillWriter(const Layout& layout) : m_layout(layout) { }
 
     Result<std::vector<std::uint8_t>> write()
     {
@@ -270,7 +278,8 @@ private:
         chunks.push_back({"TEXT", 0, textChunk()});
         chunks.push_back({"STSH", 0, emptyStyleSheetChunk()});
         const ParagraphSpacing& spacing = m_layout.defaultSpacing;
-        chunks.push_back({"STSH", 1, spacing.lines || spacing.beforePoints || spacing.afterPoints ? styleSheetChunk(spacing) : emptyStyleSheetChunk()});
+        chunks.push_back(
+            {"STSH", 1, spacing.lines || spacing.beforePoints || spacing.afterPoints ? styleSheetChunk(spacing) : emptyStyleSheetChunk()});
         const std::size_t paragraphTables = tableCount(m_paragraphEnds.size());
         const std::size_t characterTables = tableCount(m_runEnds.size());
         const std::size_t firstStyleTable = chunks.size();
@@ -287,20 +296,21 @@ private:
         // the style tables can give their ends as offsets in the stream.
         const auto textOffset = static_cast<std::uint32_t>(indexOffset + 8 + indexEntrySize * chunks.size());
         if (textOffset + textBytes() > largestStyleEnd)
-            return Error::invalidArgument("The document has too much text: " + std::to_string(m_text.size()) +
-                                          " characters, where at most " + std::to_string((largestStyleEnd - textOffset) / 2) +
-                                          " keep their styles when read back.");
+            return Error::invalidArgument("The document has too much text: " + std::to_string(m_text.size()) + " characters, where at most "
+                                          + std::to_string((largestStyleEnd - textOffset) / 2) + " keep their styles when read back.");
         for (std::size_t table = 0; table < paragraphTables; ++table) {
             const std::size_t first = table * entriesPerStyleTable;
-            chunks[firstStyleTable + table] = {"FDPP", static_cast<std::uint16_t>(table),
-                makeStyleTable(m_paragraphEnds, first, std::min(entriesPerStyleTable, m_paragraphEnds.size() - first), textOffset,
-                               [](ByteWriter& out, const StyledEnd& end) { writeParagraphStyle(out, *end.paragraph); })};
+            chunks[firstStyleTable + table]
+                = {"FDPP", static_cast<std::uint16_t>(table),
+                   makeStyleTable(m_paragraphEnds, first, std::min(entriesPerStyleTable, m_paragraphEnds.size() - first), textOffset,
+                                  [](ByteWriter& out, const StyledEnd& end) { writeParagraphStyle(out, *end.paragraph); })};
         }
         for (std::size_t table = 0; table < characterTables; ++table) {
             const std::size_t first = table * entriesPerStyleTable;
-            chunks[firstStyleTable + paragraphTables + table] = {"FDPC", static_cast<std::uint16_t>(table),
-                makeStyleTable(m_runEnds, first, std::min(entriesPerStyleTable, m_runEnds.size() - first), textOffset,
-                               [](ByteWriter& out, const StyledEnd& end) { writeCharacterStyle(out, end.character); })};
+            chunks[firstStyleTable + paragraphTables + table]
+                = {"FDPC", static_cast<std::uint16_t>(table),
+                   makeStyleTable(m_runEnds, first, std::min(entriesPerStyleTable, m_runEnds.size() - first), textOffset,
+                                  [](ByteWriter& out, const StyledEnd& end) { writeCharacterStyle(out, end.character); })};
         }
         return writeStream(chunks);
     }

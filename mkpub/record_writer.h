@@ -13,7 +13,7 @@ namespace zentrope::mkpub {
 
 class RecordWriter {
 public:
-    explicit RecordWriter(ByteWriter& out) : m_out(out) {}
+    explicit RecordWriter(ByteWriter& out) : m_out(out) { }
 
     void writeU16Record(std::uint8_t id, std::uint16_t value);
     void writeU32Record(std::uint8_t id, std::uint32_t value);

@@ -77,19 +77,22 @@ NamedDocument flyer()
         TextBox{{0.5, 0.9, 7.5, 1.4}, {centred(bold(text("Spring Fair", 54, white, "Liberation Serif")))}},
         TextBox{{0.5, 2.2, 7.5, 0.7}, {centred(italic(text("Saturday 12 April · Town Square · 10 am to 6 pm", 18, cream)))}},
         Line{{0.75, 3.6}, {7.75, 3.6}, Stroke{coral, 3}},
-        TextBox{{0.75, 3.9, 7, 4.2}, {
-            makeParagraph(bold(text("Come and celebrate the season with us!", 20, navy))),
-            makeParagraph(text("Local growers bring seedlings, honey and fresh bread. The brass band "
-                               "plays from noon, and the children's corner has face painting, a puppet "
-                               "show and a treasure hunt through the square.", 14)),
-            Paragraph{{text("Entry is ", 14), bold(text("free", 14, coral)), text(" for everyone.", 14)}, Alignment::Left},
-            makeParagraph(text("Stalls still available: ask at the town hall.", 14), Alignment::Justify),
-        }},
+        TextBox{{0.75, 3.9, 7, 4.2},
+                {
+                    makeParagraph(bold(text("Come and celebrate the season with us!", 20, navy))),
+                    makeParagraph(text("Local growers bring seedlings, honey and fresh bread. The brass band "
+                                       "plays from noon, and the children's corner has face painting, a puppet "
+                                       "show and a treasure hunt through the square.",
+                                       14)),
+                    Paragraph{{text("Entry is ", 14), bold(text("free", 14, coral)), text(" for everyone.", 14)}, Alignment::Left},
+                    makeParagraph(text("Stalls still available: ask at the town hall.", 14), Alignment::Justify),
+                }},
         Shape{ShapeKind::Rectangle, {0.75, 8.4, 7, 1.6}, ShapeStyle{cream, Stroke{coral, 1.5}}},
-        TextBox{{1, 8.55, 6.5, 1.3}, {
-            centred(bold(text("Programme", 18, wine))),
-            centred(text("10:00 market opens  ·  12:00 brass band  ·  15:00 pie contest  ·  17:30 raffle", 12)),
-        }},
+        TextBox{{1, 8.55, 6.5, 1.3},
+                {
+                    centred(bold(text("Programme", 18, wine))),
+                    centred(text("10:00 market opens  ·  12:00 brass band  ·  15:00 pie contest  ·  17:30 raffle", 12)),
+                }},
         Shape{ShapeKind::Rectangle, {0, 10.4, 8.5, 0.6}, filled(navy)},
         TextBox{{0.5, 10.45, 7.5, 0.5}, {centred(text("www.example.org/spring-fair", 12, white))}},
     };
@@ -129,22 +132,31 @@ NamedDocument newsletter()
         TextBox{{0.6, 1.0, 7.3, 0.4}, {makeParagraph(italic(text("Neighbourhood news · Issue 7 · Spring", 13, sky)))}},
         Picture{{0.6, 2.0, 4.2, 2.8}, PictureFormat::Png, paintLandscape(630, 420, PictureFormat::Png)},
         TextBox{{0.6, 4.9, 4.2, 0.4}, {makeParagraph(italic(text("The view from Hill Park after the new planting.", 10)))}},
-        TextBox{{5.1, 2.0, 2.8, 3.3}, {
-            makeParagraph(bold(text("Hill Park blooms", 18, leaf))),
-            makeParagraph(text("Forty volunteers planted two thousand bulbs last autumn, and this month "
-                               "the slope above the pond is yellow from end to end.", 11), Alignment::Justify),
-        }},
+        TextBox{{5.1, 2.0, 2.8, 3.3},
+                {
+                    makeParagraph(bold(text("Hill Park blooms", 18, leaf))),
+                    makeParagraph(text("Forty volunteers planted two thousand bulbs last autumn, and this month "
+                                       "the slope above the pond is yellow from end to end.",
+                                       11),
+                                  Alignment::Justify),
+                }},
         Line{{0.6, 5.6}, {7.9, 5.6}, Stroke{navy, 1}},
-        TextBox{{0.6, 5.8, 3.5, 4.5}, {
-            makeParagraph(bold(text("New bus stop", 16, navy))),
-            makeParagraph(text("Route 12 now stops at the corner of Elm Street and Mill Lane, every "
-                               "twenty minutes on weekdays and every half hour at weekends.", 11), Alignment::Justify),
-        }},
-        TextBox{{4.4, 5.8, 3.5, 4.5}, {
-            makeParagraph(bold(text("Lost and found", 16, navy))),
-            makeParagraph(text("A blue bicycle, a set of keys on a red ribbon and one very patient cat "
-                               "are waiting for their owners at number 14.", 11), Alignment::Justify),
-        }},
+        TextBox{{0.6, 5.8, 3.5, 4.5},
+                {
+                    makeParagraph(bold(text("New bus stop", 16, navy))),
+                    makeParagraph(text("Route 12 now stops at the corner of Elm Street and Mill Lane, every "
+                                       "twenty minutes on weekdays and every half hour at weekends.",
+                                       11),
+                                  Alignment::Justify),
+                }},
+        TextBox{{4.4, 5.8, 3.5, 4.5},
+                {
+                    makeParagraph(bold(text("Lost and found", 16, navy))),
+                    makeParagraph(text("A blue bicycle, a set of keys on a red ribbon and one very patient cat "
+                                       "are waiting for their owners at number 14.",
+                                       11),
+                                  Alignment::Justify),
+                }},
     };
     Page back;
     back.elements = {
@@ -152,11 +164,13 @@ NamedDocument newsletter()
         TextBox{{0.75, 1.0, 7, 0.8}, {makeParagraph(bold(text("What's on in May", 28, navy, "Liberation Serif")))}},
         Shape{ShapeKind::Rectangle, {0.75, 2.1, 7, 0.5}, filled(sky)},
         eventTable(),
-        TextBox{{0.75, 5.2, 7, 2.5}, {
-            makeParagraph(bold(text("Get in touch", 16, leaf))),
-            makeParagraph(text("Stories, photos and notices for the next issue are welcome until the "
-                               "20th of the month. Drop them in the box at the corner shop.", 11)),
-        }},
+        TextBox{{0.75, 5.2, 7, 2.5},
+                {
+                    makeParagraph(bold(text("Get in touch", 16, leaf))),
+                    makeParagraph(text("Stories, photos and notices for the next issue are welcome until the "
+                                       "20th of the month. Drop them in the box at the corner shop.",
+                                       11)),
+                }},
         Polygon{{{6.9, 8.4}, {7.75, 9.25}, {6.9, 10.1}, {6.05, 9.25}}, ShapeStyle{sunflower, Stroke{navy, 1}}},
     };
     document.pages.push_back(std::move(front));
@@ -202,20 +216,21 @@ NamedDocument menu()
         TextBox{{0.8, 0.9, 6.67, 1.0}, {centred(bold(text("Café des Lilas", 40, wine, "Liberation Serif")))}},
         TextBox{{0.8, 1.9, 6.67, 0.5}, {centred(italic(text("Menu d'été — servi de midi à 22 h", 16, leaf)))}},
         Line{{1.5, 2.6}, {6.77, 2.6}, Stroke{wine, 1.5}},
-        TextBox{{0.8, 2.9, 6.67, 7.0}, {
-            centred(bold(text("Entrées", 20, navy))),
-            dish("Velouté de petits pois à la menthe", "7,50 €"),
-            dish("Salade niçoise, œuf mollet", "9,00 €"),
-            Paragraph{},
-            centred(bold(text("Plats", 20, navy))),
-            dish("Dorade grillée, fenouil braisé", "18,50 €"),
-            dish("Ratatouille façon grand-mère", "14,00 €"),
-            dish("Crêpe complète au sarrasin", "11,00 €"),
-            Paragraph{},
-            centred(bold(text("Desserts", 20, navy))),
-            dish("Crème brûlée à la lavande", "6,50 €"),
-            dish("Tarte fine aux abricots rôtis", "7,00 €"),
-        }},
+        TextBox{{0.8, 2.9, 6.67, 7.0},
+                {
+                    centred(bold(text("Entrées", 20, navy))),
+                    dish("Velouté de petits pois à la menthe", "7,50 €"),
+                    dish("Salade niçoise, œuf mollet", "9,00 €"),
+                    Paragraph{},
+                    centred(bold(text("Plats", 20, navy))),
+                    dish("Dorade grillée, fenouil braisé", "18,50 €"),
+                    dish("Ratatouille façon grand-mère", "14,00 €"),
+                    dish("Crêpe complète au sarrasin", "11,00 €"),
+                    Paragraph{},
+                    centred(bold(text("Desserts", 20, navy))),
+                    dish("Crème brûlée à la lavande", "6,50 €"),
+                    dish("Tarte fine aux abricots rôtis", "7,00 €"),
+                }},
         Shape{ShapeKind::Ellipse, {3.64, 10.3, 1.0, 0.5}, filled(leaf)},
     };
     document.pages.push_back(std::move(page));

@@ -12,14 +12,14 @@ namespace zentrope::mkpub {
 /// A deliberate fault in the written file.
 enum class Fault {
     None,
-    TruncatedFile,      ///< the file cut to half its length
-    TruncatedContents,  ///< the Contents stream cut to half its length
-    MissingContents,    ///< no Contents stream
-    MissingDrawing,     ///< no Escher/EscherStm stream
-    MissingText,        ///< no Quill/QuillSub/CONTENTS stream
-    BadSignature,       ///< Contents does not begin with the layout's mark
-    NoPageList,         ///< Contents lists no page and holds no page chunk
-    DamagedProperties,  ///< the SummaryInformation set cut after its header
+    TruncatedFile,     ///< the file cut to half its length
+    TruncatedContents, ///< the Contents stream cut to half its length
+    MissingContents,   ///< no Contents stream
+    MissingDrawing,    ///< no Escher/EscherStm stream
+    MissingText,       ///< no Quill/QuillSub/CONTENTS stream
+    BadSignature,      ///< Contents does not begin with the layout's mark
+    NoPageList,        ///< Contents lists no page and holds no page chunk
+    DamagedProperties, ///< the SummaryInformation set cut after its header
 };
 
 struct WriteOptions {

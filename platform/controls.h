@@ -112,14 +112,14 @@ public:
 
     /// Line breaks in `text` may be CR LF or a lone CR.
     virtual MessageAnswer messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
-                                     const std::optional<std::string>& title = std::nullopt) = 0;
+                                     const std::optional<std::string>& title = std::nullopt)
+        = 0;
 
     /// The typed answer; the empty text when cancelled.
     virtual std::string inputBox(const std::string& prompt, const std::string& defaultAnswer) = 0;
 
     /// A multi-select open dialog with one filter entry.
-    virtual ChosenFiles chooseFiles(const std::string& title, const std::string& filterDescription,
-                                    const std::string& filterPattern) = 0;
+    virtual ChosenFiles chooseFiles(const std::string& title, const std::string& filterDescription, const std::string& filterPattern) = 0;
 
     /// The chosen folder, without a trailing separator except at the root;
     /// the empty text when cancelled.
@@ -128,13 +128,13 @@ public:
 
 /// The push buttons of the main window.
 enum class PushButton : int {
-    AddFiles = 1,         ///< "Add Publisher File(s)"
-    StartExport = 2,      ///< "Start Exporting to PDF"
-    Help = 3,             ///< "Help"
-    AddFolder = 4,        ///< "Add All Publisher Files In Folder"
-    ClearList = 5,        ///< "Clear List"
-    LoadSamples = 6,      ///< "Load Sample/Example Files"
-    BrowseOutput = 7,     ///< "..."
+    AddFiles = 1,     ///< "Add Publisher File(s)"
+    StartExport = 2,  ///< "Start Exporting to PDF"
+    Help = 3,         ///< "Help"
+    AddFolder = 4,    ///< "Add All Publisher Files In Folder"
+    ClearList = 5,    ///< "Clear List"
+    LoadSamples = 6,  ///< "Load Sample/Example Files"
+    BrowseOutput = 7, ///< "..."
 };
 
 /// Where a mouse move over the window happened, for the hover rule.

@@ -15,12 +15,12 @@ namespace zentrope {
 
 /// File attribute flags; an attribute value is their sum.
 enum FileAttribute : std::uint32_t {
-    ReadOnlyAttribute = 1,      ///< the user may not write the file
-    HiddenAttribute = 2,        ///< the name begins with "."
-    SystemAttribute = 4,        ///< a device, FIFO or socket
+    ReadOnlyAttribute = 1, ///< the user may not write the file
+    HiddenAttribute = 2,   ///< the name begins with "."
+    SystemAttribute = 4,   ///< a device, FIFO or socket
     VolumeAttribute = 8,
     DirectoryAttribute = 16,
-    ArchiveAttribute = 32,      ///< a regular file
+    ArchiveAttribute = 32,        ///< a regular file
     ReparsePointAttribute = 1024, ///< a symbolic link
     CompressedAttribute = 2048,
 };

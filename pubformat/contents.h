@@ -40,9 +40,9 @@ inline constexpr double emuPerInch = 914400.0;
 enum RecordType : unsigned char {
     U16Record = 0x10,
     U32Record = 0x20,
-    ShapeListEntry = 0x68,    // a shape's sequence number in a list of shapes
+    ShapeListEntry = 0x68, // a shape's sequence number in a list of shapes
     ShapeSequenceNumber = 0x70,
-    EmptyRecord = 0x78,       // no data; a placeholder
+    EmptyRecord = 0x78, // no data; a placeholder
     GeneralContainer = 0x88,
     Directory = 0x90,
     ListContainer = 0xA0,
@@ -55,9 +55,18 @@ enum RecordType : unsigned char {
 constexpr int dataSizeOfType(unsigned char type)
 {
     switch (type) {
-    case 0x07: case 0x10: case 0x12: case 0x18: case 0x1A:
+    case 0x07:
+    case 0x10:
+    case 0x12:
+    case 0x18:
+    case 0x1A:
         return 2;
-    case 0x20: case 0x22: case 0x58: case 0x68: case 0x70: case 0xB8:
+    case 0x20:
+    case 0x22:
+    case 0x58:
+    case 0x68:
+    case 0x70:
+    case 0xB8:
         return 4;
     case 0x28:
         return 8;
@@ -65,7 +74,14 @@ constexpr int dataSizeOfType(unsigned char type)
         return 16;
     case 0x48:
         return 24;
-    case 0x80: case 0x82: case 0x88: case 0x8A: case 0x90: case 0x98: case 0xA0: case 0xC0:
+    case 0x80:
+    case 0x82:
+    case 0x88:
+    case 0x8A:
+    case 0x90:
+    case 0x98:
+    case 0xA0:
+    case 0xC0:
         return -1;
     default:
         return 0;

@@ -108,7 +108,7 @@ enum PropertyId : std::uint16_t {
     CropFromBottomProperty = 0x0101,
     CropFromLeftProperty = 0x0102,
     CropFromRightProperty = 0x0103,
-    PictureIdProperty = 0x4104, // an entry of the picture store, from 1
+    PictureIdProperty = 0x4104,         // an entry of the picture store, from 1
     PictureBrightnessProperty = 0x0109, // signed; 0 unchanged, 32768 white
     FillTypeProperty = 0x0180,
     FillPictureProperty = 0x4186,

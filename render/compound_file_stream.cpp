@@ -102,9 +102,8 @@ GsfInput* childAt(GsfInfile* root, const std::string& path)
 Result<std::unique_ptr<CompoundFileStream>> CompoundFileStream::open(const std::string& path, const Error& notCompoundFile)
 {
     initialiseGsfOnce();
-    const auto cannotOpen = [&](const std::string& reason, int number = 0) {
-        return failure("\"" + path + "\" cannot be opened: " + reason, number);
-    };
+    const auto cannotOpen
+        = [&](const std::string& reason, int number = 0) { return failure("\"" + path + "\" cannot be opened: " + reason, number); };
     // O_NONBLOCK guards against the file having been replaced by a FIFO since
     // it was checked; a regular file reads the same with it.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -115,7 +114,7 @@ Result<std::unique_ptr<CompoundFileStream>> CompoundFileStream::open(const std::
     }
     // Only a regular file is read on demand: libgsf copies anything else
     // whole into memory.
-    struct stat status {};
+    struct stat status { };
     if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(descriptor);
         return cannotOpen("it is not a regular file (a device, pipe or socket).", InvalidArgument);
@@ -137,8 +136,8 @@ Result<std::unique_ptr<CompoundFileStream>> CompoundFileStream::open(const std::
         return cannotOpen("the file is empty.", InvalidArgument);
     }
     const guint8* header = gsf_input_size(input) >= gsf_off_t(pubformat::compoundHeaderSize)
-                               ? gsf_input_read(input, pubformat::compoundHeaderSize, nullptr)
-                               : nullptr;
+        ? gsf_input_read(input, pubformat::compoundHeaderSize, nullptr)
+        : nullptr;
     if (!header || !isCompoundFileHeader(header)) {
         g_object_unref(input);
         return notCompoundFile;
@@ -162,8 +161,7 @@ Result<std::unique_ptr<CompoundFileStream>> CompoundFileStream::open(const std::
 
 CompoundFileStream::CompoundFileStream(std::shared_ptr<Source> source, GsfInput* input, std::vector<std::string> streamPaths)
     : m_source(std::move(source)), m_input(input), m_streamPaths(std::move(streamPaths))
-{
-}
+{ }
 
 CompoundFileStream::~CompoundFileStream()
 {

@@ -60,8 +60,8 @@ private:
     // The open file and its directory, shared by the file's stream and the
     // streams reached through it.
     std::shared_ptr<Source> m_source;
-    GsfInput* m_input;  // this stream, owned
-    std::vector<std::string> m_streamPaths;  // empty for a stream inside the file
+    GsfInput* m_input;                      // this stream, owned
+    std::vector<std::string> m_streamPaths; // empty for a stream inside the file
     long m_position = 0;
 };
 

@@ -7,8 +7,8 @@
 namespace zentrope::render {
 namespace {
 
-constexpr quint32 coreHeaderSize = 12;   // BITMAPCOREHEADER
-constexpr quint32 infoHeaderSize = 40;   // BITMAPINFOHEADER
+constexpr quint32 coreHeaderSize = 12; // BITMAPCOREHEADER
+constexpr quint32 infoHeaderSize = 40; // BITMAPINFOHEADER
 constexpr quint32 bitFieldsCompression = 3;
 constexpr quint32 bitFieldsMaskBytes = 12;
 constexpr int fileHeaderSize = 14;

@@ -9,7 +9,6 @@
 #include <gsf/gsf-msole-utils.h>
 #include <gsf/gsf-timestamp.h>
 
-
 namespace zentrope::render {
 namespace {
 
@@ -42,8 +41,8 @@ DocumentProperties readSummaryInformation(const std::string& summaryInformation)
     if (summaryInformation.empty())
         return {};
     initialiseGsfOnce();
-    GsfInput* input = gsf_input_memory_new(reinterpret_cast<const guint8*>(summaryInformation.data()),
-                                           gsf_off_t(summaryInformation.size()), FALSE);
+    GsfInput* input
+        = gsf_input_memory_new(reinterpret_cast<const guint8*>(summaryInformation.data()), gsf_off_t(summaryInformation.size()), FALSE);
     GsfDocMetaData* metadata = gsf_doc_meta_data_new();
     GError* error = gsf_doc_meta_data_read_from_msole(metadata, input);
     DocumentProperties properties;

@@ -17,9 +17,9 @@ struct DocumentProperties {
     std::string subject;
     std::string author;
     std::string keywords;
-    std::optional<std::int64_t> createdSeconds;   ///< seconds since 1970, UTC
-    std::optional<std::int64_t> modifiedSeconds;  ///< seconds since 1970, UTC
-    std::string language;  ///< a language tag ("en-US"), empty when unknown
+    std::optional<std::int64_t> createdSeconds;  ///< seconds since 1970, UTC
+    std::optional<std::int64_t> modifiedSeconds; ///< seconds since 1970, UTC
+    std::string language;                        ///< a language tag ("en-US"), empty when unknown
 
     bool operator==(const DocumentProperties&) const = default;
 };

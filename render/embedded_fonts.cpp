@@ -23,8 +23,8 @@ constexpr qsizetype magicOffset = 34;
 // name sizes with their paddings.
 constexpr qsizetype smallestHeader = 96;
 constexpr quint16 eotMagic = 0x504C;
-constexpr quint32 compressedFlag = 0x00000004;   // MicroType Express
-constexpr quint32 obscuredFlag = 0x10000000;     // every byte XORed with the key
+constexpr quint32 compressedFlag = 0x00000004; // MicroType Express
+constexpr quint32 obscuredFlag = 0x10000000;   // every byte XORed with the key
 constexpr char obscuringKey = 0x50;
 
 quint32 littleEndian32(const QByteArray& bytes, qsizetype offset)
@@ -75,7 +75,8 @@ Result<QByteArray> fontInsideEmbeddedOpenType(const QByteArray& eot)
     const quint32 eotSize = littleEndian32(eot, eotSizeOffset);
     const quint32 fontDataSize = littleEndian32(eot, fontDataSizeOffset);
     const quint32 flags = littleEndian32(eot, flagsOffset);
-    if (eotSize > static_cast<quint64>(eot.size()) || eotSize < smallestHeader || fontDataSize == 0 || fontDataSize > eotSize - smallestHeader)
+    if (eotSize > static_cast<quint64>(eot.size()) || eotSize < smallestHeader || fontDataSize == 0
+        || fontDataSize > eotSize - smallestHeader)
         return unreadable("the EOT file is cut short or its sizes disagree.");
     if (flags & compressedFlag) {
         QByteArray font = TRY(decompressedEmbeddedFont(eot.left(eotSize)));

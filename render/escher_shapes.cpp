@@ -39,8 +39,7 @@ void readClientValues(const Bytes& bytes, std::size_t begin, std::size_t end, st
         values[u16At(bytes, position)] = u32At(bytes, position + 2);
 }
 
-void collectShapes(const Bytes& bytes, std::size_t begin, std::size_t end, std::vector<EscherShape>& shapes, EscherShape* shape,
-                   int depth)
+void collectShapes(const Bytes& bytes, std::size_t begin, std::size_t end, std::vector<EscherShape>& shapes, EscherShape* shape, int depth)
 {
     std::size_t position = begin;
     while (end - position >= escher::recordHeaderSize && depth < deepestNesting) {
@@ -102,7 +101,8 @@ std::vector<std::optional<std::uint32_t>> readPictureStore(const Bytes& escherSt
         if (type == escher::PictureStoreEntry) {
             std::optional<std::uint32_t> offset;
             if (length >= escher::pictureEntryDelayOffset + 4) {
-                const auto identifier = escherStream.begin() + static_cast<std::ptrdiff_t>(dataBegin + escher::pictureEntryIdentifierOffset);
+                const auto identifier
+                    = escherStream.begin() + static_cast<std::ptrdiff_t>(dataBegin + escher::pictureEntryIdentifierOffset);
                 if (std::any_of(identifier, identifier + escher::pictureEntryIdentifierSize, [](unsigned char byte) { return byte != 0; }))
                     offset = u32At(escherStream, dataBegin + escher::pictureEntryDelayOffset);
             }

@@ -106,8 +106,10 @@ const Data& data()
             const double unitsPerEm = row[3].toDouble();
             const int first = row[2].toInt() >= 2 ? 4 : 7;
             if (unitsPerEm > 0)
-                result.measuresByStyle.insert(widthsKeyOf(row[0], row[1]), {row[first].toDouble() / unitsPerEm, row[first + 1].toDouble() / unitsPerEm, row[first + 2].toDouble() / unitsPerEm,
-                                                    (row[4].toDouble() + std::max(0.0, row[6].toDouble())) / unitsPerEm});
+                result.measuresByStyle.insert(widthsKeyOf(row[0], row[1]),
+                                              {row[first].toDouble() / unitsPerEm, row[first + 1].toDouble() / unitsPerEm,
+                                               row[first + 2].toDouble() / unitsPerEm,
+                                               (row[4].toDouble() + std::max(0.0, row[6].toDouble())) / unitsPerEm});
         }
         return result;
     }();

@@ -27,7 +27,7 @@ using namespace std::chrono;
 
 // How long a decompression may take; a font of a few megabytes takes well
 // under a second.
-constexpr milliseconds decompressionDeadline {10000};
+constexpr milliseconds decompressionDeadline{10000};
 // The largest font taken from the child; a TrueType font beyond this is no
 // font a document embeds.
 constexpr std::uint32_t largestFont = 64u << 20;
@@ -59,7 +59,7 @@ bool writeAll(int descriptor, const void* data, std::size_t size)
     // no crash handler of the parent's (or a sanitizer's) reports it.
     for (const int fault : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
         std::signal(fault, SIG_DFL);
-    EOTMetadata metadata {};
+    EOTMetadata metadata{};
     std::uint8_t* font = nullptr;
     unsigned fontSize = 0;
     const EOTError error = EOT2ttf_buffer(reinterpret_cast<const std::uint8_t*>(eot.constData()), static_cast<unsigned>(eot.size()),
@@ -79,7 +79,7 @@ bool readAnswer(int descriptor, QByteArray& answer)
         const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
         if (left.count() <= 0)
             return false;
-        pollfd readable {descriptor, POLLIN, 0};
+        pollfd readable{descriptor, POLLIN, 0};
         const int ready = poll(&readable, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR)
             continue;
@@ -137,8 +137,7 @@ Result<QByteArray> decompressedEmbeddedFont(const QByteArray& eot)
     if (!inTime)
         kill(child, SIGKILL);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     if (!inTime)
         return unreadable("decompressing its MicroType Express data took longer than "
                           + std::to_string(decompressionDeadline.count() / 1000) + " s.");

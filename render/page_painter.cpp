@@ -72,7 +72,8 @@ void paintPage(QPainter& painter, const SpooledPage& page)
             break;
         case DrawingCallKind::StartTextObject: {
             const std::size_t end = closingCall(calls, index, DrawingCallKind::StartTextObject, DrawingCallKind::EndTextObject);
-            paintText(painter, textFrameOf(call.properties), std::span(calls).subspan(index + 1, end - std::min(end, index + 1)), PageFields{page.number});
+            paintText(painter, textFrameOf(call.properties), std::span(calls).subspan(index + 1, end - std::min(end, index + 1)),
+                      PageFields{page.number});
             index = end;
             break;
         }

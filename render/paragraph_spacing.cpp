@@ -75,7 +75,8 @@ std::optional<std::vector<SpacingRecords>> readStyles(const Bytes& bytes)
         return std::nullopt;
     std::vector<SpacingRecords> styles;
     for (std::uint32_t element = 1; element < count; element += 2) {
-        const std::size_t position = sheet.offset + styleSheetTableStart + std::size_t(u32At(bytes, sheet.offset + styleSheetTableStart + 4 * element)) + 2;
+        const std::size_t position
+            = sheet.offset + styleSheetTableStart + std::size_t(u32At(bytes, sheet.offset + styleSheetTableStart + 4 * element)) + 2;
         const auto style = spacingRecordsAt(bytes, position, end);
         if (!style)
             return std::nullopt;
@@ -163,12 +164,18 @@ ParagraphSpacing spacingOf(const SpacingRecords& records)
 QString bulletOf(std::uint32_t code)
 {
     switch (code & 0xFF) {
-    case 0xA7: return QStringLiteral("\u2663");
-    case 0xA8: return QStringLiteral("\u2666");
-    case 0xA9: return QStringLiteral("\u2665");
-    case 0xAA: return QStringLiteral("\u2660");
-    case 0xB7: return QStringLiteral("\u2022");
-    default: break;
+    case 0xA7:
+        return QStringLiteral("\u2663");
+    case 0xA8:
+        return QStringLiteral("\u2666");
+    case 0xA9:
+        return QStringLiteral("\u2665");
+    case 0xAA:
+        return QStringLiteral("\u2660");
+    case 0xB7:
+        return QStringLiteral("\u2022");
+    default:
+        break;
     }
     if ((code >= 0x20 && code < 0x7F) || (code >= 0x100 && code < 0xE000))
         return QString(QChar(char16_t(code)));
@@ -177,8 +184,9 @@ QString bulletOf(std::uint32_t code)
 
 QString romanOf(int number)
 {
-    static const std::pair<int, const char*> numerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"},
-                                                           {50, "L"},   {40, "XL"},  {10, "X"},  {9, "IX"},   {5, "V"},   {4, "IV"}, {1, "I"}};
+    static const std::pair<int, const char*> numerals[]
+        = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
+           {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
     QString roman;
     for (const auto& [value, letters] : numerals)
         for (; number >= value; number -= value)
@@ -199,12 +207,18 @@ QString lettersOf(int number)
 QString labelOf(std::uint32_t numbering, std::optional<std::uint32_t> bullet, int number)
 {
     switch (numbering) {
-    case listBullet: return bulletOf(bullet.value_or(0xB7));
-    case 1: return romanOf(number) + '.';
-    case 2: return romanOf(number).toLower() + '.';
-    case 3: return lettersOf(number) + '.';
-    case 4: return lettersOf(number).toLower() + '.';
-    default: return QString::number(number) + '.';
+    case listBullet:
+        return bulletOf(bullet.value_or(0xB7));
+    case 1:
+        return romanOf(number) + '.';
+    case 2:
+        return romanOf(number).toLower() + '.';
+    case 3:
+        return lettersOf(number) + '.';
+    case 4:
+        return lettersOf(number).toLower() + '.';
+    default:
+        return QString::number(number) + '.';
     }
 }
 
@@ -248,7 +262,8 @@ std::vector<StoredParagraph> readStoredParagraphs(librevenge::RVNGInputStream& q
         // numbered the same way.
         number = resolved.numbering && resolved.numbering == numbering ? number + 1 : 1;
         numbering = resolved.numbering;
-        paragraphs.push_back({keyOf(characters), spacingOf(resolved), numbering ? labelOf(*numbering, resolved.bullet, number) : QString()});
+        paragraphs.push_back(
+            {keyOf(characters), spacingOf(resolved), numbering ? labelOf(*numbering, resolved.bullet, number) : QString()});
         if (position >= end)
             break;
     }
@@ -274,7 +289,8 @@ void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredPa
                 text.clear();
             } else if (call.kind == DrawingCallKind::InsertText && open < calls.size()) {
                 text += QString::fromUtf8(call.text.cstr());
-            } else if ((call.kind == DrawingCallKind::CloseParagraph || call.kind == DrawingCallKind::CloseListElement) && open < calls.size()) {
+            } else if ((call.kind == DrawingCallKind::CloseParagraph || call.kind == DrawingCallKind::CloseListElement)
+                       && open < calls.size()) {
                 const auto found = byKey.find(keyOf(text));
                 if (found != byKey.end() && !found->second.empty()) {
                     const ParagraphSpacing& spacing = found->second.front()->spacing;
@@ -294,7 +310,8 @@ void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredPa
                         properties.insert("fo:margin-bottom", spacing.spaceAfterInches);
                     if (!label.isEmpty())
                         // As a string property: librevenge would read "1." as a number.
-                        properties.insert("zentrope:list-label", librevenge::RVNGPropertyFactory::newStringProp(label.toUtf8().constData()));
+                        properties.insert("zentrope:list-label",
+                                          librevenge::RVNGPropertyFactory::newStringProp(label.toUtf8().constData()));
                 }
                 open = calls.size();
             }

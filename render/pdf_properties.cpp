@@ -20,7 +20,7 @@ constexpr char creator[] = "Zentrope";
 std::string pdfDateOf(std::int64_t seconds)
 {
     const std::time_t time = static_cast<std::time_t>(seconds);
-    std::tm parts {};
+    std::tm parts{};
     gmtime_r(&time, &parts);
     char text[32];
     std::strftime(text, sizeof text, "D:%Y%m%d%H%M%SZ", &parts);

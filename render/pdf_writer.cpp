@@ -62,8 +62,8 @@ Result<QByteArray> paintPdf(const SpooledDocument& document, const std::string& 
 // XMP metadata and catalog.
 Result<std::string> withPropertiesOf(const SpooledDocument& document, const QByteArray& painted, const std::string& pdfPath)
 {
-    auto finished = withDocumentProperties(std::string_view(painted.constData(), static_cast<std::size_t>(painted.size())),
-                                           document.properties());
+    auto finished
+        = withDocumentProperties(std::string_view(painted.constData(), static_cast<std::size_t>(painted.size())), document.properties());
     if (!finished)
         return cannotWrite(pdfPath, finished.error().description + ".");
     return finished;

@@ -144,7 +144,8 @@ void addPictureCrops(const Bytes& escherStream, const Bytes& delay, SpooledDocum
     for (std::size_t pageIndex = 0; pageIndex < document.pageCount(); ++pageIndex) {
         for (DrawingCall& call : document.callsOfPage(pageIndex)) {
             librevenge::RVNGPropertyList& style = call.properties;
-            if (call.kind != DrawingCallKind::SetStyle || textOf(style, "draw:fill") != "bitmap" || textOf(style, "style:repeat") != "stretch")
+            if (call.kind != DrawingCallKind::SetStyle || textOf(style, "draw:fill") != "bitmap"
+                || textOf(style, "style:repeat") != "stretch")
                 continue;
             const DrawnPicture drawn = drawnPicture(style);
             // The copy libmspub makes first, the record's own end after it.

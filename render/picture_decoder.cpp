@@ -19,8 +19,7 @@ namespace {
 
 bool looksLikeEmf(const QByteArray& data)
 {
-    return data.size() >= 44 && qFromLittleEndian<quint32>(data.constData()) == 1
-        && data.mid(40, 4) == QByteArray(" EMF");
+    return data.size() >= 44 && qFromLittleEndian<quint32>(data.constData()) == 1 && data.mid(40, 4) == QByteArray(" EMF");
 }
 
 bool drawEmf(QPainter& painter, const QByteArray& data, const QRectF& target)

@@ -47,7 +47,7 @@ Error cannotOpen(const std::string& path, const std::string& reason, int number 
 
 Status checkIsRegularFile(const std::string& path)
 {
-    struct stat status {};
+    struct stat status { };
     if (stat(path.c_str(), &status) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return cannotOpen(path, "the file does not exist.", PathNotFound);
@@ -169,8 +169,7 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
     addTableFormattingAndWrapsOf(*stream, document);
     addPictureCropsOf(*stream, document);
     placeOnPrintSheet(*stream, document);
-    DocumentProperties properties =
-        readSummaryInformation(stream->streamBytes(pubformat::summaryInformationStream, propertySetLimit));
+    DocumentProperties properties = readSummaryInformation(stream->streamBytes(pubformat::summaryInformationStream, propertySetLimit));
     properties.language = mainLanguageOf(document);
     document.setProperties(std::move(properties));
     return document;

@@ -26,7 +26,7 @@ struct Record {
     unsigned char type = 0;
     std::size_t dataBegin = 0; // a container's nested records begin here
     std::size_t end = 0;
-    std::uint32_t value = 0;   // the data of a 2- or 4-byte record
+    std::uint32_t value = 0; // the data of a 2- or 4-byte record
 };
 
 /// Whether record holds a number: Publisher stores the same number in records

@@ -74,9 +74,7 @@ void appendArc(QPainterPath& path, double radiusX, double radiusY, double rotati
     const double centerY1 = -factor * radiusY * x1 / radiusX;
     const QPointF center(cosPhi * centerX1 - sinPhi * centerY1 + (start.x() + end.x()) / 2,
                          sinPhi * centerX1 + cosPhi * centerY1 + (start.y() + end.y()) / 2);
-    auto angleOf = [](double ux, double uy, double vx, double vy) {
-        return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
-    };
+    auto angleOf = [](double ux, double uy, double vx, double vy) { return std::atan2(ux * vy - uy * vx, ux * vx + uy * vy); };
     const double theta = angleOf(1, 0, (x1 - centerX1) / radiusX, (y1 - centerY1) / radiusY);
     double delta = angleOf((x1 - centerX1) / radiusX, (y1 - centerY1) / radiusY, (-x1 - centerX1) / radiusX, (-y1 - centerY1) / radiusY);
     if (!sweep && delta > 0)
@@ -356,7 +354,8 @@ ShapeOutline shapeOutline(const DrawingCall& call)
     const librevenge::RVNGPropertyList& properties = call.properties;
     switch (call.kind) {
     case DrawingCallKind::DrawRectangle: {
-        const QRectF rectangle(pointOf(properties), QSizeF(lengthInInches(properties, "svg:width", 0), lengthInInches(properties, "svg:height", 0)));
+        const QRectF rectangle(pointOf(properties),
+                               QSizeF(lengthInInches(properties, "svg:width", 0), lengthInInches(properties, "svg:height", 0)));
         const double radiusX = lengthInInches(properties, "svg:rx", 0), radiusY = lengthInInches(properties, "svg:ry", 0);
         if (radiusX > 0 || radiusY > 0)
             outline.path.addRoundedRect(rectangle, radiusX, radiusY);
@@ -366,7 +365,8 @@ ShapeOutline shapeOutline(const DrawingCall& call)
     }
     case DrawingCallKind::DrawEllipse: {
         const QPointF center = pointOf(properties, "svg:cx", "svg:cy");
-        const double radiusX = std::fabs(lengthInInches(properties, "svg:rx", 0)), radiusY = std::fabs(lengthInInches(properties, "svg:ry", 0));
+        const double radiusX = std::fabs(lengthInInches(properties, "svg:rx", 0)),
+                     radiusY = std::fabs(lengthInInches(properties, "svg:ry", 0));
         outline.path.addEllipse(center, radiusX, radiusY);
         const double rotation = numberValue(properties, "librevenge:rotate", 0);
         if (rotation != 0) {
@@ -401,9 +401,9 @@ ShapeOutline shapeOutline(const DrawingCall& call)
 bool isOutlineWithRaisedTop(const DrawingCall& fill, const librevenge::RVNGPropertyList& fillStyle, const DrawingCall& outline,
                             const librevenge::RVNGPropertyList& outlineStyle)
 {
-    if (fill.kind != DrawingCallKind::DrawPolygon || outline.kind != DrawingCallKind::DrawPolygon ||
-        textValue(fillStyle, "draw:fill") == "none" || textValue(fillStyle, "draw:stroke") != "none" ||
-        textValue(outlineStyle, "draw:fill") != "none")
+    if (fill.kind != DrawingCallKind::DrawPolygon || outline.kind != DrawingCallKind::DrawPolygon
+        || textValue(fillStyle, "draw:fill") == "none" || textValue(fillStyle, "draw:stroke") != "none"
+        || textValue(outlineStyle, "draw:fill") != "none")
         return false;
     const double width = lengthInInches(outlineStyle, "svg:stroke-width", 0);
     // Corners from the top left round, the first repeated at the end.

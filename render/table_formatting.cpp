@@ -77,8 +77,7 @@ std::optional<std::vector<CellPlace>> readCells(const Bytes& bytes, std::uint32_
     return cells;
 }
 
-std::optional<TableChunk> readTable(const Bytes& bytes, const ChunkDirectory& directory, std::uint32_t sequenceNumber,
-                                    std::uint32_t offset)
+std::optional<TableChunk> readTable(const Bytes& bytes, const ChunkDirectory& directory, std::uint32_t sequenceNumber, std::uint32_t offset)
 {
     const auto records = chunkRecords(bytes, offset);
     if (!records)
@@ -206,7 +205,8 @@ void applyTo(std::vector<DrawingCall>& calls, std::size_t start, const TableChun
         if (calls[index].kind != DrawingCallKind::OpenTableCell)
             continue;
         librevenge::RVNGPropertyList& cell = calls[index].properties;
-        const std::pair<int, int> place{static_cast<int>(lengthOf(cell, "librevenge:row")), static_cast<int>(lengthOf(cell, "librevenge:column"))};
+        const std::pair<int, int> place{static_cast<int>(lengthOf(cell, "librevenge:row")),
+                                        static_cast<int>(lengthOf(cell, "librevenge:column"))};
         const auto fill = fills.find(place);
         if (fill != fills.end())
             cell.insert("fo:background-color", fill->second.c_str());
@@ -250,7 +250,8 @@ void addTableFormatting(const Bytes& contents, const Bytes& escherStream, Spoole
 {
     std::vector<EscherShape> shapes = readEscherShapes(escherStream);
     // Tables' formatting shapes have no client data; their anchor names the table.
-    std::erase_if(shapes, [](const EscherShape& shape) { return shape.hasClientData || !shape.anchor.count(tableId::tableSequenceNumber); });
+    std::erase_if(shapes,
+                  [](const EscherShape& shape) { return shape.hasClientData || !shape.anchor.count(tableId::tableSequenceNumber); });
     const auto directory = readDirectory(contents);
     if (!directory)
         return;
@@ -273,7 +274,8 @@ void addTableFormatting(const Bytes& contents, const Bytes& escherStream, Spoole
             if (!width || *width == 0)
                 continue;
             formatting.borders.push_back(Border{kind == tableId::horizontalBorder, static_cast<int>(value(tableId::startRowLine)),
-                                                static_cast<int>(value(tableId::startColumnLine)), static_cast<int>(value(tableId::endRowLine)),
+                                                static_cast<int>(value(tableId::startColumnLine)),
+                                                static_cast<int>(value(tableId::endRowLine)),
                                                 static_cast<int>(value(tableId::endColumnLine)), *color, *width / pubformat::emuPerInch});
         }
     }

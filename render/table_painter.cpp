@@ -74,8 +74,8 @@ void paintBorderBars(QPainter& painter, const librevenge::RVNGPropertyList& tabl
         const int endRow = static_cast<int>(numberValue(bar, borderEndRowProperty, 0));
         const int endColumn = static_cast<int>(numberValue(bar, borderEndColumnProperty, 0));
         const double width = lengthInInches(bar, borderWidthProperty, 0);
-        if (std::min({startRow, startColumn, endRow, endColumn}) < 0 || std::max(startRow, endRow) > lastRowLine ||
-            std::max(startColumn, endColumn) > lastColumnLine || width <= 0)
+        if (std::min({startRow, startColumn, endRow, endColumn}) < 0 || std::max(startRow, endRow) > lastRowLine
+            || std::max(startColumn, endColumn) > lastColumnLine || width <= 0)
             continue;
         QRectF box;
         if (numberValue(bar, borderHorizontalProperty, 0) != 0) {
@@ -106,7 +106,8 @@ void paintTable(QPainter& painter, const DrawingCall& start, std::span<const Dra
         const DrawingCall& call = content[index];
         if (call.kind == DrawingCallKind::OpenTableRow) {
             ++row;
-            rowHeights.push_back(lengthInInches(call.properties, "librevenge:row-height", lengthInInches(call.properties, "style:row-height", 0)));
+            rowHeights.push_back(
+                lengthInInches(call.properties, "librevenge:row-height", lengthInInches(call.properties, "style:row-height", 0)));
         } else if (call.kind == DrawingCallKind::OpenTableCell) {
             std::size_t end = index + 1;
             while (end < content.size() && content[end].kind != DrawingCallKind::CloseTableCell)
@@ -140,8 +141,10 @@ void paintTable(QPainter& painter, const DrawingCall& start, std::span<const Dra
     for (const Cell& cell : cells) {
         if (cell.column < 0 || cell.column >= columnCount || cell.row < 0 || cell.row >= rowCount)
             continue;
-        const int lastColumn = std::min(columnCount, cell.column + std::max(1, static_cast<int>(numberValue(cell.properties, "table:number-columns-spanned", 1))));
-        const int lastRow = std::min(rowCount, cell.row + std::max(1, static_cast<int>(numberValue(cell.properties, "table:number-rows-spanned", 1))));
+        const int lastColumn = std::min(
+            columnCount, cell.column + std::max(1, static_cast<int>(numberValue(cell.properties, "table:number-columns-spanned", 1))));
+        const int lastRow
+            = std::min(rowCount, cell.row + std::max(1, static_cast<int>(numberValue(cell.properties, "table:number-rows-spanned", 1))));
         const QRectF box(QPointF(xs[cell.column], ys[cell.row]), QPointF(xs[lastColumn], ys[lastRow]));
         if (const auto background = colorValue(cell.properties, "fo:background-color"))
             painter.fillRect(box, *background);

@@ -6,10 +6,11 @@
 namespace zentrope::render {
 
 ColumnFlow::ColumnFlow(double innerWidth, double innerHeight, int count, double gap)
-    : m_innerHeight(innerHeight), m_count(std::max(1, count)), m_gap(m_count > 1 ? gap : 0),
-      m_columnWidth(std::max(0.0, (innerWidth - m_gap * (m_count - 1)) / m_count))
-{
-}
+    : m_innerHeight(innerHeight)
+    , m_count(std::max(1, count))
+    , m_gap(m_count > 1 ? gap : 0)
+    , m_columnWidth(std::max(0.0, (innerWidth - m_gap * (m_count - 1)) / m_count))
+{ }
 
 LineSlot ColumnFlow::place(double height, double ascent, double descent)
 {

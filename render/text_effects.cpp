@@ -98,8 +98,7 @@ Qt::PenStyle penStyleOf(QTextCharFormat::UnderlineStyle style)
 
 // Double underlines are two lines of the font's underline width, one width
 // apart; thick ones twice the font's width.
-void drawUnderline(QPainter& painter, const QTextLine& line, QPointF position,
-                   const QTextLayout::FormatRange& range, int from, int to)
+void drawUnderline(QPainter& painter, const QTextLine& line, QPointF position, const QTextLayout::FormatRange& range, int from, int to)
 {
     const QTextCharFormat& format = range.format;
     const QFontMetricsF metrics(format.font(), painter.device());
@@ -193,8 +192,8 @@ QList<QTextLayout::FormatRange> withOwnUnderlines(QList<QTextLayout::FormatRange
 {
     for (QTextLayout::FormatRange& range : formats) {
         QTextCharFormat& format = range.format;
-        if (format.fontUnderline() && format.underlineStyle() != QTextCharFormat::WaveUnderline &&
-            (format.boolProperty(DoubleUnderline) || format.boolProperty(ThickUnderline))) {
+        if (format.fontUnderline() && format.underlineStyle() != QTextCharFormat::WaveUnderline
+            && (format.boolProperty(DoubleUnderline) || format.boolProperty(ThickUnderline))) {
             format.setFontUnderline(false);
             format.setProperty(OwnUnderline, true);
         }

@@ -28,7 +28,6 @@ TextPosition textPositionOf(const librevenge::RVNGPropertyList& span);
 /// position's size from originalPoints.
 void applyTextPosition(const TextPosition& position, double originalPoints, const QFont& font, QTextCharFormat& format);
 
-
 /// The room raised and lowered text of line needs beyond the line's own
 /// ascent (above) and descent (below): its line grows to hold it, as its
 /// size alone would not, in pixels of device, the layout's.

@@ -39,7 +39,8 @@ HyphenDict* dictionaryFor(const QString& language, const QString& country)
     if (const auto found = byLanguage.find(key); found != byLanguage.end())
         return found->second;
     HyphenDict* dictionary = nullptr;
-    for (const QString& name : {QString("hyph_%1_%2.dic").arg(language.toLower(), country.toUpper()), QString("hyph_%1.dic").arg(language.toLower())}) {
+    for (const QString& name :
+         {QString("hyph_%1_%2.dic").arg(language.toLower(), country.toUpper()), QString("hyph_%1.dic").arg(language.toLower())}) {
         const QString file = QFileInfo(dictionaryFolder + name).canonicalFilePath();
         if (language.isEmpty() || file.isEmpty())
             continue;
@@ -62,9 +63,9 @@ std::vector<int> breakPoints(HyphenDict* dictionary, const QString& word)
     char** replacements = nullptr;
     int* positions = nullptr;
     int* cuts = nullptr;
-    const int failed = hnj_hyphen_hyphenate3(dictionary, bytes.constData(), static_cast<int>(bytes.size()), hyphens.data(), nullptr,
-                                             &replacements, &positions, &cuts, std::max<int>(2, dictionary->lhmin),
-                                             std::max<int>(2, dictionary->rhmin), 0, 0);
+    const int failed
+        = hnj_hyphen_hyphenate3(dictionary, bytes.constData(), static_cast<int>(bytes.size()), hyphens.data(), nullptr, &replacements,
+                                &positions, &cuts, std::max<int>(2, dictionary->lhmin), std::max<int>(2, dictionary->rhmin), 0, 0);
     // Non-standard breaks (spelling changes) are not taken; their arrays are freed.
     if (replacements) {
         for (int index = 0; index < bytes.size(); ++index)

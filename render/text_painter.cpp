@@ -55,7 +55,8 @@ struct PlacedParagraph {
 // A list item's label in the format of the item's first run, as one line
 // whose left end is at left and whose baseline lies level with the item's
 // first line.
-std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const Paragraph& paragraph, const QTextLine& firstLine, double left, QPaintDevice* device)
+std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const Paragraph& paragraph, const QTextLine& firstLine, double left,
+                                           QPaintDevice* device)
 {
     auto layout = std::make_unique<QTextLayout>(label, paragraph.lastFont, device);
     if (!paragraph.formats.isEmpty()) {
@@ -146,12 +147,14 @@ QTextCharFormat::UnderlineStyle underlineStyleOf(const QString& style)
 
 // A run set in a stand-in takes the room the original face would take, so
 // that lines break where the document's own font broke them.
-void fitToOriginalWidths(QFont& font, const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph, const QString& text)
+void fitToOriginalWidths(QFont& font, const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph,
+                         const QString& text)
 {
     QString name = textValue(span, "style:font-name");
     if (name.isEmpty())
         name = textValue(paragraph, "style:font-name");
-    const double fit = widthFitOf(font, name, textValue(span, "fo:font-weight") == "bold", textValue(span, "fo:font-style") == "italic", text);
+    const double fit
+        = widthFitOf(font, name, textValue(span, "fo:font-weight") == "bold", textValue(span, "fo:font-style") == "italic", text);
     if (std::abs(fit - 1.0) <= 0.0005)
         return;
     // The stand-in's kerning pairs are not the original's: the run keeps the
@@ -172,11 +175,13 @@ QTextCharFormat originalFaceOf(const librevenge::RVNGPropertyList& span, const l
         name = textValue(paragraph, "style:font-name");
     QTextCharFormat format;
     format.setProperty(originalNameProperty, name);
-    format.setProperty(originalStyleProperty, styleKeyOf(textValue(span, "fo:font-weight") == "bold", textValue(span, "fo:font-style") == "italic"));
+    format.setProperty(originalStyleProperty,
+                       styleKeyOf(textValue(span, "fo:font-weight") == "bold", textValue(span, "fo:font-style") == "italic"));
     return format;
 }
 
-QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph, const QString& text, QFont& font)
+QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph, const QString& text,
+                         QFont& font)
 {
     font = fontOf(span, paragraph);
     const double points = font.pointSizeF();
@@ -193,7 +198,8 @@ QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const libreve
     return format;
 }
 
-std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const PageFields& fields, bool hyphenate, std::span<const QSizeF> objects, QPaintDevice* device)
+std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const PageFields& fields, bool hyphenate,
+                                    std::span<const QSizeF> objects, QPaintDevice* device)
 {
     std::size_t nextObject = 0;
     std::vector<Paragraph> paragraphs;
@@ -332,11 +338,12 @@ QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph, do
         const librevenge::RVNGPropertyList& stop = (*stops)[index];
         const QString type = textValue(stop, "style:type");
         const QTextOption::TabType tabType = type == "right" ? QTextOption::RightTab
-            : type == "center"                            ? QTextOption::CenterTab
-            : type == "char"                              ? QTextOption::DelimiterTab
-                                                          : QTextOption::LeftTab;
+            : type == "center"                               ? QTextOption::CenterTab
+            : type == "char"                                 ? QTextOption::DelimiterTab
+                                                             : QTextOption::LeftTab;
         const QString delimiter = textValue(stop, "style:char");
-        tabs.append(QTextOption::Tab(lengthInInches(stop, "style:position", 0) * dotsPerInch, tabType, delimiter.isEmpty() ? QChar() : delimiter.front()));
+        tabs.append(QTextOption::Tab(lengthInInches(stop, "style:position", 0) * dotsPerInch, tabType,
+                                     delimiter.isEmpty() ? QChar() : delimiter.front()));
     }
     return tabs;
 }
@@ -382,7 +389,8 @@ FaceMeasures standInMeasuresOf(const QFont& font)
     };
     const std::optional<FaceMeasures> typographic = measuresIn("OS/2", 68, 70, 72), horizontal = measuresIn("hhea", 4, 6, 8);
     if (typographic && horizontal)
-        return {std::min(typographic->firstBaselineEms, horizontal->firstBaselineEms), std::min(typographic->singleLineEms, horizontal->singleLineEms)};
+        return {std::min(typographic->firstBaselineEms, horizontal->firstBaselineEms),
+                std::min(typographic->singleLineEms, horizontal->singleLineEms)};
     if (typographic || horizontal)
         return typographic ? *typographic : *horizontal;
     return measures;
@@ -391,7 +399,8 @@ FaceMeasures standInMeasuresOf(const QFont& font)
 // The measures of the face of a run set in font with format's original face.
 FaceMeasures measuresOf(const QTextCharFormat& format, const QFont& font)
 {
-    if (const auto original = originalVerticalMeasures(format.stringProperty(originalNameProperty), format.stringProperty(originalStyleProperty)))
+    if (const auto original
+        = originalVerticalMeasures(format.stringProperty(originalNameProperty), format.stringProperty(originalStyleProperty)))
         return measuresOf(*original);
     return standInMeasuresOf(font);
 }
@@ -400,9 +409,11 @@ FaceMeasures measuresOf(const QTextCharFormat& format, const QFont& font)
 // original face emptyFace, when the line has no format of its own), in
 // device units.
 template <typename Measure>
-double largestOnLine(const QTextLayout& layout, const QTextLine& line, const QTextCharFormat& emptyFace, double dotsPerInch, Measure measure)
+double largestOnLine(const QTextLayout& layout, const QTextLine& line, const QTextCharFormat& emptyFace, double dotsPerInch,
+                     Measure measure)
 {
-    const auto inUnits = [&](const QFont& font, const FaceMeasures& measures) { return font.pointSizeF() / 72.0 * dotsPerInch * measure(measures); };
+    const auto inUnits
+        = [&](const QFont& font, const FaceMeasures& measures) { return font.pointSizeF() / 72.0 * dotsPerInch * measure(measures); };
     const int start = line.textStart(), end = line.textStart() + line.textLength();
     double largest = 0;
     bool found = false;
@@ -438,8 +449,9 @@ double objectLineHeightOf(const Paragraph& paragraph, const QTextLine& line, dou
 // scaled by a proportional line height or replaced by a fixed one.
 double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const Paragraph& paragraph, double dotsPerInch)
 {
-    const double singleHeight = std::max(objectLineHeightOf(paragraph, line, dotsPerInch),
-                                         largestOnLine(layout, line, paragraph.lastFace, dotsPerInch, [](const FaceMeasures& measures) { return measures.singleLineEms; }));
+    const double singleHeight = std::max(
+        objectLineHeightOf(paragraph, line, dotsPerInch),
+        largestOnLine(layout, line, paragraph.lastFace, dotsPerInch, [](const FaceMeasures& measures) { return measures.singleLineEms; }));
     const librevenge::RVNGProperty* lineHeight = paragraph.properties["fo:line-height"];
     if (!lineHeight)
         return singleHeight;
@@ -518,7 +530,8 @@ TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
     frame.hyphenate = hyphenate && hyphenate->getInt() != 0;
     if (const librevenge::RVNGPropertyListVector* objects = properties.child("zentrope:inline-objects"))
         for (unsigned long index = 0; index < objects->count(); ++index)
-            frame.inlineObjects.emplace_back(lengthInInches((*objects)[index], "svg:width", 0), lengthInInches((*objects)[index], "svg:height", 0));
+            frame.inlineObjects.emplace_back(lengthInInches((*objects)[index], "svg:width", 0),
+                                             lengthInInches((*objects)[index], "svg:height", 0));
     if (const librevenge::RVNGPropertyListVector* rects = properties.child(wrapAroundProperty))
         for (unsigned long index = 0; index < rects->count(); ++index) {
             const librevenge::RVNGPropertyList& rect = (*rects)[index];
@@ -580,7 +593,9 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
             // Raised and lowered text widens its line.
             const ShiftedTextRoom room = roomForShiftedText(layout, line, device);
             double height = lineHeightOf(layout, line, paragraph, dotsPerInch) + room.above + room.below;
-            double ascent = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch), objectLineHeightOf(paragraph, line, dotsPerInch)) + room.above;
+            double ascent
+                = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch), objectLineHeightOf(paragraph, line, dotsPerInch))
+                + room.above;
             double shift = 0;
             // Beside the shapes over the box the line takes the widest gap
             // they leave; where none is wide enough it moves below them.
@@ -594,7 +609,9 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
                         shift = gap->left - left;
                         line.setLineWidth(gap->right - gap->left);
                         height = lineHeightOf(layout, line, paragraph, dotsPerInch) + room.above + room.below;
-                        ascent = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch), objectLineHeightOf(paragraph, line, dotsPerInch)) + room.above;
+                        ascent = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch),
+                                          objectLineHeightOf(paragraph, line, dotsPerInch))
+                            + room.above;
                     }
                     break;
                 }

@@ -51,8 +51,10 @@ std::map<std::uint32_t, PlacedShape> placedShapes(const Bytes& escherStream)
             return found == shape.properties.end() ? 0.0 : inches(found->second);
         };
         placed[number->second] = PlacedShape{{*left, *top, *right - *left, *bottom - *top},
-                                             keep(escher::WrapDistanceLeftProperty), keep(escher::WrapDistanceTopProperty),
-                                             keep(escher::WrapDistanceRightProperty), keep(escher::WrapDistanceBottomProperty)};
+                                             keep(escher::WrapDistanceLeftProperty),
+                                             keep(escher::WrapDistanceTopProperty),
+                                             keep(escher::WrapDistanceRightProperty),
+                                             keep(escher::WrapDistanceBottomProperty)};
     }
     return placed;
 }
@@ -134,7 +136,8 @@ void addTextWraps(const std::vector<WrappedTextBox>& boxes, SpooledDocument& doc
         for (DrawingCall& call : document.callsOfPage(pageIndex)) {
             if (call.kind != DrawingCallKind::StartTextObject)
                 continue;
-            const double x = lengthInInches(call.properties, "svg:x", 0) - centreX, y = lengthInInches(call.properties, "svg:y", 0) - centreY;
+            const double x = lengthInInches(call.properties, "svg:x", 0) - centreX,
+                         y = lengthInInches(call.properties, "svg:y", 0) - centreY;
             const double width = lengthInInches(call.properties, "svg:width", 0), height = lengthInInches(call.properties, "svg:height", 0);
             for (const WrappedTextBox& box : boxes) {
                 if (!near(box.box.x, x) || !near(box.box.y, y) || !near(box.box.width, width) || !near(box.box.height, height))

@@ -16,7 +16,8 @@ Pen penFrom(const RecordParameters& record)
     // Pens of one unit or less are one device pixel wide, whatever the scale.
     pen.setCosmetic(width <= 1);
     pen.setWidthF(width <= 1 ? 0 : width);
-    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen, Qt::SolidLine};
+    static const Qt::PenStyle styles[]
+        = {Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen, Qt::SolidLine};
     pen.setStyle(styles[std::min<int>(style & PS_STYLE_MASK, 6)]);
     const int cap = style & PS_ENDCAP_MASK, join = style & PS_JOIN_MASK;
     pen.setCapStyle(cap == PS_ENDCAP_SQUARE ? Qt::SquareCap : cap == PS_ENDCAP_FLAT ? Qt::FlatCap : Qt::RoundCap);
@@ -32,7 +33,8 @@ Brush brushFrom(const RecordParameters& record)
     case BS_SOLID:
         return Brush{QBrush(color)};
     case BS_HATCHED: {
-        static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        static const Qt::BrushStyle hatches[]
+            = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern, Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
         return Brush{QBrush(color, hatches[std::min<int>(record.word(3), 5)])};
     }
     default:

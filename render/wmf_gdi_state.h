@@ -18,11 +18,19 @@
 
 namespace zentrope::render::wmf {
 
-struct Pen { QPen pen; };
-struct Brush { QBrush brush; };
-struct Font { QFont font; double height = 12; double escapementDegrees = 0; };
+struct Pen {
+    QPen pen;
+};
+struct Brush {
+    QBrush brush;
+};
+struct Font {
+    QFont font;
+    double height = 12;
+    double escapementDegrees = 0;
+};
 /// Palettes, regions and the like: they take a slot and are otherwise ignored.
-struct OtherObject {};
+struct OtherObject { };
 using GdiObject = std::variant<Pen, Brush, Font, OtherObject>;
 
 /// The objects of the create records (CreatePenIndirect, CreateBrushIndirect,

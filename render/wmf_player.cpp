@@ -23,7 +23,7 @@ using namespace wmf;
 
 class Player {
 public:
-    Player(QPainter& painter, const QByteArray& data, const QRectF& target) : m_painter(painter), m_data(data), m_target(target) {}
+    Player(QPainter& painter, const QByteArray& data, const QRectF& target) : m_painter(painter), m_data(data), m_target(target) { }
 
     void play(const MetafileLayout& layout)
     {
@@ -280,7 +280,8 @@ private:
             path.setFillRule(state().fillRule);
             qsizetype pointIndex = 1 + polygons;
             for (quint16 polygon = 0; polygon < polygons; ++polygon) {
-                const qsizetype count = std::min<qsizetype>(record.word(1 + polygon), std::max<qsizetype>(0, (record.wordCount() - pointIndex) / 2));
+                const qsizetype count
+                    = std::min<qsizetype>(record.word(1 + polygon), std::max<qsizetype>(0, (record.wordCount() - pointIndex) / 2));
                 path.addPolygon(polygonFrom(record, pointIndex, count));
                 path.closeSubpath();
                 pointIndex += count * 2;

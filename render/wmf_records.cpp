@@ -13,8 +13,7 @@ namespace zentrope::render::wmf {
 
 RecordParameters::RecordParameters(const QByteArray& data, qsizetype offset, qsizetype size)
     : m_data(data), m_offset(offset), m_size(std::max<qsizetype>(0, size))
-{
-}
+{ }
 
 qint16 RecordParameters::signedWord(qsizetype index) const
 {

@@ -52,7 +52,7 @@ struct Record {
 /// bytes that are there.
 class RecordIterator {
 public:
-    RecordIterator(const QByteArray& data, qsizetype firstRecord) : m_data(data), m_offset(firstRecord) {}
+    RecordIterator(const QByteArray& data, qsizetype firstRecord) : m_data(data), m_offset(firstRecord) { }
     std::optional<Record> next();
 
 private:

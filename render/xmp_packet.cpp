@@ -13,10 +13,18 @@ std::string escapedForXml(const std::string& text)
     escaped.reserve(text.size());
     for (const char character : text) {
         switch (character) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
         default:
             if (static_cast<unsigned char>(character) >= 0x20 || character == '\t' || character == '\n' || character == '\r')
                 escaped += character;
@@ -43,7 +51,7 @@ std::string element(const std::string& name, const std::string& value, const std
 std::string xmpDateOf(std::int64_t seconds)
 {
     const std::time_t time = static_cast<std::time_t>(seconds);
-    std::tm parts {};
+    std::tm parts{};
     gmtime_r(&time, &parts);
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
@@ -52,14 +60,13 @@ std::string xmpDateOf(std::int64_t seconds)
 
 std::string xmpPacketOf(const DocumentProperties& properties, const std::string& producer)
 {
-    std::string packet =
-        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
-        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
-        " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
-        "  <rdf:Description rdf:about=\"\"\n"
-        "    xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
-        "    xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\"\n"
-        "    xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n";
+    std::string packet = "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+                         "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                         " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                         "  <rdf:Description rdf:about=\"\"\n"
+                         "    xmlns:dc=\"http://purl.org/dc/elements/1.1/\"\n"
+                         "    xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\"\n"
+                         "    xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\">\n";
     packet += element("dc:format", "application/pdf");
     packet += element("dc:title", properties.title, "rdf:Alt");
     packet += element("dc:creator", properties.author, "rdf:Seq");
@@ -72,11 +79,10 @@ std::string xmpPacketOf(const DocumentProperties& properties, const std::string&
         packet += element("xmp:ModifyDate", xmpDateOf(*properties.modifiedSeconds));
     packet += element("pdf:Keywords", properties.keywords);
     packet += element("pdf:Producer", producer);
-    packet +=
-        "  </rdf:Description>\n"
-        " </rdf:RDF>\n"
-        "</x:xmpmeta>\n"
-        "<?xpacket end=\"w\"?>";
+    packet += "  </rdf:Description>\n"
+              " </rdf:RDF>\n"
+              "</x:xmpmeta>\n"
+              "<?xpacket end=\"w\"?>";
     return packet;
 }
 

@@ -5,24 +5,20 @@
 
 namespace zentrope {
 
-std::string errorReportText(const std::string& description, const std::string& location, int line,
-                            const std::string& supportAddress)
+std::string errorReportText(const std::string& description, const std::string& location, int line, const std::string& supportAddress)
 {
-    return description + "\r\n" + location + "at line " + std::to_string(line) + "\r\r"
-        + "Please email screenshot of this message to " + supportAddress;
+    return description + "\r\n" + location + "at line " + std::to_string(line) + "\r\r" + "Please email screenshot of this message to "
+        + supportAddress;
 }
 
 void ShowErrorReport(Dialogs& dialogs, const std::string& location, int line, const std::string& description)
 {
-    dialogs.messageBox(errorReportText(description, location, line, build_settings::supportAddress),
-                       MessageButtons::Ok, MessageIcon::Warning, std::string("Application Error"));
+    dialogs.messageBox(errorReportText(description, location, line, build_settings::supportAddress), MessageButtons::Ok,
+                       MessageIcon::Warning, std::string("Application Error"));
 }
 
-GuardedProcedure::GuardedProcedure(Dialogs& dialogs, std::string location)
-    : m_dialogs(dialogs)
-    , m_location(std::move(location))
-{
-}
+GuardedProcedure::GuardedProcedure(Dialogs& dialogs, std::string location) : m_dialogs(dialogs), m_location(std::move(location))
+{ }
 
 void GuardedProcedure::step(int line, const std::function<Status()>& body)
 {

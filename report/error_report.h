@@ -16,8 +16,7 @@ namespace zentrope {
 /// The text of the report: the description, CR LF, the location text, "at
 /// line " and the line number, two lone CRs, and the request to e-mail a
 /// screenshot to the support address.
-std::string errorReportText(const std::string& description, const std::string& location, int line,
-                            const std::string& supportAddress);
+std::string errorReportText(const std::string& description, const std::string& location, int line, const std::string& supportAddress);
 
 /// Shows the report in a warning box titled "Application Error".
 void ShowErrorReport(Dialogs& dialogs, const std::string& location, int line, const std::string& description);
@@ -35,8 +34,7 @@ public:
     bool test(int line, const std::function<Result<bool>()>& condition);
 
     /// Runs a step that gives a value; none when it failed (and was reported).
-    template<typename T>
-    std::optional<T> value(int line, const std::function<Result<T>()>& body)
+    template <typename T> std::optional<T> value(int line, const std::function<Result<T>()>& body)
     {
         auto result = body();
         if (result.ok())

@@ -13,11 +13,8 @@
 
 namespace zentrope {
 
-Form1::Form1(Platform& platform)
-    : m_platform(platform)
-    , m_reordering(platform.window, platform.shell)
-{
-}
+Form1::Form1(Platform& platform) : m_platform(platform), m_reordering(platform.window, platform.shell)
+{ }
 
 void Form1::load()
 {
@@ -55,9 +52,8 @@ void Form1::PushButton3_Click()
 {
     GuardedProcedure procedure(m_platform.dialogs, location::PushButton3_Click);
     procedure.step(100, [&] {
-        m_platform.dialogs.messageBox("Anti-virus programs can interfere with exporting to PDF.",
-                                      MessageButtons::Ok, MessageIcon::None);
-        return Status {};
+        m_platform.dialogs.messageBox("Anti-virus programs can interfere with exporting to PDF.", MessageButtons::Ok, MessageIcon::None);
+        return Status{};
     });
 }
 

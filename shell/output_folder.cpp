@@ -31,7 +31,7 @@ void PushButton7_Click(Platform& platform)
     std::string chosen;
     procedure.step(100, [&] {
         chosen = BrowseForFolder(platform.dialogs, "Please select folder:", platform.settings.read(lastFolderDotSetting, ""));
-        return Status {};
+        return Status{};
     });
     if (chosen.empty())
         return;
@@ -39,7 +39,7 @@ void PushButton7_Click(Platform& platform)
     // The box's change handler stores the new text as `Location`.
     procedure.step(106, [&] {
         platform.window.setOutputFolderText(withTrailingSeparator(chosen));
-        return Status {};
+        return Status{};
     });
 }
 

@@ -13,9 +13,9 @@
 
 namespace zentrope {
 
-static constexpr const char* openFolderQuestion =
-    "Would you like this software to open the folder where these sample files are stored (so that you can view them "
-    "before working with them)?";
+static constexpr const char* openFolderQuestion
+    = "Would you like this software to open the folder where these sample files are stored (so that you can view them "
+      "before working with them)?";
 
 static std::string samplesFolder(Platform& platform)
 {

@@ -13,7 +13,6 @@
 
 namespace zentrope {
 
-
 void Form_Load(Platform& platform)
 {
     GuardedProcedure procedure(platform.dialogs, location::Form_Load);
@@ -25,7 +24,7 @@ void Form_Load(Platform& platform)
         window.setCaption(productTitle);
         window.setProgramIcon();
         SetApplicationTitle(platform.dialogs);
-        return Status {};
+        return Status{};
     });
     if (procedure.test(106, [&] { return Result<bool>(FileExists(platform.files, handCursor)); }))
         procedure.step(108, [&] { return window.loadMouseIcon(handCursor); });
@@ -37,16 +36,16 @@ void Form_Load(Platform& platform)
     });
     procedure.step(128, [&] {
         window.fileList().addColumn(fileListColumnHeader);
-        return Status {};
+        return Status{};
     });
     procedure.step(130, [&] {
         window.fileList().setColumnWidth(1, fileListColumnWidthTwips);
-        return Status {};
+        return Status{};
     });
     procedure.step(132, [&] { return fillOutputFolder(platform); });
     procedure.step(134, [&] {
         CheckPublisherInstalled(platform);
-        return Status {};
+        return Status{};
     });
     procedure.step(134, [&] { return CheckPdfPrinterInstalled(platform); });
 }

@@ -13,7 +13,7 @@ namespace zentrope::standin {
 namespace {
 
 // How long a client may take to finish a request it has begun to send.
-constexpr std::chrono::milliseconds requestCompletion {10'000};
+constexpr std::chrono::milliseconds requestCompletion{10'000};
 
 bool greet(int connection, const std::string& progId)
 {
@@ -29,7 +29,7 @@ void serveInstance(PublisherInstance& instance, int channel, int listener, const
         clients.push_back(channel);
 
     while (!clients.empty()) {
-        std::vector<pollfd> watched {{listener, POLLIN, 0}};
+        std::vector<pollfd> watched{{listener, POLLIN, 0}};
         for (int client : clients)
             watched.push_back({client, POLLIN, 0});
         if (poll(watched.data(), watched.size(), -1) < 0) {

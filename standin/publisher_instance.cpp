@@ -23,10 +23,8 @@ Status expectArguments(const Message& request, std::size_t count)
 
 } // namespace
 
-PublisherInstance::PublisherInstance(Printers& printers, Registry& registry)
-    : m_printers(printers), m_registry(registry)
-{
-}
+PublisherInstance::PublisherInstance(Printers& printers, Registry& registry) : m_printers(printers), m_registry(registry)
+{ }
 
 Message PublisherInstance::answer(const Message& request)
 {
@@ -36,9 +34,9 @@ Message PublisherInstance::answer(const Message& request)
         if (call == automation::openCall)
             result = open(request);
         else if (call == automation::activeDocumentCall)
-            result = m_publication ? Result<Message>(Message {}) : failure("No publication is open.");
+            result = m_publication ? Result<Message>(Message{}) : failure("No publication is open.");
         else if (call == automation::activePrinterCall)
-            result = m_publication ? Result<Message>(Message {m_activePrinter}) : failure("No publication is open.");
+            result = m_publication ? Result<Message>(Message{m_activePrinter}) : failure("No publication is open.");
         else if (call == automation::setActivePrinterCall)
             result = setActivePrinter(request);
         else if (call == automation::printOutCall)
@@ -49,13 +47,13 @@ Message PublisherInstance::answer(const Message& request)
             result = property(request);
         else if (call == automation::quitCall) {
             m_quitRequested = true;
-            result = Message {};
+            result = Message{};
         } else
             result = failure("The object has no method \"" + call + "\".");
     }
     if (!result)
         return {automation::errorAnswer, result.error().description};
-    Message answer {automation::okAnswer};
+    Message answer{automation::okAnswer};
     answer.insert(answer.end(), result.value().begin(), result.value().end());
     return answer;
 }
@@ -68,7 +66,7 @@ Result<Message> PublisherInstance::open(const Message& request)
     // A new publication prints to the first installed printer.
     auto installed = m_printers.installedPrinterNames();
     m_activePrinter = installed && !installed.value().empty() ? installed.value().front() : std::string();
-    return Message {};
+    return Message{};
 }
 
 Status PublisherInstance::requirePublication() const
@@ -86,7 +84,7 @@ Result<Message> PublisherInstance::setActivePrinter(const Message& request)
     if (std::find(installed.begin(), installed.end(), request[1]) == installed.end())
         return failure("The printer \"" + request[1] + "\" is not installed.");
     m_activePrinter = request[1];
-    return Message {};
+    return Message{};
 }
 
 Result<Message> PublisherInstance::printOut(const Message& request)
@@ -108,7 +106,7 @@ Result<Message> PublisherInstance::printOut(const Message& request)
         m_waitingJob = *job;
     else
         m_outcome = std::get<PrintOutcome>(spooled);
-    return Message {};
+    return Message{};
 }
 
 void PublisherInstance::printSpooledJob()
@@ -122,9 +120,9 @@ void PublisherInstance::printSpooledJob()
 Result<Message> PublisherInstance::printOutcome() const
 {
     if (!m_jobStarted || !m_outcome)
-        return Message {"none"};
+        return Message{"none"};
     // The faces the printer lacked follow the outcome, one text each.
-    Message answer {m_outcome->written ? "written" : "failed", m_outcome->path, m_outcome->reason};
+    Message answer{m_outcome->written ? "written" : "failed", m_outcome->path, m_outcome->reason};
     answer.insert(answer.end(), m_outcome->missingFaces.begin(), m_outcome->missingFaces.end());
     return answer;
 }
@@ -133,9 +131,9 @@ Result<Message> PublisherInstance::property(const Message& request) const
 {
     const std::string name = request.size() == 2 ? request[1] : "";
     if (name == "name")
-        return Message {applicationName};
+        return Message{applicationName};
     if (name == processIdProperty)
-        return Message {std::to_string(getpid())};
+        return Message{std::to_string(getpid())};
     return failure("The object has no property \"" + name + "\".");
 }
 

@@ -25,7 +25,7 @@ static Result<int> channelFromArguments(int argc, char** argv)
     if (argc != 3 || std::strcmp(argv[1], "--channel") != 0)
         return failure("zentrope-publisher is started by the program that drives it: zentrope-publisher --channel FD");
     const int channel = std::atoi(argv[2]);
-    struct stat status {};
+    struct stat status { };
     if (channel < 3 || fstat(channel, &status) != 0 || !S_ISSOCK(status.st_mode))
         return failure(std::string("The channel descriptor ") + argv[2] + " is not a socket.");
     return channel;

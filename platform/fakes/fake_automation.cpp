@@ -46,8 +46,8 @@ public:
     }
     Status printOut(int from, int to, const std::string& file, int copies, bool collate) override
     {
-        m_state->log.push_back("PrintOut(" + std::to_string(from) + "," + std::to_string(to) + ",\"" + file + "\","
-                               + std::to_string(copies) + "," + (collate ? "true" : "false") + ") on " + m_state->printer);
+        m_state->log.push_back("PrintOut(" + std::to_string(from) + "," + std::to_string(to) + ",\"" + file + "\"," + std::to_string(copies)
+                               + "," + (collate ? "true" : "false") + ") on " + m_state->printer);
         if (auto error = m_state->failureOf("printOut"))
             return *error;
         m_state->printedDocument = m_state->document;
@@ -73,8 +73,8 @@ public:
 
     Status open(const std::string& path, bool readOnly, bool addToRecent, int saveOption) override
     {
-        m_state->log.push_back("Open " + path + " " + (readOnly ? "true" : "false") + " " + (addToRecent ? "true" : "false")
-                               + " " + std::to_string(saveOption));
+        m_state->log.push_back("Open " + path + " " + (readOnly ? "true" : "false") + " " + (addToRecent ? "true" : "false") + " "
+                               + std::to_string(saveOption));
         if (auto error = m_state->failureOf("open"))
             return *error;
         if (auto found = m_state->script.unopenable.find(path); found != m_state->script.unopenable.end())
@@ -128,7 +128,7 @@ Result<ApplicationReference> FakeAutomation::createObject(const std::string& pro
     m_log.push_back("CreateObject " + progId);
     if (auto found = m_script.failures.find("create"); found != m_script.failures.end())
         return failure(found->second);
-    auto state = std::make_shared<InstanceState>(InstanceState {m_log, m_script, {}, {}, {}, false});
+    auto state = std::make_shared<InstanceState>(InstanceState{m_log, m_script, {}, {}, {}, false});
     state->processId = fakeProcessIdBase + m_script.instancesCreated;
     return ApplicationReference(std::make_shared<FakeApplication>(state));
 }
@@ -138,7 +138,7 @@ Result<ApplicationReference> FakeAutomation::getObject(const std::string& progId
     m_log.push_back("GetObject " + progId);
     if (!m_script.running)
         return failure("No \"" + progId + "\" is running.");
-    auto state = std::make_shared<InstanceState>(InstanceState {m_log, m_script, {}, {}, {}, false});
+    auto state = std::make_shared<InstanceState>(InstanceState{m_log, m_script, {}, {}, {}, false});
     return ApplicationReference(std::make_shared<FakeApplication>(state));
 }
 

@@ -47,7 +47,7 @@ void FakeMainWindow::setOutputFolderText(const std::string& text)
 MessageAnswer FakeDialogs::messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
                                       const std::optional<std::string>& title)
 {
-    ShownMessage shown {text, buttons, icon, title.value_or(m_title)};
+    ShownMessage shown{text, buttons, icon, title.value_or(m_title)};
     messages.push_back(shown);
     if (whileMessageShown)
         whileMessageShown(shown);
@@ -69,8 +69,7 @@ std::string FakeDialogs::inputBox(const std::string& prompt, const std::string& 
     return answer;
 }
 
-ChosenFiles FakeDialogs::chooseFiles(const std::string& title, const std::string& filterDescription,
-                                     const std::string& filterPattern)
+ChosenFiles FakeDialogs::chooseFiles(const std::string& title, const std::string& filterDescription, const std::string& filterPattern)
 {
     fileDialogRequests.push_back({title, filterDescription, filterPattern});
     if (chosenFiles.empty())

@@ -17,7 +17,11 @@ public:
     void setItemText(int position, const std::string& text) override { m_items.at(position - 1).text = text; }
     void append(const std::string& text) override { m_items.push_back({text, m_nextId++}); }
     void remove(int position) override;
-    void clear() override { m_items.clear(); m_selected.reset(); }
+    void clear() override
+    {
+        m_items.clear();
+        m_selected.reset();
+    }
     std::optional<int> selectedPosition() const override { return m_selected; }
     void select(int position) override { m_selected = position; }
     void ensureVisible(int position) override { visibleRequests.push_back(position); }
@@ -26,7 +30,11 @@ public:
     std::optional<int> positionAt(int x, int y) const override;
     void addColumn(const std::string& header) override { columns.push_back(header); }
     void setColumnWidth(int column, int twips) override { columnWidths[column] = twips; }
-    Status setDragPointer(const std::string& iconPath) override { dragPointer = iconPath; return {}; }
+    Status setDragPointer(const std::string& iconPath) override
+    {
+        dragPointer = iconPath;
+        return {};
+    }
     void setArrowPointer() override { dragPointer = "arrow"; }
 
     /// All item texts, top to bottom.
@@ -55,16 +63,36 @@ public:
     void setCaption(const std::string& text) override { m_caption = text; }
     std::string caption() const override { return m_caption; }
     void setProgramIcon() override { hasProgramIcon = true; }
-    Status applySkin(const std::string& path) override { skin = path; return {}; }
-    Status loadMouseIcon(const std::string& path) override { mouseIcon = path; return {}; }
+    Status applySkin(const std::string& path) override
+    {
+        skin = path;
+        return {};
+    }
+    Status loadMouseIcon(const std::string& path) override
+    {
+        mouseIcon = path;
+        return {};
+    }
     MousePointer pointer() const override { return m_pointer; }
-    void setPointer(MousePointer pointer) override { m_pointer = pointer; pointerHistory.push_back(pointer); }
+    void setPointer(MousePointer pointer) override
+    {
+        m_pointer = pointer;
+        pointerHistory.push_back(pointer);
+    }
     std::string outputFolderText() const override { return m_outputFolder; }
     void setOutputFolderText(const std::string& text) override;
     int progressValue() const override { return m_progressValue; }
-    void setProgressValue(int percent) override { m_progressValue = percent; progressValues.push_back(percent); }
+    void setProgressValue(int percent) override
+    {
+        m_progressValue = percent;
+        progressValues.push_back(percent);
+    }
     std::string progressText() const override { return m_progressText; }
-    void setProgressText(const std::string& text) override { m_progressText = text; progressTexts.push_back(text); }
+    void setProgressText(const std::string& text) override
+    {
+        m_progressText = text;
+        progressTexts.push_back(text);
+    }
     FileListControl& fileList() override { return list; }
     int screenPointerY() const override { return pointerY; }
 
@@ -104,8 +132,7 @@ public:
     MessageAnswer messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
                              const std::optional<std::string>& title) override;
     std::string inputBox(const std::string& prompt, const std::string& defaultAnswer) override;
-    ChosenFiles chooseFiles(const std::string& title, const std::string& filterDescription,
-                            const std::string& filterPattern) override;
+    ChosenFiles chooseFiles(const std::string& title, const std::string& filterDescription, const std::string& filterPattern) override;
     std::string browseForFolder(const std::string& title, const std::string& startFolder) override;
 
     /// Scripted answers, taken in order; when none is left, a message box is

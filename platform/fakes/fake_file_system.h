@@ -17,7 +17,7 @@ public:
     /// one, or the root; subfolders are listed in the order they are added.
     void addFolder(const std::string& path, std::uint32_t attributes = DirectoryAttribute)
     {
-        m_folders[path] = Folder {attributes, {}, m_nextInode++};
+        m_folders[path] = Folder{attributes, {}, m_nextInode++};
         const auto cut = path.find_last_of(separator);
         if (cut != std::string::npos && cut > 0)
             m_folders[path.substr(0, cut)].subfolders.push_back(path.substr(cut + 1));
@@ -26,7 +26,7 @@ public:
     /// After `reads` successful reads, the attributes of `path` fail with `error`.
     void failAttributesAfter(const std::string& path, int reads, Error error)
     {
-        m_failures[trimmed(path)] = Failure {reads, std::move(error)};
+        m_failures[trimmed(path)] = Failure{reads, std::move(error)};
     }
 
     bool modificationTimeReadable(const std::string& path) override { return m_folders.contains(trimmed(path)); }
@@ -49,7 +49,7 @@ public:
         auto folder = m_folders.find(trimmed(path));
         if (folder == m_folders.end())
             return Error::pathNotFound("No such folder: " + path);
-        return FolderIdentity {1, folder->second.inode};
+        return FolderIdentity{1, folder->second.inode};
     }
 
     Result<std::vector<std::string>> subfolderNames(const std::string& path) override
@@ -62,7 +62,7 @@ public:
 
     std::vector<std::string> fileNames(const std::string&, const std::string&) override { return {}; }
     bool isExistingFile(const std::string&) override { return false; }
-    void removeLeftTemporaries(const std::string&) override {}
+    void removeLeftTemporaries(const std::string&) override { }
 
 private:
     struct Folder {

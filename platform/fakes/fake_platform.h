@@ -13,7 +13,10 @@ namespace zentrope::fakes {
 struct FakePlatform {
     FakePlatform()
     {
-        window.onOutputFolderChanged = [this] { if (events) events->outputFolderChanged(); };
+        window.onOutputFolderChanged = [this] {
+            if (events)
+                events->outputFolderChanged();
+        };
     }
 
     CallLog log;
@@ -22,13 +25,13 @@ struct FakePlatform {
     FakeShell shell;
     PosixFileSystem files;
     FakeSettingsStore settings;
-    FakeRegistry registry {log};
-    FakePrinters printers {log};
+    FakeRegistry registry{log};
+    FakePrinters printers{log};
     FakePublisherScript publisher;
-    FakeAutomation automation {log, publisher};
+    FakeAutomation automation{log, publisher};
     FakeClock clock;
     FakeRandom random;
-    Platform platform {window, dialogs, shell, files, settings, registry, printers, automation, clock, random};
+    Platform platform{window, dialogs, shell, files, settings, registry, printers, automation, clock, random};
     /// Receives the window's change events once set.
     MainWindowEvents* events = nullptr;
 };

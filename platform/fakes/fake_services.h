@@ -125,7 +125,7 @@ public:
     }
 
     /// A healthy machine has the PDF printer installed.
-    std::vector<std::string> names {"Kestrelon PDF Writer"};
+    std::vector<std::string> names{"Kestrelon PDF Writer"};
     std::optional<std::string> failure;
     /// Set: the settings' lock cannot be had, for this reason.
     std::optional<std::string> lockFailure;

@@ -23,7 +23,7 @@ namespace {
 // EOF"; waiters show "->" after the number); 0 when it is not listed.
 pid_t lockHolder(int descriptor)
 {
-    struct stat status {};
+    struct stat status { };
     if (::fstat(descriptor, &status) != 0)
         return 0;
     std::ifstream locks("/proc/locks");
@@ -52,8 +52,8 @@ std::string secondsText(std::chrono::milliseconds duration)
 
 } // namespace
 
-Result<ExclusiveFileLock> ExclusiveFileLock::take(const std::string& path, std::chrono::milliseconds deadline,
-                                                  const std::string& name, const std::string& deadlineOrigin)
+Result<ExclusiveFileLock> ExclusiveFileLock::take(const std::string& path, std::chrono::milliseconds deadline, const std::string& name,
+                                                  const std::string& deadlineOrigin)
 {
     const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (descriptor < 0)
@@ -73,8 +73,8 @@ Result<ExclusiveFileLock> ExclusiveFileLock::take(const std::string& path, std::
             const pid_t holder = lockHolder(descriptor);
             ::close(descriptor);
             const std::string who = holder > 0 ? "process " + std::to_string(holder) : "another process";
-            return failure(name + " \"" + path + "\" is held by " + who + " and was not released within "
-                           + secondsText(deadline) + deadlineOrigin + ".");
+            return failure(name + " \"" + path + "\" is held by " + who + " and was not released within " + secondsText(deadline)
+                           + deadlineOrigin + ".");
         }
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::milliseconds(25));
@@ -82,8 +82,7 @@ Result<ExclusiveFileLock> ExclusiveFileLock::take(const std::string& path, std::
     return ExclusiveFileLock(descriptor);
 }
 
-ExclusiveFileLock::ExclusiveFileLock(ExclusiveFileLock&& other) noexcept
-    : m_descriptor(other.m_descriptor)
+ExclusiveFileLock::ExclusiveFileLock(ExclusiveFileLock&& other) noexcept : m_descriptor(other.m_descriptor)
 {
     other.m_descriptor = -1;
 }

@@ -19,8 +19,8 @@ public:
     /// is held by process <pid> and was not released within <n> seconds",
     /// followed by `deadlineOrigin` (say, " (setting X)"); the process is
     /// named where the system tells it.
-    static Result<ExclusiveFileLock> take(const std::string& path, std::chrono::milliseconds deadline,
-                                          const std::string& name, const std::string& deadlineOrigin = "");
+    static Result<ExclusiveFileLock> take(const std::string& path, std::chrono::milliseconds deadline, const std::string& name,
+                                          const std::string& deadlineOrigin = "");
 
     ExclusiveFileLock(ExclusiveFileLock&& other) noexcept;
     ExclusiveFileLock& operator=(ExclusiveFileLock&&) = delete;

@@ -3,18 +3,15 @@
 
 namespace zentrope {
 
-FileRegistry::FileRegistry()
-    : FileRegistry(userConfigurationFolder() + "/Kestrelon/registry.ini")
-{
-}
+FileRegistry::FileRegistry() : FileRegistry(userConfigurationFolder() + "/Kestrelon/registry.ini")
+{ }
 
 FileRegistry::FileRegistry(std::string path)
     // The printer reads a job's settings moments after they are written, and
     // every job writes them anew: flushing each to the disk would only slow
     // the export down, so writes are atomic but not flushed.
     : m_file(std::move(path), IniFile::Durability::Atomic)
-{
-}
+{ }
 
 Result<Registry::KeyHandle> FileRegistry::createKey(const std::string& subKey)
 {

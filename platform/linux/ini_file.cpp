@@ -113,7 +113,7 @@ Status makeFolders(const std::string& folder)
 {
     if (folder.empty())
         return {};
-    struct stat info {};
+    struct stat info { };
     if (stat(folder.c_str(), &info) == 0)
         return {};
     TRY_STATUS(makeFolders(parentFolder(folder)));
@@ -168,15 +168,12 @@ Status writeAtomically(const std::string& path, const std::string& contents, Ini
 
 // A change reads, changes and writes the file in a few milliseconds; a
 // writer that holds its lock this long has stopped.
-constexpr std::chrono::seconds writerLockDeadline {10};
+constexpr std::chrono::seconds writerLockDeadline{10};
 
 } // namespace
 
-IniFile::IniFile(std::string path, Durability durability)
-    : m_path(std::move(path))
-    , m_durability(durability)
-{
-}
+IniFile::IniFile(std::string path, Durability durability) : m_path(std::move(path)), m_durability(durability)
+{ }
 
 IniSections IniFile::read() const
 {
@@ -195,8 +192,7 @@ std::optional<std::string> IniFile::value(const std::string& section, const std:
     return value->second;
 }
 
-template<typename Change>
-Status IniFile::update(Change change)
+template <typename Change> Status IniFile::update(Change change)
 {
     TRY_STATUS(makeFolders(parentFolder(m_path)));
     const auto lock = TRY(ExclusiveFileLock::take(m_path + ".lock", writerLockDeadline, "The lock"));

@@ -45,8 +45,7 @@ public:
     Status removeValue(const std::string& section, const std::string& name);
 
 private:
-    template<typename Change>
-    Status update(Change change);
+    template <typename Change> Status update(Change change);
 
     std::string m_path;
     Durability m_durability;

@@ -16,7 +16,7 @@ namespace {
 using namespace std::chrono;
 
 // How long a released instance may take to notice and end before it is killed.
-constexpr milliseconds endingGrace {2000};
+constexpr milliseconds endingGrace{2000};
 
 std::string secondsText(milliseconds wait)
 {
@@ -31,7 +31,7 @@ bool waitForExit(pid_t pid, milliseconds grace)
     int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (pidfd < 0)
         return false;
-    pollfd exit {pidfd, POLLIN, 0};
+    pollfd exit{pidfd, POLLIN, 0};
     int ready;
     do
         ready = poll(&exit, 1, static_cast<int>(grace.count()));
@@ -44,8 +44,7 @@ bool waitForExit(pid_t pid, milliseconds grace)
 
 InstanceChannel::InstanceChannel(int socket, pid_t pid, bool ownsProcess, AutomationDeadlines deadlines)
     : m_socket(socket), m_pid(pid), m_ownsProcess(ownsProcess), m_deadlines(deadlines)
-{
-}
+{ }
 
 InstanceChannel::~InstanceChannel()
 {
@@ -123,8 +122,8 @@ Result<std::optional<PrintOutcome>> InstanceChannel::waitForPrintOutcome(millise
         if (wait < silenceLeft)
             return std::optional<PrintOutcome>();
         closeAndReap(true);
-        m_ended = failure(named() + " was not printed: the printer gave no word within "
-                          + secondsText(m_deadlines.printerSilence) + "; its Publisher instance was ended.");
+        m_ended = failure(named() + " was not printed: the printer gave no word within " + secondsText(m_deadlines.printerSilence)
+                          + "; its Publisher instance was ended.");
         return *m_ended;
     }
     const Message& answer = *received.message;
@@ -157,8 +156,7 @@ void InstanceChannel::noteQuit()
 Error InstanceChannel::endAfterSilence(const std::string& callName, milliseconds waited)
 {
     closeAndReap(true);
-    m_ended = failure(named() + " did not answer within " + secondsText(waited) + " (" + callName
-                      + "); its Publisher instance was ended.");
+    m_ended = failure(named() + " did not answer within " + secondsText(waited) + " (" + callName + "); its Publisher instance was ended.");
     return *m_ended;
 }
 
@@ -182,8 +180,7 @@ void InstanceChannel::closeAndReap(bool killFirst)
         return;
     if (!killFirst && !waitForExit(m_pid, endingGrace))
         kill(m_pid, SIGKILL);
-    while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) { }
 }
 
 std::string InstanceChannel::named() const

@@ -39,7 +39,7 @@ bool readExactly(int socket, std::string& into, std::size_t count, Clock::time_p
     into.resize(count);
     while (done < count) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd wanted {socket, POLLIN, 0};
+        pollfd wanted{socket, POLLIN, 0};
         int ready = poll(&wanted, 1, static_cast<int>(std::max<long long>(left, 0)));
         if (ready < 0 && errno == EINTR)
             continue;
@@ -127,11 +127,11 @@ ReceiveResult receiveMessage(int socket, std::chrono::milliseconds wait)
 
 Result<PeerCredentials> peerCredentials(int socket)
 {
-    ucred credentials {};
+    ucred credentials{};
     socklen_t size = sizeof credentials;
     if (getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
         return failure(std::string("the peer of the channel cannot be identified (") + std::strerror(errno) + ")");
-    return PeerCredentials {credentials.pid, credentials.uid};
+    return PeerCredentials{credentials.pid, credentials.uid};
 }
 
 Status checkPeerIsThisUser(int socket)

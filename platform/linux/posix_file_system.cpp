@@ -60,7 +60,7 @@ bool isDirectoryEntry(const std::string& folder, const dirent& entry)
         return true;
     if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
         return false;
-    struct stat info {};
+    struct stat info { };
     return stat((folder + "/" + entry.d_name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -68,8 +68,7 @@ struct DirectoryCloser {
     void operator()(DIR* directory) const { closedir(directory); }
 };
 
-template<typename Visit>
-int forEachEntry(const std::string& folder, Visit visit)
+template <typename Visit> int forEachEntry(const std::string& folder, Visit visit)
 {
     std::unique_ptr<DIR, DirectoryCloser> directory(opendir(folder.empty() ? "." : folder.c_str()));
     if (!directory)
@@ -118,13 +117,13 @@ bool matchesWildcard(const std::string& name, const std::string& pattern)
 
 bool PosixFileSystem::modificationTimeReadable(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return !path.empty() && stat(path.c_str(), &info) == 0;
 }
 
 Result<std::uint32_t> PosixFileSystem::attributes(const std::string& path)
 {
-    struct stat link {};
+    struct stat link { };
     if (path.empty() || lstat(path.c_str(), &link) != 0)
         return failure("The attributes of \"" + path + "\" cannot be read: " + std::strerror(path.empty() ? ENOENT : errno) + ".",
                        errno == ENOENT || path.empty() ? PathNotFound : 0);
@@ -155,10 +154,10 @@ bool PosixFileSystem::isRootFolder(const std::string& path)
 
 Result<FolderIdentity> PosixFileSystem::folderIdentity(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (stat(path.c_str(), &info) != 0)
         return listingError(path, errno);
-    return FolderIdentity {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    return FolderIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
 
 Result<std::vector<std::string>> PosixFileSystem::subfolderNames(const std::string& folder)
@@ -185,7 +184,7 @@ std::vector<std::string> PosixFileSystem::fileNames(const std::string& folder, c
 
 bool PosixFileSystem::isExistingFile(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     return !path.empty() && stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
@@ -193,7 +192,7 @@ void PosixFileSystem::removeLeftTemporaries(const std::string& folder)
 {
     // Whatever was written before this moment and is held by no writer is a
     // dead writer's leftover.
-    std::timespec now {};
+    std::timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     removeStaleReplacementTemporaries(folder, now);
 }

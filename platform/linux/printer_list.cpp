@@ -14,10 +14,8 @@ std::chrono::milliseconds printerLockDeadlineFromSettings(SettingsStore& setting
 }
 
 PrinterList::PrinterList(std::chrono::milliseconds lockDeadline)
-    : m_file(userConfigurationFolder() + "/Kestrelon/printers.ini")
-    , m_lockDeadline(lockDeadline)
-{
-}
+    : m_file(userConfigurationFolder() + "/Kestrelon/printers.ini"), m_lockDeadline(lockDeadline)
+{ }
 
 Result<std::vector<std::string>> PrinterList::installedPrinterNames()
 {

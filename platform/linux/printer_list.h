@@ -12,7 +12,7 @@
 namespace zentrope {
 
 /// How long a job waits for the printer settings' lock by default.
-inline constexpr std::chrono::milliseconds defaultPrinterLockDeadline {300'000};
+inline constexpr std::chrono::milliseconds defaultPrinterLockDeadline{300'000};
 
 /// The lock deadline stored in the settings ("PrinterLockDeadlineSeconds"),
 /// or the default when it is missing or not a positive number.

@@ -5,10 +5,8 @@ namespace zentrope {
 
 static constexpr const char* serversSection = "Servers";
 
-ProgIdTable::ProgIdTable()
-    : m_file(userConfigurationFolder() + "/Kestrelon/progids.ini")
-{
-}
+ProgIdTable::ProgIdTable() : m_file(userConfigurationFolder() + "/Kestrelon/progids.ini")
+{ }
 
 Result<std::string> ProgIdTable::serverOf(const std::string& progId) const
 {

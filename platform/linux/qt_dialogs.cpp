@@ -28,7 +28,7 @@ std::string withNewlines(const std::string& text)
 /// Every spelling of the pattern in upper and lower case letters.
 static QStringList letterCaseVariants(const QString& pattern)
 {
-    QStringList variants {QString()};
+    QStringList variants{QString()};
     for (QChar character : pattern) {
         QStringList next;
         for (const auto& variant : variants) {
@@ -41,10 +41,8 @@ static QStringList letterCaseVariants(const QString& pattern)
     return variants;
 }
 
-QtDialogs::QtDialogs(QWidget* owner)
-    : m_owner(owner)
-{
-}
+QtDialogs::QtDialogs(QWidget* owner) : m_owner(owner)
+{ }
 
 void QtDialogs::setApplicationTitle(const std::string& title)
 {
@@ -61,8 +59,7 @@ MessageAnswer QtDialogs::messageBox(const std::string& text, MessageButtons butt
                                     const std::optional<std::string>& title)
 {
     QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon,
-                    QString::fromStdString(title.value_or(m_applicationTitle)),
-                    QString::fromStdString(withNewlines(text)),
+                    QString::fromStdString(title.value_or(m_applicationTitle)), QString::fromStdString(withNewlines(text)),
                     buttons == MessageButtons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, m_owner);
     switch (box.exec()) {
     case QMessageBox::Yes:
@@ -77,14 +74,12 @@ MessageAnswer QtDialogs::messageBox(const std::string& text, MessageButtons butt
 std::string QtDialogs::inputBox(const std::string& prompt, const std::string& defaultAnswer)
 {
     bool confirmed = false;
-    auto answer = QInputDialog::getText(m_owner, QString::fromStdString(m_applicationTitle),
-                                        QString::fromStdString(withNewlines(prompt)), QLineEdit::Normal,
-                                        QString::fromStdString(defaultAnswer), &confirmed);
+    auto answer = QInputDialog::getText(m_owner, QString::fromStdString(m_applicationTitle), QString::fromStdString(withNewlines(prompt)),
+                                        QLineEdit::Normal, QString::fromStdString(defaultAnswer), &confirmed);
     return confirmed ? answer.toStdString() : std::string();
 }
 
-ChosenFiles QtDialogs::chooseFiles(const std::string& title, const std::string& filterDescription,
-                                   const std::string& filterPattern)
+ChosenFiles QtDialogs::chooseFiles(const std::string& title, const std::string& filterDescription, const std::string& filterPattern)
 {
     QFileDialog dialog(m_owner, QString::fromStdString(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -110,8 +105,7 @@ ChosenFiles QtDialogs::chooseFiles(const std::string& title, const std::string& 
 
 std::string QtDialogs::browseForFolder(const std::string& title, const std::string& startFolder)
 {
-    return QFileDialog::getExistingDirectory(m_owner, QString::fromStdString(title), QString::fromStdString(startFolder))
-        .toStdString();
+    return QFileDialog::getExistingDirectory(m_owner, QString::fromStdString(title), QString::fromStdString(startFolder)).toStdString();
 }
 
 } // namespace zentrope

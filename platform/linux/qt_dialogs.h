@@ -17,8 +17,7 @@ public:
     MessageAnswer messageBox(const std::string& text, MessageButtons buttons, MessageIcon icon,
                              const std::optional<std::string>& title) override;
     std::string inputBox(const std::string& prompt, const std::string& defaultAnswer) override;
-    ChosenFiles chooseFiles(const std::string& title, const std::string& filterDescription,
-                            const std::string& filterPattern) override;
+    ChosenFiles chooseFiles(const std::string& title, const std::string& filterDescription, const std::string& filterPattern) override;
     std::string browseForFolder(const std::string& title, const std::string& startFolder) override;
 
 private:

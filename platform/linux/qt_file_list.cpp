@@ -53,8 +53,7 @@ static std::optional<std::vector<std::string>> droppedPaths(const QMimeData* dat
     return paths;
 }
 
-QtFileList::QtFileList(QWidget* parent)
-    : QTreeWidget(parent)
+QtFileList::QtFileList(QWidget* parent) : QTreeWidget(parent)
 {
     setColumnCount(0);
     setRootIsDecorated(false);

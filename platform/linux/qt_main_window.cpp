@@ -24,10 +24,10 @@ struct Placement {
 // The window's layout: client area 8040 x 6285 twips, controls in tab order.
 constexpr int clientWidth = 8040;
 constexpr int clientHeight = 6285;
-constexpr Placement listPlacement {120, 630, 7800, 2535};
-constexpr Placement framePlacement {120, 4260, 7800, 825};
-constexpr Placement outputBoxPlacement {225, 300, 6660, 345}; // in the frame
-constexpr Placement progressPlacement {120, 5760, 7800, 405};
+constexpr Placement listPlacement{120, 630, 7800, 2535};
+constexpr Placement framePlacement{120, 4260, 7800, 825};
+constexpr Placement outputBoxPlacement{225, 300, 6660, 345}; // in the frame
+constexpr Placement progressPlacement{120, 5760, 7800, 405};
 
 struct ButtonLayout {
     PushButton button;
@@ -46,13 +46,13 @@ constexpr ButtonLayout buttonLayouts[] = {
     {PushButton::LoadSamples, "Load Sample/Example Files", {4080, 3760, 3840, 405}, false},
 };
 
-constexpr const char* listToolTip =
-    "Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to reveal full names.";
+constexpr const char* listToolTip
+    = "Drag and drop files here. Double-click item to remove it. Move | line to right and out of window to reveal full names.";
 
 void place(QWidget* widget, const Placement& placement)
 {
-    widget->setGeometry(twipsToPixels(placement.left), twipsToPixels(placement.top),
-                        twipsToPixels(placement.width), twipsToPixels(placement.height));
+    widget->setGeometry(twipsToPixels(placement.left), twipsToPixels(placement.top), twipsToPixels(placement.width),
+                        twipsToPixels(placement.height));
 }
 
 QFont arialBold(double points)
@@ -120,9 +120,15 @@ QtMainWindow::QtMainWindow()
     setProgressText("Progress Bar");
 
     // Tab order of the layout table.
-    QWidget* order[] = {m_list, m_outputFolder, pushButton(PushButton::BrowseOutput), pushButton(PushButton::Help),
-                        m_progress, pushButton(PushButton::AddFiles), pushButton(PushButton::AddFolder),
-                        pushButton(PushButton::StartExport), pushButton(PushButton::ClearList),
+    QWidget* order[] = {m_list,
+                        m_outputFolder,
+                        pushButton(PushButton::BrowseOutput),
+                        pushButton(PushButton::Help),
+                        m_progress,
+                        pushButton(PushButton::AddFiles),
+                        pushButton(PushButton::AddFolder),
+                        pushButton(PushButton::StartExport),
+                        pushButton(PushButton::ClearList),
                         pushButton(PushButton::LoadSamples)};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);

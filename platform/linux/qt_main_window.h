@@ -57,7 +57,7 @@ private:
     QGroupBox* m_frame;
     QLineEdit* m_outputFolder;
     QProgressBar* m_progress;
-    std::array<QPushButton*, 7> m_buttons {};
+    std::array<QPushButton*, 7> m_buttons{};
     MousePointer m_pointer = MousePointer::Default;
     std::optional<QCursor> m_mouseIcon;
     QString m_progressText;

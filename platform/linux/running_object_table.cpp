@@ -17,7 +17,7 @@ namespace {
 
 Result<sockaddr_un> socketAddress(const std::string& path)
 {
-    sockaddr_un address {};
+    sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof address.sun_path)
         return failure("The socket path \"" + path + "\" is too long for a Unix socket.");
@@ -70,8 +70,7 @@ Result<int> listenAsRunningObject(const std::string& folder, const std::string& 
     if (listener < 0)
         return failure(std::string("No socket can be made: ") + std::strerror(errno) + ".");
     unlink(path.c_str());
-    if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
-        || listen(listener, 8) != 0) {
+    if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(listener, 8) != 0) {
         const std::string reason = std::strerror(errno);
         close(listener);
         return failure("The running-object entry \"" + path + "\" cannot be made: " + reason + ".");

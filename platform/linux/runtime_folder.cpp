@@ -13,7 +13,7 @@ namespace zentrope {
 bool sessionRuntimeFolderExists()
 {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    struct stat status {};
+    struct stat status { };
     return runtime && runtime[0] == '/' && stat(runtime, &status) == 0 && S_ISDIR(status.st_mode);
 }
 
@@ -36,15 +36,13 @@ Result<std::string> privateRuntimeFolder()
 
 Result<std::string> checkedPrivateFolder(const std::string& path)
 {
-    auto refuse = [&](const std::string& reason) {
-        return failure("The runtime folder \"" + path + "\" cannot be used: " + reason + ".");
-    };
+    auto refuse = [&](const std::string& reason) { return failure("The runtime folder \"" + path + "\" cannot be used: " + reason + "."); };
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return refuse(std::strerror(errno));
 
-    struct stat status {};
+    struct stat status { };
     if (lstat(path.c_str(), &status) != 0)
         return refuse(std::strerror(errno));
     if (!S_ISDIR(status.st_mode))

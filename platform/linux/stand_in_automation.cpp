@@ -69,10 +69,7 @@ public:
         TRY(m_channel->call({automation::activeDocumentCall}, m_channel->deadlines().otherCalls));
         return std::unique_ptr<Publication>(std::make_unique<StandInPublication>(m_channel));
     }
-    Result<std::optional<PrintOutcome>> waitForPrintOutcome(milliseconds wait) override
-    {
-        return m_channel->waitForPrintOutcome(wait);
-    }
+    Result<std::optional<PrintOutcome>> waitForPrintOutcome(milliseconds wait) override { return m_channel->waitForPrintOutcome(wait); }
     Status quit() override
     {
         TRY(m_channel->call({automation::quitCall}, m_channel->deadlines().otherCalls));
@@ -101,8 +98,8 @@ Result<pid_t> startInstance(const std::string& program, int channel)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, channel, instanceChannelDescriptor);
     const std::string descriptor = std::to_string(instanceChannelDescriptor);
-    std::vector<char*> arguments {const_cast<char*>(program.c_str()), const_cast<char*>("--channel"),
-                                  const_cast<char*>(descriptor.c_str()), nullptr};
+    std::vector<char*> arguments{const_cast<char*>(program.c_str()), const_cast<char*>("--channel"), const_cast<char*>(descriptor.c_str()),
+                                 nullptr};
     pid_t pid = 0;
     int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -122,10 +119,8 @@ AutomationDeadlines deadlinesFromSettings(SettingsStore& settings)
             secondsSetting(settings, "PrinterSilenceSeconds", defaults.printerSilence)};
 }
 
-StandInAutomation::StandInAutomation(AutomationDeadlines deadlines)
-    : m_deadlines(deadlines)
-{
-}
+StandInAutomation::StandInAutomation(AutomationDeadlines deadlines) : m_deadlines(deadlines)
+{ }
 
 Result<ApplicationReference> StandInAutomation::createObject(const std::string& progId)
 {

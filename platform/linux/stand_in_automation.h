@@ -14,11 +14,11 @@ namespace zentrope {
 
 /// How long each kind of call may take before its instance is killed.
 struct AutomationDeadlines {
-    std::chrono::milliseconds open {120'000};
-    std::chrono::milliseconds printOut {120'000};
-    std::chrono::milliseconds otherCalls {10'000};
+    std::chrono::milliseconds open{120'000};
+    std::chrono::milliseconds printOut{120'000};
+    std::chrono::milliseconds otherCalls{10'000};
     /// How long the printer may stay silent about a spooled job.
-    std::chrono::milliseconds printerSilence {300'000};
+    std::chrono::milliseconds printerSilence{300'000};
 };
 
 /// The deadlines stored in the settings (whole seconds under

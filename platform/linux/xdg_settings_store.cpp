@@ -5,10 +5,8 @@ namespace zentrope {
 
 static constexpr const char* section = "Zentrope";
 
-XdgSettingsStore::XdgSettingsStore()
-    : m_file(userConfigurationFolder() + "/Kestrelon/settings.ini")
-{
-}
+XdgSettingsStore::XdgSettingsStore() : m_file(userConfigurationFolder() + "/Kestrelon/settings.ini")
+{ }
 
 std::string XdgSettingsStore::read(const std::string& key, const std::string& defaultValue)
 {

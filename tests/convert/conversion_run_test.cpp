@@ -29,12 +29,12 @@ TEST(ConversionRun, MissingFontsAreToldOnceForTheRun)
 {
     fakes::FakePlatform fake;
     fake.publisher.printOutcome = [](const std::string& document) {
-        std::vector<std::string> missing {"Century Gothic"};
+        std::vector<std::string> missing{"Century Gothic"};
         if (document.find("second") != std::string::npos)
             missing.push_back("Pristina");
-        return std::optional<PrintOutcome>(PrintOutcome {true, pdfOf(document), {}, missing});
+        return std::optional<PrintOutcome>(PrintOutcome{true, pdfOf(document), {}, missing});
     };
-    const std::vector<ConversionJob> jobs {{"/in/first.pub", "/in/first.pdf"}, {"/in/second.pub", "/in/second.pdf"}};
+    const std::vector<ConversionJob> jobs{{"/in/first.pub", "/in/first.pdf"}, {"/in/second.pub", "/in/second.pdf"}};
     std::ostringstream errors;
     const ConversionTally tally = runConversions(
         jobs, 1, [&] { return std::make_unique<ConversionWorker>(fake.automation, fake.registry, fake.printers); }, errors, nullptr);
@@ -48,7 +48,7 @@ TEST(ConversionRun, NothingIsToldWhenNoFontIsMissing)
 {
     fakes::FakePlatform fake;
     fake.publisher.printOutcome = [](const std::string& document) {
-        return std::optional<PrintOutcome>(PrintOutcome {true, pdfOf(document), {}, {}});
+        return std::optional<PrintOutcome>(PrintOutcome{true, pdfOf(document), {}, {}});
     };
     std::ostringstream errors;
     const ConversionTally tally = runConversions(

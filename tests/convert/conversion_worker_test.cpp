@@ -16,10 +16,10 @@ namespace {
 
 struct RecycleCase {
     const char* name;
-    int documents;               // through the worker
-    int limitDocuments;          // --recycle-after
-    long long residentBytes;     // what every instance reports between documents
-    long long limitBytes;        // --max-memory
+    int documents;           // through the worker
+    int limitDocuments;      // --recycle-after
+    long long residentBytes; // what every instance reports between documents
+    long long limitBytes;    // --max-memory
     int expectedInstances;
 };
 
@@ -36,21 +36,21 @@ void PrintTo(const RecycleCase& recycleCase, std::ostream* stream)
     *stream << recycleCase.name;
 }
 
-class InstanceRecycling : public ::testing::TestWithParam<RecycleCase> {};
+class InstanceRecycling : public ::testing::TestWithParam<RecycleCase> { };
 
 TEST_P(InstanceRecycling, ReplacesTheInstancePastItsLimits)
 {
     CallLog log;
     FakePublisherScript script;
-    script.printOutcome = [](const std::string& document) { return PrintOutcome {true, document + ".pdf", "", {}}; };
+    script.printOutcome = [](const std::string& document) { return PrintOutcome{true, document + ".pdf", "", {}}; };
     FakeAutomation automation(log, script);
     FakeRegistry registry(log);
     FakePrinters printers(log);
     std::vector<pid_t> watched;
-    InstanceLimits limits {GetParam().limitDocuments, GetParam().limitBytes, [&](pid_t pid) -> std::optional<long long> {
-                               watched.push_back(pid);
-                               return GetParam().residentBytes;
-                           }};
+    InstanceLimits limits{GetParam().limitDocuments, GetParam().limitBytes, [&](pid_t pid) -> std::optional<long long> {
+                              watched.push_back(pid);
+                              return GetParam().residentBytes;
+                          }};
     ConversionWorker worker(automation, registry, printers, limits);
 
     for (int i = 0; i < GetParam().documents; ++i) {
@@ -74,8 +74,8 @@ TEST(ConversionWorker, ADocumentThatEndsItsInstanceFailsAloneAndTheNextGetsAFres
     FakePublisherScript script;
     script.printOutcome = [](const std::string& document) -> std::optional<PrintOutcome> {
         if (document.find("killer") != std::string::npos)
-            return PrintOutcome {false, document + ".pdf", "the Publisher instance ended unexpectedly (killed by signal 9)", {}};
-        return PrintOutcome {true, document + ".pdf", "", {}};
+            return PrintOutcome{false, document + ".pdf", "the Publisher instance ended unexpectedly (killed by signal 9)", {}};
+        return PrintOutcome{true, document + ".pdf", "", {}};
     };
     FakeAutomation automation(log, script);
     FakeRegistry registry(log);

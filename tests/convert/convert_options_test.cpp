@@ -21,8 +21,8 @@ struct OptionsCase {
     std::string refusalNames;
 };
 
-ConvertOptions options(std::vector<std::string> inputs, std::string outputFolder = ".", int jobs = cores,
-                       std::string extension = "pub", bool help = false)
+ConvertOptions options(std::vector<std::string> inputs, std::string outputFolder = ".", int jobs = cores, std::string extension = "pub",
+                       bool help = false)
 {
     ConvertOptions expected;
     expected.inputs = std::move(inputs);
@@ -34,8 +34,7 @@ ConvertOptions options(std::vector<std::string> inputs, std::string outputFolder
 }
 
 /// The options of `inputs` with one change made by `change`.
-template<typename Change>
-ConvertOptions optionsWith(std::vector<std::string> inputs, Change change)
+template <typename Change> ConvertOptions optionsWith(std::vector<std::string> inputs, Change change)
 {
     auto changed = options(std::move(inputs));
     change(changed);
@@ -80,27 +79,65 @@ const OptionsCase optionsCases[] = {
     {"Version", {"--version"}, optionsWith({}, [](auto& o) { o.version = true; }), {}},
     // The worker's options.
     {"KeepTree", {"--keep-tree", "folder"}, optionsWith({"folder"}, [](auto& o) { o.keepTree = true; }), {}},
-    {"Shard", {"--shard", "2/5", "folder"}, optionsWith({"folder"}, [](auto& o) { o.shard = Shard {2, 5}; }), {}},
-    {"ShardAttached", {"--shard=0/1", "folder"}, optionsWith({"folder"}, [](auto& o) { o.shard = Shard {0, 1}; }), {}},
+    {"Shard",
+     {"--shard", "2/5", "folder"},
+     optionsWith({"folder"},
+                 [](auto& o) {
+                     o.shard = Shard{2, 5};
+                 }),
+     {}},
+    {"ShardAttached",
+     {"--shard=0/1", "folder"},
+     optionsWith({"folder"},
+                 [](auto& o) {
+                     o.shard = Shard{0, 1};
+                 }),
+     {}},
     {"ShardAuto", {"--shard=auto", "folder"}, optionsWith({"folder"}, [](auto& o) { o.shardFromEnvironment = true; }), {}},
-    {"ShardAutoWithShards", {"--shard", "auto", "--shards=4", "folder"},
-     optionsWith({"folder"}, [](auto& o) { o.shardFromEnvironment = true; o.shards = 4; }), {}},
+    {"ShardAutoWithShards",
+     {"--shard", "auto", "--shards=4", "folder"},
+     optionsWith({"folder"},
+                 [](auto& o) {
+                     o.shardFromEnvironment = true;
+                     o.shards = 4;
+                 }),
+     {}},
     {"ShardPastCount", {"--shard=5/5", "folder"}, std::nullopt, "\"5/5\""},
     {"ShardNegative", {"--shard=-1/5", "folder"}, std::nullopt, "\"-1/5\""},
     {"ShardZeroCount", {"--shard=0/0", "folder"}, std::nullopt, "\"0/0\""},
     {"ShardWithoutSlash", {"--shard=3", "folder"}, std::nullopt, "\"3\""},
     {"ShardsWithoutAuto", {"--shards=4", "folder"}, std::nullopt, "--shards"},
     {"FilesFromAlone", {"--files-from", "list.txt"}, optionsWith({}, [](auto& o) { o.filesFrom = "list.txt"; }), {}},
-    {"FilesFromNulSeparated", {"-0", "--files-from=list"},
-     optionsWith({}, [](auto& o) { o.filesFrom = "list"; o.nulSeparated = true; }), {}},
+    {"FilesFromNulSeparated",
+     {"-0", "--files-from=list"},
+     optionsWith({},
+                 [](auto& o) {
+                     o.filesFrom = "list";
+                     o.nulSeparated = true;
+                 }),
+     {}},
     {"NulWithoutList", {"-0", "a.pub"}, std::nullopt, "-0"},
-    {"ManifestAndResume", {"--manifest=m.jsonl", "--resume", "a.pub"},
-     optionsWith({"a.pub"}, [](auto& o) { o.manifest = "m.jsonl"; o.resume = true; }), {}},
-    {"MergeManifests", {"--merge-manifests", "all.jsonl", "a.jsonl", "b.jsonl"},
-     optionsWith({"a.jsonl", "b.jsonl"}, [](auto& o) { o.mergedManifest = "all.jsonl"; }), {}},
+    {"ManifestAndResume",
+     {"--manifest=m.jsonl", "--resume", "a.pub"},
+     optionsWith({"a.pub"},
+                 [](auto& o) {
+                     o.manifest = "m.jsonl";
+                     o.resume = true;
+                 }),
+     {}},
+    {"MergeManifests",
+     {"--merge-manifests", "all.jsonl", "a.jsonl", "b.jsonl"},
+     optionsWith({"a.jsonl", "b.jsonl"}, [](auto& o) { o.mergedManifest = "all.jsonl"; }),
+     {}},
     {"MergeManifestsWithoutInputs", {"--merge-manifests=all.jsonl"}, std::nullopt, "No manifest"},
-    {"RecycleAndMemory", {"--recycle-after=50", "--max-memory", "900", "a.pub"},
-     optionsWith({"a.pub"}, [](auto& o) { o.recycleAfter = 50; o.maxMemoryMegabytes = 900; }), {}},
+    {"RecycleAndMemory",
+     {"--recycle-after=50", "--max-memory", "900", "a.pub"},
+     optionsWith({"a.pub"},
+                 [](auto& o) {
+                     o.recycleAfter = 50;
+                     o.maxMemoryMegabytes = 900;
+                 }),
+     {}},
     {"RecycleAfterZero", {"--recycle-after=0", "a.pub"}, std::nullopt, "\"0\""},
 };
 
@@ -109,7 +146,7 @@ void PrintTo(const OptionsCase& optionsCase, std::ostream* stream)
     *stream << optionsCase.name;
 }
 
-class ConvertOptionsTable : public ::testing::TestWithParam<OptionsCase> {};
+class ConvertOptionsTable : public ::testing::TestWithParam<OptionsCase> { };
 
 TEST_P(ConvertOptionsTable, ReadsTheLineOrRefusesItNamingTheFault)
 {
@@ -117,8 +154,7 @@ TEST_P(ConvertOptionsTable, ReadsTheLineOrRefusesItNamingTheFault)
     const auto parsed = parseConvertOptions(optionsCase.arguments, cores);
     if (!optionsCase.expected) {
         ASSERT_FALSE(parsed.ok()) << "accepted";
-        EXPECT_NE(parsed.error().description.find(optionsCase.refusalNames), std::string::npos)
-            << parsed.error().description;
+        EXPECT_NE(parsed.error().description.find(optionsCase.refusalNames), std::string::npos) << parsed.error().description;
         return;
     }
     ASSERT_TRUE(parsed.ok()) << parsed.error().description;
@@ -144,9 +180,9 @@ TEST(ConvertOptions, WithoutCoresCountedOneDocumentAtATime)
 TEST(ConvertOptions, HelpTellsEveryOption)
 {
     const std::string usage = convertUsage();
-    for (const char* option : {"-o, --output=DIR", "-j, --jobs=N", "-e, --extension=EXT", "--keep-tree", "--files-from=LIST",
-                               "-0, --null", "--shard=K/N", "--shard=auto", "--shards=N", "--manifest=FILE", "--resume",
-                               "--merge-manifests=OUT", "--recycle-after=N", "--max-memory=MB", "-h, --help", "--version"})
+    for (const char* option : {"-o, --output=DIR", "-j, --jobs=N", "-e, --extension=EXT", "--keep-tree", "--files-from=LIST", "-0, --null",
+                               "--shard=K/N", "--shard=auto", "--shards=N", "--manifest=FILE", "--resume", "--merge-manifests=OUT",
+                               "--recycle-after=N", "--max-memory=MB", "-h, --help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     for (const char* exitStatus : {"  0  ", "  1  ", "  2  "})
         EXPECT_NE(usage.find(exitStatus), std::string::npos) << "exit status" << exitStatus;

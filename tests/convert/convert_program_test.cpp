@@ -40,7 +40,7 @@ struct ConvertProgram : ::testing::Test {
     /// Runs the converter with no display server at all.
     static ProgramRun convert(const std::vector<std::string>& arguments)
     {
-        std::vector<std::string> command {"env", "-u", "QT_QPA_PLATFORM", std::string(ZENTROPE_APP_DIR) + "/zentrope-convert"};
+        std::vector<std::string> command{"env", "-u", "QT_QPA_PLATFORM", std::string(ZENTROPE_APP_DIR) + "/zentrope-convert"};
         command.insert(command.end(), arguments.begin(), arguments.end());
         return runProgram(command, ErrorOutput::Apart);
     }
@@ -58,15 +58,14 @@ struct ConvertProgram : ::testing::Test {
 
     static std::string summary(int documents, int converted, int failed)
     {
-        return std::to_string(documents) + " documents: " + std::to_string(converted) + " converted, "
-            + std::to_string(failed) + " failed";
+        return std::to_string(documents) + " documents: " + std::to_string(converted) + " converted, " + std::to_string(failed) + " failed";
     }
 
     const std::string sources = std::filesystem::canonical(makeTemporaryFolder("documents")).string();
     const std::string output = std::filesystem::canonical(makeTemporaryFolder("pdfs")).string();
 };
 
-const std::vector<std::string> words {"Amber", "Cobalt", "Saffron", "Viridian", "Crimson", "Ochre", "Indigo", "Umber"};
+const std::vector<std::string> words{"Amber", "Cobalt", "Saffron", "Viridian", "Crimson", "Ochre", "Indigo", "Umber"};
 
 std::string contentsOf(const std::string& path)
 {
@@ -80,7 +79,7 @@ std::string contentsOf(const std::string& path)
 
 TEST_F(ConvertProgram, ParallelWorkersGiveEachPdfTheWordsOfItsOwnDocument)
 {
-    std::vector<std::string> arguments {"-j", "4", "-o", output};
+    std::vector<std::string> arguments{"-j", "4", "-o", output};
     std::vector<std::string> expectedPdfs;
     for (const auto& word : words) {
         arguments.push_back(writeWordDocument(sources + "/" + word + ".pub", word));
@@ -91,8 +90,7 @@ TEST_F(ConvertProgram, ParallelWorkersGiveEachPdfTheWordsOfItsOwnDocument)
 
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
-    EXPECT_NE(run.output.find(summary(static_cast<int>(words.size()), static_cast<int>(words.size()), 0)), std::string::npos)
-        << run.output;
+    EXPECT_NE(run.output.find(summary(static_cast<int>(words.size()), static_cast<int>(words.size()), 0)), std::string::npos) << run.output;
     std::sort(expectedPdfs.begin(), expectedPdfs.end());
     EXPECT_EQ(fileNamesIn(output), expectedPdfs);
     for (const auto& word : words)
@@ -108,7 +106,7 @@ TEST_F(ConvertProgram, DocumentsOfOneNameGetNumberedPdfsInPathOrderWhateverTheAr
     const auto run = convert({"-j", "3", "-o", output, zeta, alpha, middle});
 
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string> {"report (2).pdf", "report (3).pdf", "report.pdf"}));
+    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string>{"report (2).pdf", "report (3).pdf", "report.pdf"}));
     expectWordsOf("report.pdf", words[1], words);
     expectWordsOf("report (2).pdf", words[2], words);
     expectWordsOf("report (3).pdf", words[0], words);
@@ -123,7 +121,7 @@ TEST_F(ConvertProgram, APdfLeftAtTheTargetIsReplacedByTheNewDocument)
     const auto run = convert({"-o", output, writeWordDocument(sources + "/new/report.pub", words[1])});
 
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    EXPECT_EQ(fileNamesIn(output), std::vector<std::string> {"report.pdf"});
+    EXPECT_EQ(fileNamesIn(output), std::vector<std::string>{"report.pdf"});
     expectWordsOf("report.pdf", words[1], {words[0]});
 }
 
@@ -151,7 +149,7 @@ void PrintTo(const DamageCase& damageCase, std::ostream* stream)
     *stream << damageCase.name;
 }
 
-struct DamagedDocumentArgument : ConvertProgram, ::testing::WithParamInterface<DamageCase> {};
+struct DamagedDocumentArgument : ConvertProgram, ::testing::WithParamInterface<DamageCase> { };
 
 } // namespace
 
@@ -160,10 +158,9 @@ TEST_P(DamagedDocumentArgument, IsNamedWithItsReasonWhileTheOthersConvert)
     if (GetParam().fault == Fault::None)
         ZENTROPE_SKIP_WITHOUT_CORPUS();
     const auto damagedPath = sources + "/damaged.pub";
-    const auto damaged = GetParam().fault == Fault::None
-        ? writeTruncatedCopy(corpusDocument("14.0/REG-TST2-pub2010.pub"), damagedPath)
-        : writeWordDocument(damagedPath, words[4], GetParam().fault);
-    std::vector<std::string> arguments {"-j", "2", "-o", output};
+    const auto damaged = GetParam().fault == Fault::None ? writeTruncatedCopy(corpusDocument("14.0/REG-TST2-pub2010.pub"), damagedPath)
+                                                         : writeWordDocument(damagedPath, words[4], GetParam().fault);
+    std::vector<std::string> arguments{"-j", "2", "-o", output};
     for (int index : {0, 1})
         arguments.push_back(writeWordDocument(sources + "/" + words[index] + ".pub", words[index]));
     arguments.push_back(damaged);
@@ -180,8 +177,7 @@ TEST_P(DamagedDocumentArgument, IsNamedWithItsReasonWhileTheOthersConvert)
     EXPECT_NE(run.errors.find("\"" + damaged + "\""), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find(GetParam().reason), std::string::npos) << run.errors;
     EXPECT_NE(run.output.find(summary(5, 4, 1)), std::string::npos) << run.output;
-    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string> {words[0] + ".pdf", words[1] + ".pdf", words[2] + ".pdf",
-                                                              words[3] + ".pdf"}));
+    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string>{words[0] + ".pdf", words[1] + ".pdf", words[2] + ".pdf", words[3] + ".pdf"}));
     for (int index : {0, 1, 2, 3})
         expectWordsOf(words[index] + ".pdf", words[index], words);
 }
@@ -212,13 +208,13 @@ void PrintTo(const FolderCase& folderCase, std::ostream* stream)
     *stream << folderCase.name;
 }
 
-struct FolderArgument : ConvertProgram, ::testing::WithParamInterface<FolderCase> {};
+struct FolderArgument : ConvertProgram, ::testing::WithParamInterface<FolderCase> { };
 
 } // namespace
 
 TEST_P(FolderArgument, IsSearchedLikeTheAddFolderCommand)
 {
-    const std::vector<std::string> documents {"top.pub", "upper.PUB", "nested/deeper.Pub", "kept.bak", "nested/also.BAK"};
+    const std::vector<std::string> documents{"top.pub", "upper.PUB", "nested/deeper.Pub", "kept.bak", "nested/also.BAK"};
     std::vector<std::string> stems;
     for (const auto& document : documents) {
         const auto stem = std::filesystem::path(document).stem().string();
@@ -249,7 +245,7 @@ TEST_F(ConvertProgram, AMissingInputIsToldAndTheOthersConvert)
 
     EXPECT_EQ(run.exitStatus, 1) << run.errors;
     EXPECT_NE(run.errors.find("\"" + missing + "\" does not exist"), std::string::npos) << run.errors;
-    EXPECT_EQ(fileNamesIn(output), std::vector<std::string> {"present.pdf"});
+    EXPECT_EQ(fileNamesIn(output), std::vector<std::string>{"present.pdf"});
     expectWordsOf("present.pdf", words[0], {});
 }
 
@@ -278,7 +274,7 @@ void PrintTo(const RefusalCase& refusalCase, std::ostream* stream)
     *stream << refusalCase.name;
 }
 
-struct CommandLine : ConvertProgram, ::testing::WithParamInterface<RefusalCase> {};
+struct CommandLine : ConvertProgram, ::testing::WithParamInterface<RefusalCase> { };
 
 } // namespace
 
@@ -342,7 +338,7 @@ TEST_F(ConvertProgram, AnAccountThatNeverRanTheSetUpConvertsIntoAFolderMadeForIt
 
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(fileNamesIn(deeper), (std::vector<std::string> {"first.pdf", "second.pdf"}));
+    EXPECT_EQ(fileNamesIn(deeper), (std::vector<std::string>{"first.pdf", "second.pdf"}));
     expectWordsOf("made/for/it/first.pdf", words[0], words);
     expectWordsOf("made/for/it/second.pdf", words[1], words);
     // The run's state lived on this host only: nothing in the shared home.
@@ -355,7 +351,7 @@ TEST_F(ConvertProgram, WithoutAnyStandInOneLineSaysSoAndTheRunEndsAtOnce)
     forgetRegistration();
     const auto lonely = makeTemporaryFolder("lonely") + "/zentrope-convert";
     std::filesystem::copy_file(std::string(ZENTROPE_APP_DIR) + "/zentrope-convert", lonely);
-    std::vector<std::string> command {"env", "-u", "QT_QPA_PLATFORM", lonely, "-o", output};
+    std::vector<std::string> command{"env", "-u", "QT_QPA_PLATFORM", lonely, "-o", output};
     for (int index : {0, 1, 2})
         command.push_back(writeWordDocument(sources + "/" + words[index] + ".pub", words[index]));
 
@@ -370,8 +366,8 @@ TEST_F(ConvertProgram, WithoutAnyStandInOneLineSaysSoAndTheRunEndsAtOnce)
 
 TEST_F(ConvertProgram, ShardsTogetherConvertEachDocumentOnceUnderTheUnshardedNames)
 {
-    std::vector<std::string> documents {"a/report.pub", "b/report.pub", "c/report.PUB", "d/plain.pub", "e/other.pub",
-                                        "f/report.pub", "g/plain.pub"};
+    std::vector<std::string> documents{"a/report.pub", "b/report.pub", "c/report.PUB", "d/plain.pub",
+                                       "e/other.pub",  "f/report.pub", "g/plain.pub"};
     for (std::size_t i = 0; i < documents.size(); ++i)
         writeWordDocument(sources + "/" + documents[i], words[i]);
     const auto whole = output + "/whole";
@@ -402,7 +398,7 @@ TEST_F(ConvertProgram, TheTreeIsKeptBelowTheFolderArgument)
     const auto run = convert({"--keep-tree", "-o", output, sources});
 
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    EXPECT_EQ(fileNamesIn(output + "/a/b"), (std::vector<std::string> {"report (2).pdf", "report.pdf"}));
+    EXPECT_EQ(fileNamesIn(output + "/a/b"), (std::vector<std::string>{"report (2).pdf", "report.pdf"}));
     expectWordsOf("a/b/report.pdf", words[1], words);
     expectWordsOf("a/b/report (2).pdf", words[0], words);
     expectWordsOf("top.pdf", words[2], words);
@@ -426,8 +422,9 @@ TEST_F(ConvertProgram, ResumingAKilledWorkerLosesNothingAndConvertsNothingTwice)
         documents.push_back(writeWordDocument(sources + "/" + word + ".pub", word));
     }
     const auto manifest = output + "/../manifest.jsonl";
-    std::vector<std::string> command {"env", "-u", "QT_QPA_PLATFORM", std::string(ZENTROPE_APP_DIR) + "/zentrope-convert",
-                                      "-j", "1", "--manifest", manifest, "-o", output, sources};
+    std::vector<std::string> command{
+        "env",  "-u",   "QT_QPA_PLATFORM", std::string(ZENTROPE_APP_DIR) + "/zentrope-convert", "-j", "1", "--manifest", manifest, "-o",
+        output, sources};
     std::vector<char*> argv;
     for (auto& argument : command)
         argv.push_back(argument.data());
@@ -491,7 +488,7 @@ TEST_F(ConvertProgram, ResumingAKilledWorkerLosesNothingAndConvertsNothingTwice)
 
 namespace {
 
-struct ConvertProgramOnCorpus : ConvertProgram {};
+struct ConvertProgramOnCorpus : ConvertProgram { };
 
 } // namespace
 
@@ -525,7 +522,7 @@ TEST_F(ConvertProgram, AFullDiskFailsTheDocumentWithTheReasonAndKeepsTheEarlierP
     EXPECT_NE(run.errors.find("No space left on device"), std::string::npos) << run.errors;
     EXPECT_NE(run.output.find("1 document: 0 converted, 1 failed"), std::string::npos) << run.output;
     EXPECT_EQ(contentsOf(pdf), earlierPdf);
-    EXPECT_EQ(fileNamesIn(disk.folder()), (std::vector<std::string> {"filler", "report.pdf"}));
+    EXPECT_EQ(fileNamesIn(disk.folder()), (std::vector<std::string>{"filler", "report.pdf"}));
 }
 
 TEST_F(ConvertProgram, NamesThatAreNotUtf8KeepTheirBytesAndNeverShareAPdf)
@@ -540,7 +537,7 @@ TEST_F(ConvertProgram, NamesThatAreNotUtf8KeepTheirBytesAndNeverShareAPdf)
 
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
     EXPECT_NE(run.output.find(summary(2, 2, 0)), std::string::npos) << run.output;
-    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string> {grave + ".pdf", acute + ".pdf"}));
+    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string>{grave + ".pdf", acute + ".pdf"}));
     expectWordsOf(acute + ".pdf", words[0], words);
     expectWordsOf(grave + ".pdf", words[1], words);
 }
@@ -558,7 +555,7 @@ TEST_F(ConvertProgram, ALongNameConvertsAgainReplacingTheFirstPdf)
         const auto run = convert({"-o", output, document});
 
         EXPECT_EQ(run.exitStatus, 0) << run.errors;
-        EXPECT_EQ(fileNamesIn(output), std::vector<std::string> {stem + ".pdf"});
+        EXPECT_EQ(fileNamesIn(output), std::vector<std::string>{stem + ".pdf"});
         expectWordsOf(stem + ".pdf", words[round], {words[0], words[1]});
     }
 }
@@ -578,7 +575,7 @@ TEST_F(ConvertProgram, APrinterLockHeldInTheAccountDoesNotHoldUpTheConverter)
     ::close(held);
 
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    EXPECT_EQ(fileNamesIn(output), std::vector<std::string> {"report.pdf"});
+    EXPECT_EQ(fileNamesIn(output), std::vector<std::string>{"report.pdf"});
 }
 
 TEST_F(ConvertProgram, TemporariesThatDeadPrintersLeftAreRemovedWhenARunStarts)
@@ -591,7 +588,7 @@ TEST_F(ConvertProgram, TemporariesThatDeadPrintersLeftAreRemovedWhenARunStarts)
     const auto run = convert({"-o", output, writeWordDocument(sources + "/report.pub", words[0])});
 
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string> {"notes.txt", "report.pdf"}));
+    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string>{"notes.txt", "report.pdf"}));
 }
 
 TEST_F(ConvertProgram, ASummaryThatCannotBeWrittenFailsTheRun)
@@ -605,7 +602,7 @@ TEST_F(ConvertProgram, ASummaryThatCannotBeWrittenFailsTheRun)
     EXPECT_EQ(run.exitStatus, 1) << run.errors;
     EXPECT_NE(run.errors.find("summary cannot be written"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("No space left on device"), std::string::npos) << run.errors;
-    EXPECT_EQ(fileNamesIn(output), std::vector<std::string> {"report.pdf"});
+    EXPECT_EQ(fileNamesIn(output), std::vector<std::string>{"report.pdf"});
 }
 
 TEST_F(ConvertProgram, LinksThatLeadNowhereAreToldForWhatTheyAre)
@@ -620,10 +617,8 @@ TEST_F(ConvertProgram, LinksThatLeadNowhereAreToldForWhatTheyAre)
 
     EXPECT_EQ(run.exitStatus, 1) << run.errors;
     EXPECT_NE(run.errors.find("\"" + loop + "\" is a loop of symbolic links"), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("\"" + dangling + "\" is a symbolic link to something that does not exist"),
-              std::string::npos)
-        << run.errors;
-    EXPECT_EQ(fileNamesIn(output), std::vector<std::string> {"present.pdf"});
+    EXPECT_NE(run.errors.find("\"" + dangling + "\" is a symbolic link to something that does not exist"), std::string::npos) << run.errors;
+    EXPECT_EQ(fileNamesIn(output), std::vector<std::string>{"present.pdf"});
 }
 
 TEST_F(ConvertProgram, ADamagedPictureLeavesNoLibraryMessagesOnTheErrorOutput)
@@ -635,10 +630,10 @@ TEST_F(ConvertProgram, ADamagedPictureLeavesNoLibraryMessagesOnTheErrorOutput)
     const std::string header = std::string("\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0", 21) + "BAD!";
     const std::string damaged = signature + header + std::string(64, '\x55');
     Document document;
-    document.pages.push_back(Page {{TextBox {{1, 1, 6, 1}, {makeParagraph(mkpub::Run {words[0], "Arial", 24})}},
-                                    Picture {{1, 3, 2, 2}, PictureFormat::Png, {damaged.begin(), damaged.end()}}}});
+    document.pages.push_back(Page{{TextBox{{1, 1, 6, 1}, {makeParagraph(mkpub::Run{words[0], "Arial", 24})}},
+                                   Picture{{1, 3, 2, 2}, PictureFormat::Png, {damaged.begin(), damaged.end()}}}});
     const auto path = sources + "/pictured.pub";
-    ASSERT_TRUE(writeDocument(document, path, WriteOptions {}));
+    ASSERT_TRUE(writeDocument(document, path, WriteOptions{}));
 
     const auto run = convert({"-o", output, path});
 

@@ -29,9 +29,9 @@ ManifestRecord failed(const std::string& input, const std::string& reason)
 
 TEST(Manifest, RecordsReadBackAsWrittenWhateverTheirBytes)
 {
-    const std::vector<ManifestRecord> records {
+    const std::vector<ManifestRecord> records{
         converted("/in/plain.pub", "/out/plain.pdf"),
-        converted("/in/caf\xe9.pub", "/out/caf\xe9.pdf"),                  // Latin-1, not UTF-8
+        converted("/in/caf\xe9.pub", "/out/caf\xe9.pdf"),                           // Latin-1, not UTF-8
         converted("/in/\xe6\x96\x87\xe6\x9b\xb8.pub", "/out/\xf0\x9f\x93\x84.pdf"), // CJK and a 4-byte character
         converted("/in/quote\" back\\slash\ttab\nline\x7f.pub", "/out/q.pdf"),
         failed("/in/\xc0\xaf overlong.pub", "it is \"damaged\"\n"),
@@ -87,7 +87,7 @@ TEST(Manifest, AWriterAppendingAfterACutOffLineStartsALineOfItsOwn)
 
 TEST(Manifest, MergingKeepsTheLastRecordOfEachDocumentAndCountsDocuments)
 {
-    const std::vector<std::vector<ManifestRecord>> shards {
+    const std::vector<std::vector<ManifestRecord>> shards{
         {failed("/in/a.pub", "died"), converted("/in/b.pub", "/out/b.pdf")},
         {failed("/in/c.pub", "damaged")},
         {converted("/in/a.pub", "/out/a.pdf"), {"/in/d.pub", "/out/d.pdf", "skipped", "", {}, {}, 0, "2/3"}},
@@ -114,9 +114,9 @@ std::string fileAged(const std::string& path, int age)
 
 struct ResumeCase {
     const char* name;
-    int documentAge;                          // seconds
-    std::optional<int> pdfAge;                // none: no PDF
-    std::optional<std::string> recordStatus;  // none: no record
+    int documentAge;                         // seconds
+    std::optional<int> pdfAge;               // none: no PDF
+    std::optional<std::string> recordStatus; // none: no record
     bool skipped;
 };
 
@@ -135,12 +135,12 @@ void PrintTo(const ResumeCase& resumeCase, std::ostream* stream)
     *stream << resumeCase.name;
 }
 
-class Resume : public ::testing::TestWithParam<ResumeCase> {};
+class Resume : public ::testing::TestWithParam<ResumeCase> { };
 
 TEST_P(Resume, SkipsOnlyADocumentWhosePdfIsThereAndCurrent)
 {
     const auto folder = makeTemporaryFolder("resume");
-    const ConversionJob job {fileAged(folder + "/doc.pub", GetParam().documentAge), folder + "/doc.pdf"};
+    const ConversionJob job{fileAged(folder + "/doc.pub", GetParam().documentAge), folder + "/doc.pdf"};
     if (GetParam().pdfAge)
         fileAged(job.output, *GetParam().pdfAge);
     std::vector<ManifestRecord> earlier;
@@ -153,7 +153,6 @@ TEST_P(Resume, SkipsOnlyADocumentWhosePdfIsThereAndCurrent)
     EXPECT_EQ(split.toConvert.size(), GetParam().skipped ? 0u : 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Resume, ::testing::ValuesIn(resumeCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Resume, ::testing::ValuesIn(resumeCases), [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -23,7 +23,7 @@ const PageTreeCase pageTreeCases[] = {
     {"NoPageTree", "%PDF-1.4\n<< /Type /Catalog >>\n", std::nullopt},
 };
 
-class PdfPageCount : public ::testing::TestWithParam<PageTreeCase> {};
+class PdfPageCount : public ::testing::TestWithParam<PageTreeCase> { };
 
 TEST_P(PdfPageCount, ReadsTheCountOfThePageTree)
 {

@@ -51,8 +51,11 @@ struct AutoCase {
     std::string refusalNames;      ///< a part of the refusal
 };
 
-const Variables slurmArray {{"SLURM_ARRAY_TASK_ID", "7"}, {"SLURM_ARRAY_TASK_MIN", "5"}, {"SLURM_ARRAY_TASK_MAX", "8"},
-                            {"SLURM_ARRAY_TASK_COUNT", "4"}, {"SLURM_ARRAY_TASK_STEP", "1"}};
+const Variables slurmArray{{"SLURM_ARRAY_TASK_ID", "7"},
+                           {"SLURM_ARRAY_TASK_MIN", "5"},
+                           {"SLURM_ARRAY_TASK_MAX", "8"},
+                           {"SLURM_ARRAY_TASK_COUNT", "4"},
+                           {"SLURM_ARRAY_TASK_STEP", "1"}};
 
 Variables with(Variables variables, const std::string& name, const std::string& value)
 {
@@ -61,26 +64,40 @@ Variables with(Variables variables, const std::string& name, const std::string& 
 }
 
 const AutoCase autoCases[] = {
-    {"WithoutShardTheEnvironmentIsIgnored", {"a.pub"}, slurmArray, Shard {0, 1}, {}},
-    {"GivenShardBeatsTheEnvironment", {"--shard=1/3", "a.pub"}, slurmArray, Shard {1, 3}, {}},
-    {"SlurmArrayNotStartingAtZero", {"--shard=auto", "a.pub"}, slurmArray, Shard {2, 4}, {}},
-    {"SlurmArrayFirstTask", {"--shard=auto", "a.pub"}, with(slurmArray, "SLURM_ARRAY_TASK_ID", "5"), Shard {0, 4}, {}},
-    {"SlurmWithoutStepVariable", {"--shard=auto", "a.pub"},
-     [] { auto v = slurmArray; v.erase("SLURM_ARRAY_TASK_STEP"); return v; }(), Shard {2, 4}, {}},
-    {"SlurmArrayWithSteps", {"--shard=auto", "a.pub"}, with(with(slurmArray, "SLURM_ARRAY_TASK_STEP", "2"), "SLURM_ARRAY_TASK_MAX", "11"),
-     std::nullopt, "step"},
+    {"WithoutShardTheEnvironmentIsIgnored", {"a.pub"}, slurmArray, Shard{0, 1}, {}},
+    {"GivenShardBeatsTheEnvironment", {"--shard=1/3", "a.pub"}, slurmArray, Shard{1, 3}, {}},
+    {"SlurmArrayNotStartingAtZero", {"--shard=auto", "a.pub"}, slurmArray, Shard{2, 4}, {}},
+    {"SlurmArrayFirstTask", {"--shard=auto", "a.pub"}, with(slurmArray, "SLURM_ARRAY_TASK_ID", "5"), Shard{0, 4}, {}},
+    {"SlurmWithoutStepVariable",
+     {"--shard=auto", "a.pub"},
+     [] {
+         auto v = slurmArray;
+         v.erase("SLURM_ARRAY_TASK_STEP");
+         return v;
+     }(),
+     Shard{2, 4},
+     {}},
+    {"SlurmArrayWithSteps",
+     {"--shard=auto", "a.pub"},
+     with(with(slurmArray, "SLURM_ARRAY_TASK_STEP", "2"), "SLURM_ARRAY_TASK_MAX", "11"),
+     std::nullopt,
+     "step"},
     {"SlurmArrayWithGaps", {"--shard=auto", "a.pub"}, with(slurmArray, "SLURM_ARRAY_TASK_MAX", "9"), std::nullopt, "gaps"},
-    {"SlurmTaskOutsideTheArray", {"--shard=auto", "a.pub"}, with(slurmArray, "SLURM_ARRAY_TASK_ID", "9"), std::nullopt,
-     "outside"},
-    {"SlurmCountMissing", {"--shard=auto", "a.pub"}, [] { auto v = slurmArray; v.erase("SLURM_ARRAY_TASK_COUNT"); return v; }(),
-     std::nullopt, "SLURM_ARRAY_TASK_COUNT"},
+    {"SlurmTaskOutsideTheArray", {"--shard=auto", "a.pub"}, with(slurmArray, "SLURM_ARRAY_TASK_ID", "9"), std::nullopt, "outside"},
+    {"SlurmCountMissing",
+     {"--shard=auto", "a.pub"},
+     [] {
+         auto v = slurmArray;
+         v.erase("SLURM_ARRAY_TASK_COUNT");
+         return v;
+     }(),
+     std::nullopt,
+     "SLURM_ARRAY_TASK_COUNT"},
     {"SlurmIdNotANumber", {"--shard=auto", "a.pub"}, with(slurmArray, "SLURM_ARRAY_TASK_ID", "7a"), std::nullopt, "\"7a\""},
-    {"IndexedJob", {"--shard=auto", "--shards=3", "a.pub"}, {{"JOB_COMPLETION_INDEX", "2"}}, Shard {2, 3}, {}},
+    {"IndexedJob", {"--shard=auto", "--shards=3", "a.pub"}, {{"JOB_COMPLETION_INDEX", "2"}}, Shard{2, 3}, {}},
     {"IndexedJobWithoutShards", {"--shard=auto", "a.pub"}, {{"JOB_COMPLETION_INDEX", "0"}}, std::nullopt, "--shards"},
-    {"IndexedJobPastShards", {"--shard=auto", "--shards=3", "a.pub"}, {{"JOB_COMPLETION_INDEX", "3"}}, std::nullopt,
-     "not below"},
-    {"SlurmBeforeIndexedJob", {"--shard=auto", "--shards=9", "a.pub"}, with(slurmArray, "JOB_COMPLETION_INDEX", "8"),
-     Shard {2, 4}, {}},
+    {"IndexedJobPastShards", {"--shard=auto", "--shards=3", "a.pub"}, {{"JOB_COMPLETION_INDEX", "3"}}, std::nullopt, "not below"},
+    {"SlurmBeforeIndexedJob", {"--shard=auto", "--shards=9", "a.pub"}, with(slurmArray, "JOB_COMPLETION_INDEX", "8"), Shard{2, 4}, {}},
     {"NoEngine", {"--shard=auto", "a.pub"}, {}, std::nullopt, "neither"},
 };
 
@@ -89,7 +106,7 @@ void PrintTo(const AutoCase& autoCase, std::ostream* stream)
     *stream << autoCase.name;
 }
 
-class ShardFromEnvironment : public ::testing::TestWithParam<AutoCase> {};
+class ShardFromEnvironment : public ::testing::TestWithParam<AutoCase> { };
 
 TEST_P(ShardFromEnvironment, TakesThePartTheEngineHandsOrRefusesSayingWhy)
 {

@@ -21,7 +21,7 @@ struct ExportRunTest : ::testing::Test {
     {
         fake.printers.names = {"Kestrelon PDF Writer"};
         fake.publisher.printOutcome = [](const std::string& document) {
-            return std::optional<PrintOutcome>(PrintOutcome {true, document, {}, {}});
+            return std::optional<PrintOutcome>(PrintOutcome{true, document, {}, {}});
         };
         outputFolder = test_support::makeTemporaryFolder("out");
         fake.window.setOutputFolderText(outputFolder + "/");
@@ -117,19 +117,19 @@ TEST_F(ExportRunTest, EachDocumentIsOpenedPrintedToItsPdfAndEnded)
     std::vector<std::string> progressTexts;
     fake.clock.onYield = [&] { progressTexts.push_back(fake.window.progressText()); };
     run();
-    EXPECT_EQ(logged("Open "), (std::vector<std::string> {"Open /docs/report.pub false true 1",
-                                                          "Open /docs/other/report.final.pub false true 1",
-                                                          "Open /docs/noext false true 1"}));
+    EXPECT_EQ(logged("Open "),
+              (std::vector<std::string>{"Open /docs/report.pub false true 1", "Open /docs/other/report.final.pub false true 1",
+                                        "Open /docs/noext false true 1"}));
     EXPECT_EQ(logged("RegSetValue OutputFile"),
-              (std::vector<std::string> {"RegSetValue OutputFile=" + outputFolder + "/report.pdf",
-                                         "RegSetValue OutputFile=" + outputFolder + "/report.final.pdf",
-                                         "RegSetValue OutputFile=" + outputFolder + "/noext.pdf"}));
+              (std::vector<std::string>{"RegSetValue OutputFile=" + outputFolder + "/report.pdf",
+                                        "RegSetValue OutputFile=" + outputFolder + "/report.final.pdf",
+                                        "RegSetValue OutputFile=" + outputFolder + "/noext.pdf"}));
     EXPECT_EQ(logged("Quit").size(), 3u);
     EXPECT_EQ(fake.publisher.instancesCreated, 3);
     EXPECT_EQ(fake.publisher.instancesAlive, 0);
     ASSERT_FALSE(progressTexts.empty());
     EXPECT_EQ(progressTexts.front(), "Processing: report.pub");
-    EXPECT_EQ(messageTexts(), std::vector<std::string> {"Done."});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"Done."});
 }
 
 TEST_F(ExportRunTest, DocumentsOfTheSameNameGetDistinctPdfsInListOrder)
@@ -137,10 +137,10 @@ TEST_F(ExportRunTest, DocumentsOfTheSameNameGetDistinctPdfsInListOrder)
     add({"/a/report.pub", "/b/report.pub", "/c/report.PUB", "/a/report.pub"});
     run();
     EXPECT_EQ(logged("RegSetValue OutputFile"),
-              (std::vector<std::string> {"RegSetValue OutputFile=" + outputFolder + "/report.pdf",
-                                         "RegSetValue OutputFile=" + outputFolder + "/report (2).pdf",
-                                         "RegSetValue OutputFile=" + outputFolder + "/report (3).pdf",
-                                         "RegSetValue OutputFile=" + outputFolder + "/report (4).pdf"}));
+              (std::vector<std::string>{"RegSetValue OutputFile=" + outputFolder + "/report.pdf",
+                                        "RegSetValue OutputFile=" + outputFolder + "/report (2).pdf",
+                                        "RegSetValue OutputFile=" + outputFolder + "/report (3).pdf",
+                                        "RegSetValue OutputFile=" + outputFolder + "/report (4).pdf"}));
 }
 
 TEST_F(ExportRunTest, FailedOpenIsReportedOnceAndItsPrintWaitAndQuitAreSkipped)
@@ -157,8 +157,8 @@ TEST_F(ExportRunTest, FailedOpenIsReportedOnceAndItsPrintWaitAndQuitAreSkipped)
     EXPECT_EQ(logged("PrintOut").size(), 2u);
     EXPECT_EQ(logged("Quit").size(), 2u);
     EXPECT_EQ(logged("RegSetValue OutputFile"),
-              (std::vector<std::string> {"RegSetValue OutputFile=" + outputFolder + "/a.pdf",
-                                         "RegSetValue OutputFile=" + outputFolder + "/c.pdf"}));
+              (std::vector<std::string>{"RegSetValue OutputFile=" + outputFolder + "/a.pdf",
+                                        "RegSetValue OutputFile=" + outputFolder + "/c.pdf"}));
 }
 
 TEST_F(ExportRunTest, PrinterFailureIsReportedNamingTheDocumentAndTheRunGoesOn)
@@ -166,8 +166,8 @@ TEST_F(ExportRunTest, PrinterFailureIsReportedNamingTheDocumentAndTheRunGoesOn)
     add({"/docs/a.pub", "/docs/b.pub"});
     fake.publisher.printOutcome = [](const std::string& document) {
         if (document == "/docs/a.pub")
-            return std::optional<PrintOutcome>(PrintOutcome {false, {}, "the disk is full", {}});
-        return std::optional<PrintOutcome>(PrintOutcome {true, document, {}, {}});
+            return std::optional<PrintOutcome>(PrintOutcome{false, {}, "the disk is full", {}});
+        return std::optional<PrintOutcome>(PrintOutcome{true, document, {}, {}});
     };
     run();
     auto texts = messageTexts();
@@ -187,21 +187,21 @@ TEST_F(ExportRunTest, FontsThePrinterLackedAreToldOnceForTheRunBeforeDone)
             missing.push_back("Pristina");
         if (document == "/docs/b.pub")
             missing.push_back("Century Gothic");
-        return std::optional<PrintOutcome>(PrintOutcome {true, document, {}, missing});
+        return std::optional<PrintOutcome>(PrintOutcome{true, document, {}, missing});
     };
     run();
-    EXPECT_EQ(messageTexts(),
-              (std::vector<std::string> {"Fonts missing on this machine (other faces stood in for them): Century Gothic, Pristina.",
-                                         "Done."}));
+    EXPECT_EQ(
+        messageTexts(),
+        (std::vector<std::string>{"Fonts missing on this machine (other faces stood in for them): Century Gothic, Pristina.", "Done."}));
     EXPECT_EQ(fake.window.progressText(), "Progress Bar");
 
     // The next run tells only its own.
     fake.dialogs.messages.clear();
     fake.publisher.printOutcome = [](const std::string& document) {
-        return std::optional<PrintOutcome>(PrintOutcome {true, document, {}, {}});
+        return std::optional<PrintOutcome>(PrintOutcome{true, document, {}, {}});
     };
     run();
-    EXPECT_EQ(messageTexts(), std::vector<std::string> {"Done."});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"Done."});
 }
 
 TEST_F(ExportRunTest, FailedPrintIsReportedOnceAndItsWaitIsSkipped)
@@ -213,8 +213,7 @@ TEST_F(ExportRunTest, FailedPrintIsReportedOnceAndItsWaitIsSkipped)
     ASSERT_EQ(texts.size(), 3u);
     for (int document = 0; document < 2; ++document) {
         EXPECT_NE(texts[document].find("The printer is not ready."), std::string::npos);
-        EXPECT_NE(texts[document].find("in Quorvane2021/08/31.Publisher1.PrintPDFByAppAndFilename at line 126"),
-                  std::string::npos);
+        EXPECT_NE(texts[document].find("in Quorvane2021/08/31.Publisher1.PrintPDFByAppAndFilename at line 126"), std::string::npos);
     }
     EXPECT_EQ(texts[2], "Done.");
     // No one-second wait after a print that never reached the printer.
@@ -232,7 +231,7 @@ TEST_F(ExportRunTest, SecondClickDuringTheRunIsIgnored)
     };
     run();
     EXPECT_EQ(fake.publisher.instancesCreated, 2);
-    EXPECT_EQ(messageTexts(), std::vector<std::string> {"Done."});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"Done."});
     EXPECT_FALSE(state.ExportRunning);
 }
 
@@ -270,8 +269,8 @@ TEST_F(ExportRunTest, ListShrinkingDuringTheRunEndsItAtTheNewEnd)
     };
     run();
     EXPECT_TRUE(cleared);
-    EXPECT_EQ(logged("Open "), std::vector<std::string> {"Open /docs/a.pub false true 1"});
-    EXPECT_EQ(messageTexts(), std::vector<std::string> {"Done."});
+    EXPECT_EQ(logged("Open "), std::vector<std::string>{"Open /docs/a.pub false true 1"});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"Done."});
 }
 
 TEST_F(ExportRunTest, TemporariesThatDeadPrintersLeftInTheOutputFolderAreRemovedAtTheStart)
@@ -286,5 +285,5 @@ TEST_F(ExportRunTest, TemporariesThatDeadPrintersLeftInTheOutputFolderAreRemoved
 
     EXPECT_FALSE(std::filesystem::exists(leftover));
     EXPECT_TRUE(std::filesystem::exists(othersFile));
-    EXPECT_EQ(messageTexts(), std::vector<std::string> {"Done."});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"Done."});
 }

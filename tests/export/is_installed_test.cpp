@@ -15,12 +15,11 @@ namespace {
 const std::string publisherMissing
     = "Publisher is not installed on this computer. You need to have it installed to use this software without error.";
 
-const std::string printerMissing
-    = "Kestrelon PDF Writer is not installed. Please follow these instructions:\r\n\r\n"
-      "1) Go to Control Panel -> Printers and Faxes to add a local printer.\r\n"
-      "2) Choose ''CPW2: (Kestrelon PDF Writer)'' on Select a Printer Port dialog box, click Next.\r\n"
-      "3) Choose a Postscript printer (e.g. HP Color LaserJet PS), click Next.\r\n"
-      "4) Enter Kestrelon PDF Writer as Printer name, click Next -> Finish.";
+const std::string printerMissing = "Kestrelon PDF Writer is not installed. Please follow these instructions:\r\n\r\n"
+                                   "1) Go to Control Panel -> Printers and Faxes to add a local printer.\r\n"
+                                   "2) Choose ''CPW2: (Kestrelon PDF Writer)'' on Select a Printer Port dialog box, click Next.\r\n"
+                                   "3) Choose a Postscript printer (e.g. HP Color LaserJet PS), click Next.\r\n"
+                                   "4) Enter Kestrelon PDF Writer as Printer name, click Next -> Finish.";
 
 struct StartUpChecks : ::testing::Test {
     StartUpChecks() { fake.shell.application = test_support::makeTemporaryFolder("app"); }
@@ -38,7 +37,7 @@ struct StartUpChecks : ::testing::Test {
     }
 
     fakes::FakePlatform fake;
-    Form1 form {fake.platform};
+    Form1 form{fake.platform};
 };
 
 } // namespace
@@ -51,7 +50,7 @@ TEST_F(StartUpChecks, TellWhatIsMissingPublisherFirst)
         std::vector<std::string> printers;
         std::vector<std::string> shown;
     };
-    const std::vector<Case> cases {
+    const std::vector<Case> cases{
         {"both present", true, {"Office Printer", "Kestrelon PDF Writer"}, {}},
         {"no printer at all", true, {}, {printerMissing}},
         {"printer under another letter case", true, {"kestrelon pdf writer", "KESTRELON PDF WRITER"}, {printerMissing}},
@@ -78,7 +77,7 @@ TEST_F(StartUpChecks, PublisherCheckReleasesItsObjectWithoutQuit)
     CheckPublisherInstalled(fake.platform);
     EXPECT_EQ(fake.publisher.instancesCreated, 1);
     EXPECT_EQ(fake.publisher.instancesAlive, 0);
-    EXPECT_EQ(fake.log, fakes::CallLog {"CreateObject Publisher.Application"});
+    EXPECT_EQ(fake.log, fakes::CallLog{"CreateObject Publisher.Application"});
     EXPECT_TRUE(fake.dialogs.messages.empty());
 }
 
@@ -105,7 +104,7 @@ TEST(WarnIfPublisherOpen, AsksOnlyWhenMicrosoftPublisherIsRunning)
         std::optional<MessageAnswer> answer; ///< none: no question expected
         bool mustNotStart;
     };
-    const std::vector<Case> cases {
+    const std::vector<Case> cases{
         {"nothing running", false, "Microsoft Publisher", std::nullopt, false},
         {"another program's name", true, "Microsoft Publisher 2", std::nullopt, false},
         {"running, user goes on", true, "Microsoft Publisher", MessageAnswer::Yes, false},

@@ -8,12 +8,8 @@ using namespace zentrope;
 TEST(OutputNames, NameIsTheFileNameUpToItsLastDotThenPdf)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"report.pub", "report.pdf"},
-        {"report.final.pub", "report.final.pdf"},
-        {"x.", "x.pdf"},
-        {".pub", ".pdf"},
-        {"noext", "noext.pdf"},
-        {"Café menu – été.pub", "Café menu – été.pdf"},
+        {"report.pub", "report.pdf"}, {"report.final.pub", "report.final.pdf"},       {"x.", "x.pdf"}, {".pub", ".pdf"},
+        {"noext", "noext.pdf"},       {"Café menu – été.pub", "Café menu – été.pdf"},
     };
     for (const auto& [name, expected] : cases)
         EXPECT_EQ(OutputFileName(name), expected) << name;

@@ -36,7 +36,7 @@ TEST_F(Printing, SettingsAreLockedWrittenAndClosedBeforeTheSwitchAndThePrinterIs
         bool printOutFails;
         std::vector<int> reported;
     };
-    for (const Case& scenario : {Case {"printed", false, {}}, Case {"print fails", true, {126}}}) {
+    for (const Case& scenario : {Case{"printed", false, {}}, Case{"print fails", true, {126}}}) {
         SCOPED_TRACE(scenario.name);
         fake.log.clear();
         fake.dialogs.messages.clear();
@@ -48,7 +48,7 @@ TEST_F(Printing, SettingsAreLockedWrittenAndClosedBeforeTheSwitchAndThePrinterIs
         ASSERT_TRUE(app.ok()) << app.error().description;
         const bool printed = PrintPDFByAppAndFilename(fake.platform, app.value(), "/out/report.pdf");
 
-        const fakes::CallLog expected {
+        const fakes::CallLog expected{
             "CreateObject Publisher.Application",
             "Open /docs/report.pub false true 1",
             "LockPrinterSettings",
@@ -77,7 +77,7 @@ TEST_F(Printing, WithoutApplicationOrPublicationStepsOfPublisherAreEachReportedO
         const char* name;
         bool createApplication;
     };
-    for (const Case& scenario : {Case {"no application", false}, Case {"nothing open", true}}) {
+    for (const Case& scenario : {Case{"no application", false}, Case{"nothing open", true}}) {
         SCOPED_TRACE(scenario.name);
         fake.dialogs.messages.clear();
         fake.registry.keys.clear();
@@ -87,7 +87,7 @@ TEST_F(Printing, WithoutApplicationOrPublicationStepsOfPublisherAreEachReportedO
 
         PrintPDFByAppAndFilename(fake.platform, app, "/out/a.pdf");
 
-        EXPECT_EQ(reportedLines(), (std::vector<int> {112, 114, 126, 132}));
+        EXPECT_EQ(reportedLines(), (std::vector<int>{112, 114, 126, 132}));
         // The registry steps ran, unreported.
         EXPECT_EQ(fake.registry.keys["Software\\Kestrelon PDF Writer"]["OutputFile"], "/out/a.pdf");
         EXPECT_EQ(fake.registry.keys["Software\\Kestrelon PDF Writer"]["BypassSaveAs"], "1");
@@ -107,7 +107,7 @@ TEST_F(Printing, OpenFailuresReachTheCallerAndLeaveNoInstance)
     auto missing = OpenPublisherDocument(fake.platform, "/docs/report.pub");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().description, "\"Publisher.Application\" is not installed.");
-    EXPECT_EQ(fake.log, fakes::CallLog {"CreateObject Publisher.Application"});
+    EXPECT_EQ(fake.log, fakes::CallLog{"CreateObject Publisher.Application"});
     EXPECT_TRUE(fake.dialogs.messages.empty());
 }
 
@@ -122,7 +122,7 @@ TEST_F(Printing, ASettingsLockThatCannotBeHadIsReportedAndNothingIsPrinted)
     const bool printed = PrintPDFByAppAndFilename(fake.platform, app.value(), "/out/report.pdf");
 
     EXPECT_FALSE(printed);
-    EXPECT_EQ(reportedLines(), std::vector<int> {100});
+    EXPECT_EQ(reportedLines(), std::vector<int>{100});
     ASSERT_EQ(fake.dialogs.messages.size(), 1u);
     EXPECT_NE(fake.dialogs.messages[0].text.find(reason), std::string::npos) << fake.dialogs.messages[0].text;
     // Neither the job settings nor the publication's printer were touched.

@@ -28,7 +28,7 @@ struct Commands : ::testing::Test {
     }
 
     fakes::FakePlatform fake;
-    Form1 form {fake.platform};
+    Form1 form{fake.platform};
 };
 
 Texts sorted(Texts texts)
@@ -50,7 +50,7 @@ TEST_F(Commands, AddFilesShowsTheDialogAndAppendsInItsOrder)
     EXPECT_EQ(fake.dialogs.fileDialogRequests[0].title, "Add File(s) - Hold Ctrl to select multiple files");
     EXPECT_EQ(fake.dialogs.fileDialogRequests[0].filterDescription, "Publisher Files (*.pub)");
     EXPECT_EQ(fake.dialogs.fileDialogRequests[0].filterPattern, "*.pub");
-    EXPECT_EQ(items(), (Texts {"/first.pub", "/docs/b.pub", "/docs/a.pub", "/docs/b.pub"}));
+    EXPECT_EQ(items(), (Texts{"/first.pub", "/docs/b.pub", "/docs/a.pub", "/docs/b.pub"}));
     EXPECT_TRUE(fake.dialogs.messages.empty());
     EXPECT_TRUE(fake.settings.writes.empty());
 }
@@ -80,7 +80,7 @@ TEST_F(Commands, AddFilesRefusesAChoiceTooLongForTheDialogsAnswer)
 {
     // Folder "/d" (2) + NUL, then n names of 9 characters + NUL each, + NUL.
     auto choice = [](int names, const std::string& lastName) {
-        ChosenFiles chosen {"/d", {}};
+        ChosenFiles chosen{"/d", {}};
         for (int i = 0; i < names; ++i)
             chosen.names.push_back(std::string(5, 'a' + i % 26) + ".pub");
         chosen.names.push_back(lastName);
@@ -97,8 +97,7 @@ TEST_F(Commands, AddFilesRefusesAChoiceTooLongForTheDialogsAnswer)
     form.clicked(PushButton::AddFiles);
     EXPECT_EQ(fake.window.list.count(), 0);
     ASSERT_EQ(fake.dialogs.messages.size(), 1u);
-    EXPECT_EQ(fake.dialogs.messages[0].text,
-              "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.");
+    EXPECT_EQ(fake.dialogs.messages[0].text, "You've selected too many files to add.\r\rPlease try adding via the \"Add All\" button.");
     EXPECT_EQ(fake.dialogs.messages[0].buttons, MessageButtons::Ok);
     EXPECT_EQ(fake.dialogs.messages[0].icon, MessageIcon::None);
 
@@ -123,8 +122,8 @@ struct AddFolder : Commands {
     {
         for (const char* name : {"a.pub", "B.PUB", "~lock.pub", "notes.txt", "sub/c.pub", "sub/deeper/d.pub"})
             test_support::writeFile(tree + "/" + name, "x");
-        test_support::writeFile(tree + "/.hidden.pub", "x");      // hidden + archive: skipped
-        test_support::writeFile(tree + "/.readonly.pub", "x");    // hidden + archive + read-only: kept
+        test_support::writeFile(tree + "/.hidden.pub", "x");   // hidden + archive: skipped
+        test_support::writeFile(tree + "/.readonly.pub", "x"); // hidden + archive + read-only: kept
         fs::permissions(tree + "/.readonly.pub", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     }
 
@@ -176,7 +175,7 @@ TEST_F(AddFolder, StarTakesEveryFileAndATrailingSeparatorIsCleanedUp)
 {
     answer("*", tree + "/sub/");
     form.clicked(PushButton::AddFolder);
-    EXPECT_EQ(items(), (Texts {tree + "/sub/c.pub", tree + "/sub/deeper/d.pub"}));
+    EXPECT_EQ(items(), (Texts{tree + "/sub/c.pub", tree + "/sub/deeper/d.pub"}));
 
     fake.window.list.clear();
     answer("*", tree);
@@ -205,7 +204,7 @@ TEST_F(AddFolder, CancellingTheFolderDialogKeepsTheNewExtensionOnly)
     form.clicked(PushButton::AddFolder);
     EXPECT_EQ(fake.settings.values["Extension"], "txt");
     EXPECT_EQ(fake.settings.values["LastFolder"], "/previous");
-    EXPECT_EQ(items(), (Texts {"/kept.pub"}));
+    EXPECT_EQ(items(), (Texts{"/kept.pub"}));
     EXPECT_TRUE(fake.window.pointerHistory.empty());
     EXPECT_TRUE(fake.dialogs.messages.empty());
 }
@@ -216,10 +215,8 @@ TEST_F(AddFolder, AFailingSettingIsReportedAndTheScanStillRuns)
     answer("pub", tree + "/sub");
     form.clicked(PushButton::AddFolder);
     ASSERT_EQ(fake.dialogs.messages.size(), 2u);
-    EXPECT_NE(fake.dialogs.messages[0].text.find("in Quorvane2021/08/31.Form1.PushButton4_Click at line 102"),
-              std::string::npos);
-    EXPECT_NE(fake.dialogs.messages[1].text.find("in Quorvane2021/08/31.Form1.PushButton4_Click at line 106"),
-              std::string::npos);
+    EXPECT_NE(fake.dialogs.messages[0].text.find("in Quorvane2021/08/31.Form1.PushButton4_Click at line 102"), std::string::npos);
+    EXPECT_NE(fake.dialogs.messages[1].text.find("in Quorvane2021/08/31.Form1.PushButton4_Click at line 106"), std::string::npos);
     EXPECT_EQ(items().size(), 2u);
 }
 
@@ -244,7 +241,7 @@ TEST_F(AddFolder, ListEditsAreRefusedDuringTheScanButReorderingWorks)
     answer("pub", tree + "/sub");
     form.clicked(PushButton::AddFolder);
     ASSERT_TRUE(tried);
-    EXPECT_EQ(items(), (Texts {"/y.pub", "/x.pub", tree + "/sub/c.pub", tree + "/sub/deeper/d.pub"}));
+    EXPECT_EQ(items(), (Texts{"/y.pub", "/x.pub", tree + "/sub/c.pub", tree + "/sub/deeper/d.pub"}));
 }
 
 // --- Drag and drop -------------------------------------------------------------
@@ -252,7 +249,7 @@ TEST_F(AddFolder, ListEditsAreRefusedDuringTheScanButReorderingWorks)
 TEST_F(AddFolder, DropAcceptsOnlyFileLists)
 {
     EXPECT_FALSE(form.acceptsDrop(std::nullopt));
-    EXPECT_TRUE(form.acceptsDrop(Texts {"/a.pub"}));
+    EXPECT_TRUE(form.acceptsDrop(Texts{"/a.pub"}));
 }
 
 TEST_F(AddFolder, DropAppendsFilesAsTheyAreAndFoldersFileByFileInOrder)
@@ -260,10 +257,10 @@ TEST_F(AddFolder, DropAppendsFilesAsTheyAreAndFoldersFileByFileInOrder)
     const auto other = test_support::makeTemporaryFolder("other");
     test_support::writeFile(other + "/one.doc", "x");
     fill({"/already.pub"});
-    form.dropped({tree + "/~lock.pub", tree + "/sub", "/no/such/file.doc", other, tree + "/.hidden.pub",
-                  tree + "/sub/c.pub"});
-    EXPECT_EQ(items(), (Texts {"/already.pub", tree + "/~lock.pub", tree + "/sub/c.pub", tree + "/sub/deeper/d.pub",
-                               "/no/such/file.doc", other + "/one.doc", tree + "/.hidden.pub", tree + "/sub/c.pub"}));
+    form.dropped({tree + "/~lock.pub", tree + "/sub", "/no/such/file.doc", other, tree + "/.hidden.pub", tree + "/sub/c.pub"});
+    EXPECT_EQ(items(),
+              (Texts{"/already.pub", tree + "/~lock.pub", tree + "/sub/c.pub", tree + "/sub/deeper/d.pub", "/no/such/file.doc",
+                     other + "/one.doc", tree + "/.hidden.pub", tree + "/sub/c.pub"}));
     EXPECT_TRUE(fake.dialogs.messages.empty());
     EXPECT_TRUE(fake.window.pointerHistory.empty()); // a drop sets no hourglass
 }
@@ -298,7 +295,7 @@ TEST_F(Commands, DeleteAndDoubleClickRemoveTheCurrentItem)
         fill({"/a", "/b", "/c"});
         fake.window.list.select(2);
         c.act(form);
-        const Texts expected = c.removes ? Texts {"/a", "/c"} : Texts {"/a", "/b", "/c"};
+        const Texts expected = c.removes ? Texts{"/a", "/c"} : Texts{"/a", "/b", "/c"};
         EXPECT_EQ(items(), expected) << c.what;
     }
 }
@@ -318,11 +315,11 @@ TEST_F(Commands, RemovalDoesNothingWhenBusyEmptyOrWithoutCurrentItem)
     form.listKeyDown(DeleteKeyCode);
     form.listDoubleClicked();
     form.clicked(PushButton::ClearList);
-    EXPECT_EQ(items(), (Texts {"/a", "/b"}));
+    EXPECT_EQ(items(), (Texts{"/a", "/b"}));
 
     fake.window.setPointer(MousePointer::Default);
     form.listKeyDown(DeleteKeyCode);
-    EXPECT_EQ(items(), (Texts {"/b"}));
+    EXPECT_EQ(items(), (Texts{"/b"}));
     fake.window.setProgressValue(40);
     form.clicked(PushButton::ClearList);
     EXPECT_EQ(fake.window.list.count(), 0);
@@ -386,7 +383,7 @@ TEST_F(Reorder, MovesWithoutAPressOnlyResetThePointer)
     pressOn(1);
     form.listReleased();
     moveTo(2);
-    EXPECT_EQ(items(), (Texts {"A", "B", "C", "D"}));
+    EXPECT_EQ(items(), (Texts{"A", "B", "C", "D"}));
     EXPECT_EQ(fake.window.pointer(), MousePointer::Default);
 
     fake.window.setPointer(MousePointer::Hourglass);
@@ -401,7 +398,7 @@ TEST_F(Reorder, APressWithoutItemClickArmsTheDragWithTheLastDraggedItem)
     form.listReleased();
     form.listPressed(); // on the empty area: no item click
     moveTo(3);
-    EXPECT_EQ(items(), (Texts {"B", "C", "A", "D"}));
+    EXPECT_EQ(items(), (Texts{"B", "C", "A", "D"}));
 }
 
 TEST_F(Reorder, ARemovedDraggedItemCountsAsNone)
@@ -448,9 +445,9 @@ TEST_F(Reorder, SwapsScrollByTheScreenPosition)
         std::vector<int> scrolled;
     };
     const Case cases[] = {
-        {304, 3, 2, {1}}, {304, 2, 1, {}},  // high: the item above, none at the top
-        {305, 3, 2, {}},  {364, 2, 3, {}},  // the band in between
-        {365, 2, 3, {4}}, {365, 3, 4, {}},  // low: the item below, none at the bottom
+        {304, 3, 2, {1}}, {304, 2, 1, {}}, // high: the item above, none at the top
+        {305, 3, 2, {}},  {364, 2, 3, {}}, // the band in between
+        {365, 2, 3, {4}}, {365, 3, 4, {}}, // low: the item below, none at the bottom
     };
     for (const auto& c : cases) {
         fake.window.list.clear();

@@ -13,9 +13,9 @@ TEST(FileList, RemoveDoubleBackslashesCollapsesPairsInOnePass)
         {"//a.pub", "/a.pub"},                    // the root folder joined with a name
         {"/docs/report.pub", "/docs/report.pub"}, // nothing doubled: unchanged
         {"/a//b.pub", "/a/b.pub"},
-        {"/a///b.pub", "/a//b.pub"},              // pairs do not overlap
+        {"/a///b.pub", "/a//b.pub"}, // pairs do not overlap
         {"/a////b.pub", "/a//b.pub"},
-        {"///a//b", "/a/b"},                      // a leading run becomes one
+        {"///a//b", "/a/b"}, // a leading run becomes one
         {"////", "/"},
         {"/", "/"},
         {"a//b", "a/b"},
@@ -44,5 +44,5 @@ TEST(FileList, AppendKeepsDuplicatesAndOrder)
     Append(list, "/docs/a.pub");
     Append(list, "/docs/b.pub");
     Append(list, "/docs/a.pub");
-    EXPECT_EQ(list.texts(), (std::vector<std::string> {"/docs/a.pub", "/docs/b.pub", "/docs/a.pub"}));
+    EXPECT_EQ(list.texts(), (std::vector<std::string>{"/docs/a.pub", "/docs/b.pub", "/docs/a.pub"}));
 }

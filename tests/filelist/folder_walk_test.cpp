@@ -25,7 +25,7 @@ namespace {
 struct FolderWalk : ::testing::Test {
     FolderList walk(const std::string& start)
     {
-        FolderList list {start + "/"};
+        FolderList list{start + "/"};
         GetSubDirectories2016(files, clock, list, true, [](int, const Error& error) { ADD_FAILURE() << error.description; });
         return list;
     }
@@ -51,7 +51,7 @@ TEST_F(FolderWalk, ComesOutLevelByLevelGroupedByParentInListingOrder)
         fs::create_directories(root + "/" + folder);
     test_support::writeFile(root + "/a/file.pub", "x");
 
-    FolderList expected {root + "/"};
+    FolderList expected{root + "/"};
     // Build each level from the listing order of the level before.
     for (std::size_t begin = 0, end = 1; begin < end; begin = end, end = expected.size()) {
         for (std::size_t i = begin; i < end; ++i) {
@@ -81,16 +81,16 @@ TEST_F(FolderWalk, LeavesOutUnsafeNamesAndEverythingBelowThem)
     };
     const Case cases[] = {
         {"plain", true},
-        {".hidden", true},           // hidden but not system: entered
-        {"caf\xC3\xA9", true},       // é, valid UTF-8
-        {"\xE2\x82\xAC uro", true},  // €
-        {"tab\tname", false},        // below 32
-        {"del\x7F", false},          // 127
-        {"c1\xC2\x85", false},       // U+0085, from 127 to 159
-        {"what\xEF\xBC\x9F", true},  // fullwidth question mark is not "?"
+        {".hidden", true},          // hidden but not system: entered
+        {"caf\xC3\xA9", true},      // é, valid UTF-8
+        {"\xE2\x82\xAC uro", true}, // €
+        {"tab\tname", false},       // below 32
+        {"del\x7F", false},         // 127
+        {"c1\xC2\x85", false},      // U+0085, from 127 to 159
+        {"what\xEF\xBC\x9F", true}, // fullwidth question mark is not "?"
         {"what?", false},
-        {"bad\xFF", false},          // not UTF-8
-        {"over\xC0\xAF", false},     // overlong form
+        {"bad\xFF", false},      // not UTF-8
+        {"over\xC0\xAF", false}, // overlong form
     };
     for (const auto& c : cases)
         fs::create_directories(root + "/" + c.name + "/below");
@@ -110,9 +110,17 @@ TEST(HasUnsafeChars, TestsCodePoints)
         bool unsafe;
     };
     const Case cases[] = {
-        {"", false},         {"report", false},   {" ", false},           {"\x1F", true},
-        {"~x", false},       {"\x7E", false},     {"\x7F", true},         {"\xC2\x9F", true},
-        {"\xC2\xA0", false}, {"?", true},         {"\xF0\x9F\x98\x80", false},
+        {"", false},
+        {"report", false},
+        {" ", false},
+        {"\x1F", true},
+        {"~x", false},
+        {"\x7E", false},
+        {"\x7F", true},
+        {"\xC2\x9F", true},
+        {"\xC2\xA0", false},
+        {"?", true},
+        {"\xF0\x9F\x98\x80", false},
         {"\xED\xA0\x80", true}, // a surrogate
         {"\xE2\x82", true},     // cut short
         {"\x80", true},         // a continuation byte alone
@@ -125,8 +133,8 @@ TEST_F(FolderWalk, NeverLoopsThroughLinksAndEntersEachFolderOnce)
 {
     fs::create_directories(root + "/a/b");
     fs::create_directories(root + "/elsewhere/inner");
-    fs::create_directory_symlink(root, root + "/a/b/up");       // back to the start
-    fs::create_directory_symlink(".", root + "/a/self");        // to itself
+    fs::create_directory_symlink(root, root + "/a/b/up");           // back to the start
+    fs::create_directory_symlink(".", root + "/a/self");            // to itself
     fs::create_directory_symlink("../elsewhere", root + "/a/twin"); // a second way in
 
     auto list = walk(root);
@@ -148,7 +156,7 @@ TEST_F(FolderWalk, SpecialFilesNeitherBlockNorCountAsFolders)
     ASSERT_EQ(mkfifo((root + "/sub/pipe.pub").c_str(), 0644), 0);
     test_support::writeFile(root + "/sub/doc.pub", "x");
 
-    EXPECT_EQ(walk(root), (FolderList {root + "/", root + "/sub/"}));
+    EXPECT_EQ(walk(root), (FolderList{root + "/", root + "/sub/"}));
     // Listing and testing a FIFO only queries it; a test that opened it
     // would hang here.
     auto names = GetFilesInFolder(files, root + "/sub", "*.pub");
@@ -156,7 +164,7 @@ TEST_F(FolderWalk, SpecialFilesNeitherBlockNorCountAsFolders)
     for (int i = 1; i <= names.upperBound(); ++i)
         found.push_back(names[i]);
     std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, (std::vector<std::string> {"doc.pub", "pipe.pub"}));
+    EXPECT_EQ(found, (std::vector<std::string>{"doc.pub", "pipe.pub"}));
 }
 
 TEST_F(FolderWalk, PathsTooLongAreNotEntered)
@@ -226,7 +234,7 @@ TEST_F(FolderWalk, FoldersThatDenyListingAreLeftOutWithoutAReport)
         std::sort(list.begin(), list.end());
         // "no-search" can be listed but not entered: it stays, its
         // subfolder cannot be reached.
-        const FolderList expected {root + "/", root + "/no-search/", root + "/open/", root + "/open/inner/"};
+        const FolderList expected{root + "/", root + "/no-search/", root + "/open/", root + "/open/inner/"};
         return list == expected ? 0 : 3;
     });
     EXPECT_EQ(status, 0) << "2: the folder was readable, 3: wrong list, 100: could not drop privileges";
@@ -235,7 +243,7 @@ TEST_F(FolderWalk, FoldersThatDenyListingAreLeftOutWithoutAReport)
         const auto start = root + "/closed";
         if (access(start.c_str(), R_OK) == 0)
             return 2;
-        FolderList list {start + "/"};
+        FolderList list{start + "/"};
         GetSubDirectories2016(files, clock, list, true, [](int, const Error& error) { ADD_FAILURE() << error.description; });
         return list.empty() ? 0 : 3;
     });

@@ -25,15 +25,16 @@ struct ScanReport : ::testing::Test {
 
     FolderList scan()
     {
-        FolderList list {"/top/"};
-        GetSubDirectories2016(files, fake.clock, list, true, [&](int line, const Error& error) { reported.emplace_back(line, error.description); });
+        FolderList list{"/top/"};
+        GetSubDirectories2016(files, fake.clock, list, true,
+                              [&](int line, const Error& error) { reported.emplace_back(line, error.description); });
         return list;
     }
 
     fakes::FakeFileSystem files;
     fakes::FakePlatform fake;
-    Platform platform {fake.window, fake.dialogs, fake.shell, files, fake.settings, fake.registry, fake.printers,
-                       fake.automation, fake.clock, fake.random};
+    Platform platform{fake.window,   fake.dialogs,  fake.shell,      files,      fake.settings,
+                      fake.registry, fake.printers, fake.automation, fake.clock, fake.random};
     std::vector<std::pair<int, std::string>> reported;
 };
 
@@ -44,15 +45,15 @@ constexpr int readsBeforeAppend = 3;
 
 TEST_F(ScanReport, AFailureWhileAppendingIsReportedAndTheFolderStillAppended)
 {
-    files.failAttributesAfter("/top/b", readsBeforeAppend, Error {"The device is not ready.", 0});
-    EXPECT_EQ(scan(), (FolderList {"/top/", "/top/a/", "/top/b/", "/top/c/"}));
+    files.failAttributesAfter("/top/b", readsBeforeAppend, Error{"The device is not ready.", 0});
+    EXPECT_EQ(scan(), (FolderList{"/top/", "/top/a/", "/top/b/", "/top/c/"}));
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], std::make_pair(walkAppendLine, std::string("The device is not ready.")));
 }
 
 TEST_F(ScanReport, TheWindowShowsItUnderTheScansLocationText)
 {
-    files.failAttributesAfter("/top/b", readsBeforeAppend, Error {"The device is not ready.", 0});
+    files.failAttributesAfter("/top/b", readsBeforeAppend, Error{"The device is not ready.", 0});
     AppendFilesBelow(platform, "/top", "*.pub", [](const Error& error) { ADD_FAILURE() << error.description; });
     ASSERT_EQ(fake.dialogs.messages.size(), 1u);
     EXPECT_EQ(fake.dialogs.messages[0].title, "Application Error");
@@ -65,7 +66,7 @@ TEST_F(ScanReport, FoldersThatCannotBeReadWhileWalkedAreLeftOutSilently)
 {
     files.failAttributesAfter("/top/a", 0, Error::permissionDenied("Permission denied"));
     files.failAttributesAfter("/top/c", 1, Error::pathNotFound("No such folder"));
-    EXPECT_EQ(scan(), (FolderList {"/top/", "/top/b/"}));
+    EXPECT_EQ(scan(), (FolderList{"/top/", "/top/b/"}));
     EXPECT_TRUE(reported.empty());
     AppendFilesBelow(platform, "/top", "*.pub", [](const Error& error) { ADD_FAILURE() << error.description; });
     EXPECT_TRUE(fake.dialogs.messages.empty());

@@ -35,27 +35,84 @@ std::vector<QByteArray> metafiles()
     using render::MetafileBuilder;
     const std::vector<qint16> text = {0x4848, 0x4848};
     return {
-        MetafileBuilder().window(0, 0, 100, 100).solidBrush(255, 0, 0).select(0).nullPen().select(1)
-            .record(META_RECTANGLE, {90, 90, 10, 10}).record(META_ELLIPSE, {80, 80, 20, 20})
-            .record(META_ROUNDRECT, {10, 10, 90, 90, 10, 10}).build(),
-        MetafileBuilder().window(0, 100, 100, -100).record(META_SETPOLYFILLMODE, {WINDING})
-            .record(META_POLYGON, {3, 10, 10, 90, 10, 50, 90}).record(META_POLYLINE, {3, 0, 0, 50, 50, 100, 0})
-            .record(META_POLYPOLYGON, {2, 3, 3, 0, 0, 9, 0, 0, 9, 1, 1, 5, 1, 1, 5}).record(META_MOVETO, {5, 5})
-            .record(META_LINETO, {95, 95}).build(),
-        MetafileBuilder().window(0, 0, 100, 100).record(META_CREATEPENINDIRECT, {PS_SOLID | PS_ENDCAP_FLAT, 4, 0, 0xFF, 0})
-            .select(0).record(META_SAVEDC, {}).record(META_ARC, {10, 50, 50, 90, 90, 90, 10, 10})
-            .record(META_PIE, {10, 50, 50, 90, 90, 90, 10, 10}).record(META_CHORD, {10, 50, 50, 90, 90, 90, 10, 10})
-            .record(META_RESTOREDC, {-1}).record(META_DELETEOBJECT, {0}).build(),
-        MetafileBuilder().window(0, 0, 100, 100)
+        MetafileBuilder()
+            .window(0, 0, 100, 100)
+            .solidBrush(255, 0, 0)
+            .select(0)
+            .nullPen()
+            .select(1)
+            .record(META_RECTANGLE, {90, 90, 10, 10})
+            .record(META_ELLIPSE, {80, 80, 20, 20})
+            .record(META_ROUNDRECT, {10, 10, 90, 90, 10, 10})
+            .build(),
+        MetafileBuilder()
+            .window(0, 100, 100, -100)
+            .record(META_SETPOLYFILLMODE, {WINDING})
+            .record(META_POLYGON, {3, 10, 10, 90, 10, 50, 90})
+            .record(META_POLYLINE, {3, 0, 0, 50, 50, 100, 0})
+            .record(META_POLYPOLYGON, {2, 3, 3, 0, 0, 9, 0, 0, 9, 1, 1, 5, 1, 1, 5})
+            .record(META_MOVETO, {5, 5})
+            .record(META_LINETO, {95, 95})
+            .build(),
+        MetafileBuilder()
+            .window(0, 0, 100, 100)
+            .record(META_CREATEPENINDIRECT, {PS_SOLID | PS_ENDCAP_FLAT, 4, 0, 0xFF, 0})
+            .select(0)
+            .record(META_SAVEDC, {})
+            .record(META_ARC, {10, 50, 50, 90, 90, 90, 10, 10})
+            .record(META_PIE, {10, 50, 50, 90, 90, 90, 10, 10})
+            .record(META_CHORD, {10, 50, 50, 90, 90, 90, 10, 10})
+            .record(META_RESTOREDC, {-1})
+            .record(META_DELETEOBJECT, {0})
+            .build(),
+        MetafileBuilder()
+            .window(0, 0, 100, 100)
             .record(META_CREATEFONTINDIRECT, {-20, 0, 450, 0, 700, 1, 0, 0, 0, 0x694C, 0x6562})
-            .select(0).record(META_SETTEXTALIGN, {TA_CENTER | TA_BASELINE}).record(META_SETBKMODE, {OPAQUE})
+            .select(0)
+            .record(META_SETTEXTALIGN, {TA_CENTER | TA_BASELINE})
+            .record(META_SETBKMODE, {OPAQUE})
             .record(META_TEXTOUT, std::vector<qint16>{4, text[0], text[1], 50, 50})
-            .record(META_EXTTEXTOUT, std::vector<qint16>{60, 50, 4, ETO_OPAQUE, 0, 0, 100, 100, text[0], text[1]}).build(),
+            .record(META_EXTTEXTOUT, std::vector<qint16>{60, 50, 4, ETO_OPAQUE, 0, 0, 100, 100, text[0], text[1]})
+            .build(),
         // A 1x1 24-bit bitmap stretched under SRCAND.
-        MetafileBuilder().window(0, 0, 100, 100)
-            .record(META_STRETCHDIB, {static_cast<qint16>(SRCAND & 0xFFFF), static_cast<qint16>(SRCAND >> 16), 0, 1, 1, 0, 0,
-                                      100, 100, 0, 0, 40, 0, 1, 0, 1, 0, 1, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                      0, 0, static_cast<qint16>(0xFF00), 0})
+        MetafileBuilder()
+            .window(0, 0, 100, 100)
+            .record(META_STRETCHDIB,
+                    {static_cast<qint16>(SRCAND & 0xFFFF),
+                     static_cast<qint16>(SRCAND >> 16),
+                     0,
+                     1,
+                     1,
+                     0,
+                     0,
+                     100,
+                     100,
+                     0,
+                     0,
+                     40,
+                     0,
+                     1,
+                     0,
+                     1,
+                     0,
+                     1,
+                     24,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     0,
+                     static_cast<qint16>(0xFF00),
+                     0})
             .build(),
     };
 }
@@ -86,7 +143,8 @@ int writeSeeds(const fs::path& folder)
             {compoundStream, ".properties.pub", mkpub::Fault::DamagedProperties},
         };
         for (const auto& document : documents) {
-            const Status written = mkpub::writeDocument(sample.document, (document.folder / (name + document.suffix)).string(), {document.fault});
+            const Status written
+                = mkpub::writeDocument(sample.document, (document.folder / (name + document.suffix)).string(), {document.fault});
             if (!written.ok()) {
                 std::fprintf(stderr, "zentrope-fuzz-seeds: %s\n", written.error().description.c_str());
                 return 1;

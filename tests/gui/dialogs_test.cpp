@@ -69,11 +69,11 @@ TEST(OpenFilesDialog, ShowsEveryLetterCaseOfTheExtensionAndReturnsFolderAndNames
     });
     auto chosen = dialogs.chooseFiles("Add File(s) - Hold Ctrl to select multiple files", "Publisher Files (*.pub)", "*.pub");
 
-    EXPECT_EQ(shown, (QStringList {"B.PUB", "a.pub", "c.Pub"}));
+    EXPECT_EQ(shown, (QStringList{"B.PUB", "a.pub", "c.Pub"}));
     EXPECT_EQ(chosen.folder, folder);
     auto names = chosen.names;
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string> {"B.PUB", "a.pub"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"B.PUB", "a.pub"}));
 }
 
 TEST(OpenFilesDialog, CancelGivesNoNames)

@@ -53,9 +53,9 @@ struct ListCommands : ::testing::Test {
     QtMainWindow window;
     QtClock clock;
     fakes::FakePlatform fake;
-    Platform platform {window, fake.dialogs, fake.shell, fake.files, fake.settings, fake.registry, fake.printers,
-                       fake.automation, clock, fake.random};
-    Form1 form {platform};
+    Platform platform{window,        fake.dialogs,  fake.shell,      fake.files, fake.settings,
+                      fake.registry, fake.printers, fake.automation, clock,      fake.random};
+    Form1 form{platform};
     bool accepted = false;
 };
 
@@ -66,7 +66,7 @@ TEST_F(ListCommands, AddFolderButtonScansTheTreeInTheRealWindow)
     fake.dialogs.inputAnswers.push_back("pub");
     fake.dialogs.chosenFolders.push_back(tree);
     QTest::mouseClick(window.pushButton(PushButton::AddFolder), Qt::LeftButton);
-    EXPECT_EQ(items(), (std::vector<std::string> {tree + "/a.pub", tree + "/sub/b.PUB"}));
+    EXPECT_EQ(items(), (std::vector<std::string>{tree + "/a.pub", tree + "/sub/b.PUB"}));
     EXPECT_EQ(window.pointer(), MousePointer::Default);
     EXPECT_TRUE(fake.dialogs.messages.empty());
 }
@@ -74,15 +74,14 @@ TEST_F(ListCommands, AddFolderButtonScansTheTreeInTheRealWindow)
 TEST_F(ListCommands, DroppedFilesAndFoldersAreAppendedInOrder)
 {
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile(QString::fromStdString(tree + "/sub")),
-                   QUrl::fromLocalFile(QString::fromStdString(tree + "/a.pub"))});
+    files.setUrls(
+        {QUrl::fromLocalFile(QString::fromStdString(tree + "/sub")), QUrl::fromLocalFile(QString::fromStdString(tree + "/a.pub"))});
     drop(files);
     EXPECT_TRUE(accepted);
     auto list = items();
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[2], tree + "/a.pub");
-    EXPECT_EQ(std::set<std::string>(list.begin(), list.begin() + 2),
-              (std::set<std::string> {tree + "/sub/b.PUB", tree + "/sub/notes.txt"}));
+    EXPECT_EQ(std::set<std::string>(list.begin(), list.begin() + 2), (std::set<std::string>{tree + "/sub/b.PUB", tree + "/sub/notes.txt"}));
 
     QMimeData text;
     text.setText("not a file list");
@@ -98,13 +97,13 @@ TEST_F(ListCommands, NamesThatAreNotUtf8KeepTheirBytesScannedOrDropped)
     fake.dialogs.inputAnswers.push_back("pub");
     fake.dialogs.chosenFolders.push_back(tree);
     QTest::mouseClick(window.pushButton(PushButton::AddFolder), Qt::LeftButton);
-    EXPECT_EQ(items(), (std::vector<std::string> {tree + "/a.pub", name, tree + "/sub/b.PUB"}));
+    EXPECT_EQ(items(), (std::vector<std::string>{tree + "/a.pub", name, tree + "/sub/b.PUB"}));
 
     window.fileList().clear();
     QMimeData files;
     files.setUrls({QUrl::fromEncoded(QByteArray("file://") + QByteArray::fromStdString(name).toPercentEncoding("/"))});
     drop(files);
-    EXPECT_EQ(items(), (std::vector<std::string> {name}));
+    EXPECT_EQ(items(), (std::vector<std::string>{name}));
 }
 
 TEST_F(ListCommands, ShiftDeleteRemovesAndAMouseDragReorders)
@@ -116,16 +115,16 @@ TEST_F(ListCommands, ShiftDeleteRemovesAndAMouseDragReorders)
 
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre(2));
     QTest::keyClick(list, Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_EQ(items(), (std::vector<std::string> {"A", "C"}));
+    EXPECT_EQ(items(), (std::vector<std::string>{"A", "C"}));
 
     window.fileList().append("D");
     QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre(1));
     for (int position : {2, 3}) {
-        QMouseEvent move(QEvent::MouseMove, centre(position), list->viewport()->mapToGlobal(centre(position)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, centre(position), list->viewport()->mapToGlobal(centre(position)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(list->viewport(), &move);
     }
     QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre(3));
-    EXPECT_EQ(items(), (std::vector<std::string> {"C", "D", "A"}));
+    EXPECT_EQ(items(), (std::vector<std::string>{"C", "D", "A"}));
     EXPECT_EQ(window.fileList().selectedPosition(), 3);
 }

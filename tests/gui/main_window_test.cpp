@@ -36,8 +36,7 @@ struct MainWindowTest : ::testing::Test, CleanAccount {
 
     void moveOver(QWidget* widget)
     {
-        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(widget, &move);
     }
 
@@ -45,9 +44,9 @@ struct MainWindowTest : ::testing::Test, CleanAccount {
     fakes::FakePlatform fake;
     fakes::FakeShell& shell = fake.shell;
     XdgSettingsStore settings;
-    Platform platform {window, fake.dialogs, shell, fake.files, settings, fake.registry, fake.printers,
-                       fake.automation, fake.clock, fake.random};
-    Form1 form {platform};
+    Platform platform{window,        fake.dialogs,  shell,           fake.files, settings,
+                      fake.registry, fake.printers, fake.automation, fake.clock, fake.random};
+    Form1 form{platform};
 };
 
 QRect twips(int left, int top, int width, int height)

@@ -85,19 +85,19 @@ public:
 
     void startDocument(const librevenge::RVNGPropertyList&) override { ++documentsStarted; }
     void endDocument() override { ++documentsEnded; }
-    void setDocumentMetaData(const librevenge::RVNGPropertyList&) override {}
-    void defineEmbeddedFont(const librevenge::RVNGPropertyList&) override {}
+    void setDocumentMetaData(const librevenge::RVNGPropertyList&) override { }
+    void defineEmbeddedFont(const librevenge::RVNGPropertyList&) override { }
     void startPage(const librevenge::RVNGPropertyList& properties) override;
-    void endPage() override {}
-    void startMasterPage(const librevenge::RVNGPropertyList&) override {}
-    void endMasterPage() override {}
+    void endPage() override { }
+    void startMasterPage(const librevenge::RVNGPropertyList&) override { }
+    void endMasterPage() override { }
     void setStyle(const librevenge::RVNGPropertyList& properties) override;
-    void startLayer(const librevenge::RVNGPropertyList&) override {}
-    void endLayer() override {}
-    void startEmbeddedGraphics(const librevenge::RVNGPropertyList&) override {}
-    void endEmbeddedGraphics() override {}
-    void openGroup(const librevenge::RVNGPropertyList&) override {}
-    void closeGroup() override {}
+    void startLayer(const librevenge::RVNGPropertyList&) override { }
+    void endLayer() override { }
+    void startEmbeddedGraphics(const librevenge::RVNGPropertyList&) override { }
+    void endEmbeddedGraphics() override { }
+    void openGroup(const librevenge::RVNGPropertyList&) override { }
+    void closeGroup() override { }
     void drawRectangle(const librevenge::RVNGPropertyList& properties) override { record("rectangle", properties); }
     void drawEllipse(const librevenge::RVNGPropertyList& properties) override { record("ellipse", properties); }
     void drawPolygon(const librevenge::RVNGPropertyList& properties) override { record("polygon", properties); }
@@ -108,31 +108,31 @@ public:
     void startTextObject(const librevenge::RVNGPropertyList& properties) override;
     void endTextObject() override { m_paragraphs = nullptr; }
     void startTableObject(const librevenge::RVNGPropertyList& properties) override;
-    void openTableRow(const librevenge::RVNGPropertyList&) override {}
-    void closeTableRow() override {}
+    void openTableRow(const librevenge::RVNGPropertyList&) override { }
+    void closeTableRow() override { }
     void openTableCell(const librevenge::RVNGPropertyList& properties) override;
     void closeTableCell() override { m_paragraphs = nullptr; }
-    void insertCoveredTableCell(const librevenge::RVNGPropertyList&) override {}
-    void endTableObject() override {}
+    void insertCoveredTableCell(const librevenge::RVNGPropertyList&) override { }
+    void endTableObject() override { }
     void insertTab() override { appendText("\t"); }
     void insertSpace() override { appendText(" "); }
     void insertText(const librevenge::RVNGString& text) override { appendText(text.cstr()); }
     void insertLineBreak() override { appendText("\n"); }
-    void insertField(const librevenge::RVNGPropertyList&) override {}
-    void openOrderedListLevel(const librevenge::RVNGPropertyList&) override {}
-    void openUnorderedListLevel(const librevenge::RVNGPropertyList&) override {}
-    void closeOrderedListLevel() override {}
-    void closeUnorderedListLevel() override {}
+    void insertField(const librevenge::RVNGPropertyList&) override { }
+    void openOrderedListLevel(const librevenge::RVNGPropertyList&) override { }
+    void openUnorderedListLevel(const librevenge::RVNGPropertyList&) override { }
+    void closeOrderedListLevel() override { }
+    void closeUnorderedListLevel() override { }
     void openListElement(const librevenge::RVNGPropertyList& properties) override { openParagraph(properties); }
-    void closeListElement() override {}
-    void defineParagraphStyle(const librevenge::RVNGPropertyList&) override {}
+    void closeListElement() override { }
+    void defineParagraphStyle(const librevenge::RVNGPropertyList&) override { }
     void openParagraph(const librevenge::RVNGPropertyList& properties) override;
-    void closeParagraph() override {}
-    void defineCharacterStyle(const librevenge::RVNGPropertyList&) override {}
+    void closeParagraph() override { }
+    void defineCharacterStyle(const librevenge::RVNGPropertyList&) override { }
     void openSpan(const librevenge::RVNGPropertyList& properties) override;
-    void closeSpan() override {}
-    void openLink(const librevenge::RVNGPropertyList&) override {}
-    void closeLink() override {}
+    void closeSpan() override { }
+    void openLink(const librevenge::RVNGPropertyList&) override { }
+    void closeLink() override { }
 
 private:
     RecordedPage& currentPage();

@@ -34,9 +34,12 @@ struct FaultCase {
 };
 
 // Cases print as their names in test output, not as dumps of their bytes.
-void PrintTo(const FaultCase& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
-class FaultyFiles : public ::testing::TestWithParam<FaultCase> {};
+class FaultyFiles : public ::testing::TestWithParam<FaultCase> { };
 
 TEST_P(FaultyFiles, ReaderReportsWhatWeExpect)
 {
@@ -54,16 +57,15 @@ TEST_P(FaultyFiles, ReaderReportsWhatWeExpect)
     EXPECT_EQ(readerFails, faultCase.fault != Fault::None);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FaultyFiles,
-    ::testing::Values(FaultCase{"Sound", Fault::None, true, true, 2},
-                      FaultCase{"TruncatedFile", Fault::TruncatedFile, false, false, 0},
-                      FaultCase{"TruncatedContents", Fault::TruncatedContents, true, false, 0},
-                      FaultCase{"MissingContents", Fault::MissingContents, false, false, 0},
-                      FaultCase{"MissingDrawing", Fault::MissingDrawing, false, false, 0},
-                      FaultCase{"MissingText", Fault::MissingText, false, false, 0},
-                      FaultCase{"BadSignature", Fault::BadSignature, false, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FaultyFiles,
+                         ::testing::Values(FaultCase{"Sound", Fault::None, true, true, 2},
+                                           FaultCase{"TruncatedFile", Fault::TruncatedFile, false, false, 0},
+                                           FaultCase{"TruncatedContents", Fault::TruncatedContents, true, false, 0},
+                                           FaultCase{"MissingContents", Fault::MissingContents, false, false, 0},
+                                           FaultCase{"MissingDrawing", Fault::MissingDrawing, false, false, 0},
+                                           FaultCase{"MissingText", Fault::MissingText, false, false, 0},
+                                           FaultCase{"BadSignature", Fault::BadSignature, false, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zentrope::mkpub

@@ -15,9 +15,9 @@ namespace {
 // Spelled out, because gtest's Test has a member named Run.
 using TextRun = zentrope::mkpub::Run;
 
+using testing::numberOf;
 using testing::ReadOutcome;
 using testing::RecordedPage;
-using testing::numberOf;
 using testing::textOf;
 
 constexpr double tolerance = 0.001; // inches; EMU rounding is far finer
@@ -90,14 +90,17 @@ TEST(RoundTripPages, EmptyPagesAreKeptInOrder)
 struct RunCase {
     const char* name;
     TextRun run;
-    testing::Properties expected; // properties the span must carry
+    testing::Properties expected;    // properties the span must carry
     std::vector<std::string> absent; // properties it must not carry
 };
 
 // Cases print as their names in test output, not as dumps of their bytes.
-void PrintTo(const RunCase& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const RunCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
-class RoundTripRuns : public ::testing::TestWithParam<RunCase> {};
+class RoundTripRuns : public ::testing::TestWithParam<RunCase> { };
 
 TEST_P(RoundTripRuns, RunPropertiesComeBack)
 {
@@ -129,18 +132,33 @@ TextRun makeRun(std::string text, std::function<void(TextRun&)> change)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoundTripRuns,
     ::testing::Values(
-        RunCase{"Plain", makeRun("plain words", [](TextRun&) {}),
+        RunCase{"Plain",
+                makeRun("plain words", [](TextRun&) {}),
                 {{"style:font-name", "Arial"}, {"fo:color", "#000000"}},
                 {"fo:font-weight", "fo:font-style", "style:text-underline-type"}},
         RunCase{"Bold", makeRun("bold", [](TextRun& run) { run.bold = true; }), {{"fo:font-weight", "bold"}}, {"fo:font-style"}},
         RunCase{"Italic", makeRun("italic", [](TextRun& run) { run.italic = true; }), {{"fo:font-style", "italic"}}, {"fo:font-weight"}},
-        RunCase{"Underline", makeRun("underlined", [](TextRun& run) { run.underline = true; }),
-                {{"style:text-underline-type", "single"}}, {}},
-        RunCase{"AllThree", makeRun("all three", [](TextRun& run) { run.bold = run.italic = run.underline = true; }),
-                {{"fo:font-weight", "bold"}, {"fo:font-style", "italic"}, {"style:text-underline-type", "single"}}, {}},
-        RunCase{"Color", makeRun("red", [](TextRun& run) { run.color = {0xC8, 0x10, 0x2E}; }), {{"fo:color", "#c8102e"}}, {}},
-        RunCase{"FontAndSize", makeRun("serif", [](TextRun& run) { run.font = "Liberation Serif"; run.sizePoints = 36.5; }),
-                {{"style:font-name", "Liberation Serif"}}, {}},
+        RunCase{
+            "Underline", makeRun("underlined", [](TextRun& run) { run.underline = true; }), {{"style:text-underline-type", "single"}}, {}},
+        RunCase{"AllThree",
+                makeRun("all three", [](TextRun& run) { run.bold = run.italic = run.underline = true; }),
+                {{"fo:font-weight", "bold"}, {"fo:font-style", "italic"}, {"style:text-underline-type", "single"}},
+                {}},
+        RunCase{"Color",
+                makeRun("red",
+                        [](TextRun& run) {
+                            run.color = {0xC8, 0x10, 0x2E};
+                        }),
+                {{"fo:color", "#c8102e"}},
+                {}},
+        RunCase{"FontAndSize",
+                makeRun("serif",
+                        [](TextRun& run) {
+                            run.font = "Liberation Serif";
+                            run.sizePoints = 36.5;
+                        }),
+                {{"style:font-name", "Liberation Serif"}},
+                {}},
         RunCase{"SmallSize", makeRun("tiny", [](TextRun& run) { run.sizePoints = 6; }), {}, {}},
         RunCase{"Accents", makeRun("Café – été, naïve", [](TextRun&) {}), {}, {}},
         RunCase{"BeyondBasicPlane", makeRun("clef \xF0\x9D\x84\x9E sign", [](TextRun&) {}), {}, {}}),
@@ -169,8 +187,8 @@ TEST(RoundTripText, RunsKeepTheirOwnPropertiesWithinAParagraph)
 
 TEST(RoundTripText, AlignmentsAndParagraphOrderComeBack)
 {
-    const std::vector<std::pair<Alignment, std::string>> cases = {
-        {Alignment::Left, "left"}, {Alignment::Center, "center"}, {Alignment::Right, "right"}, {Alignment::Justify, "justify"}};
+    const std::vector<std::pair<Alignment, std::string>> cases
+        = {{Alignment::Left, "left"}, {Alignment::Center, "center"}, {Alignment::Right, "right"}, {Alignment::Justify, "justify"}};
     TextBox box{{1, 1, 6, 4}, {}};
     for (const auto& [alignment, name] : cases)
         box.paragraphs.push_back(makeParagraph(TextRun{name + " paragraph"}, alignment));
@@ -245,7 +263,8 @@ TEST(RoundTripText, TextNearTheReaderLimitKeepsItsStyles)
 {
     TextBox box{{0.5, 0.5, 7, 10}, {}};
     for (int paragraph = 0; paragraph < 300; ++paragraph)
-        box.paragraphs.push_back(Paragraph{{TextRun{std::string(60, 'a')}, TextRun{std::string(40, 'b'), "Arial", 12, true}}, Alignment::Left});
+        box.paragraphs.push_back(
+            Paragraph{{TextRun{std::string(60, 'a')}, TextRun{std::string(40, 'b'), "Arial", 12, true}}, Alignment::Left});
 
     const ReadOutcome outcome = roundTrip(onePage({box}));
 
@@ -333,9 +352,12 @@ struct LineCase {
     Point to;
 };
 
-void PrintTo(const LineCase& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const LineCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
-class RoundTripLines : public ::testing::TestWithParam<LineCase> {};
+class RoundTripLines : public ::testing::TestWithParam<LineCase> { };
 
 TEST_P(RoundTripLines, LineRunsBetweenItsEnds)
 {
@@ -359,7 +381,8 @@ INSTANTIATE_TEST_SUITE_P(Directions, RoundTripLines,
 
 TEST(RoundTripShapes, PolygonKeepsItsCornersFillAndStroke)
 {
-    const std::vector<Point> star = {{4, 1}, {4.6, 2.6}, {6.2, 2.6}, {4.9, 3.6}, {5.4, 5.2}, {4, 4.2}, {2.6, 5.2}, {3.1, 3.6}, {1.8, 2.6}, {3.4, 2.6}};
+    const std::vector<Point> star
+        = {{4, 1}, {4.6, 2.6}, {6.2, 2.6}, {4.9, 3.6}, {5.4, 5.2}, {4, 4.2}, {2.6, 5.2}, {3.1, 3.6}, {1.8, 2.6}, {3.4, 2.6}};
     const ReadOutcome outcome = roundTrip(onePage({Polygon{star, {Color{0xE0, 0x30, 0x30}, Stroke{{0, 0, 0}, 1}}}}));
 
     ASSERT_EQ(outcome.pages.size(), 1u);
@@ -382,7 +405,9 @@ TEST(RoundTripTables, CellsComeBackInTheirRowsAndColumns)
     table.rows = {
         {{makeParagraph(TextRun{"Day", "Arial", 12, true})}, {makeParagraph(TextRun{"Opening"})}, {makeParagraph(TextRun{"Notes"})}},
         {{makeParagraph(TextRun{"Monday"})}, {makeParagraph(TextRun{"9–17"})}, {}},
-        {{makeParagraph(TextRun{"Tuesday"})}, {makeParagraph(TextRun{"closed"})}, {makeParagraph(TextRun{"two"}), makeParagraph(TextRun{"lines"})}},
+        {{makeParagraph(TextRun{"Tuesday"})},
+         {makeParagraph(TextRun{"closed"})},
+         {makeParagraph(TextRun{"two"}), makeParagraph(TextRun{"lines"})}},
     };
 
     const ReadOutcome outcome = roundTrip(onePage({table}));
@@ -394,8 +419,8 @@ TEST(RoundTripTables, CellsComeBackInTheirRowsAndColumns)
     EXPECT_NEAR(numberOf(recorded.properties, "svg:y"), 2, tolerance);
     EXPECT_NEAR(numberOf(recorded.properties, "svg:width"), 6, tolerance);
     ASSERT_EQ(recorded.cells.size(), 9u);
-    const std::vector<std::vector<std::string>> expected = {
-        {"Day", "Opening", "Notes"}, {"Monday", "9–17", ""}, {"Tuesday", "closed", "two\r\nlines"}};
+    const std::vector<std::vector<std::string>> expected
+        = {{"Day", "Opening", "Notes"}, {"Monday", "9–17", ""}, {"Tuesday", "closed", "two\r\nlines"}};
     for (const auto& cell : recorded.cells) {
         ASSERT_GE(cell.row, 0);
         ASSERT_GE(cell.column, 0);

@@ -26,9 +26,12 @@ struct RefusalCase {
 };
 
 // Cases print as their names in test output, not as dumps of their bytes.
-void PrintTo(const RefusalCase& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const RefusalCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
-class WriterRefusals : public ::testing::TestWithParam<RefusalCase> {};
+class WriterRefusals : public ::testing::TestWithParam<RefusalCase> { };
 
 TEST_P(WriterRefusals, RefusesAndWritesNothing)
 {
@@ -66,8 +69,7 @@ Table raggedTable()
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WriterRefusals,
-    ::testing::Values(RefusalCase{"NoPages", Document{}, "no pages"},
-                      RefusalCase{"ZeroWidth", withSize(0, 11), "page size"},
+    ::testing::Values(RefusalCase{"NoPages", Document{}, "no pages"}, RefusalCase{"ZeroWidth", withSize(0, 11), "page size"},
                       RefusalCase{"NegativeHeight", withSize(8.5, -1), "page size"},
                       RefusalCase{"EmptyTable", withElement(Table{}), "table on page 1 has no cells"},
                       RefusalCase{"RaggedTable", withElement(raggedTable()), "rows of different lengths"},

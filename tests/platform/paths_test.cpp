@@ -14,11 +14,7 @@ using namespace zentrope;
 TEST(Paths, FileNameFromPathTakesTheTextAfterTheLastSeparator)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"/a/b.pub", "b.pub"},
-        {"b.pub", "b.pub"},
-        {"/a/", ""},
-        {"", ""},
-        {"/", ""},
+        {"/a/b.pub", "b.pub"}, {"b.pub", "b.pub"}, {"/a/", ""}, {"", ""}, {"/", ""},
     };
     for (const auto& [path, expected] : cases)
         EXPECT_EQ(FileNameFromPath(path), expected) << path;

@@ -45,7 +45,7 @@ std::vector<std::string> namesIn(const std::string& folder)
 
 std::timespec now()
 {
-    std::timespec moment {};
+    std::timespec moment{};
     ::clock_gettime(CLOCK_REALTIME, &moment);
     return moment;
 }
@@ -67,10 +67,10 @@ TEST(ReplacingFile, ReplacesTheWholeFileKeepsItsPermissionsAndLeavesNoTemporary)
     ASSERT_TRUE(replaceFileWhole(path, "new contents").ok());
 
     EXPECT_EQ(contentsOf(path), "new contents");
-    struct stat status {};
+    struct stat status { };
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(namesIn(folder), std::vector<std::string> {"report.pdf"});
+    EXPECT_EQ(namesIn(folder), std::vector<std::string>{"report.pdf"});
 }
 
 TEST(ReplacingFile, OnAFullDiskFailsWithTheReasonAndLeavesTheEarlierFileAsItWas)
@@ -111,7 +111,7 @@ TEST(ReplacingFile, NamesAreBytesAndTheLongestNameIsReplacedAgain)
     const auto second = replaceFileWhole(folder + "/" + longest, "second");
     ASSERT_TRUE(second.ok()) << second.error().description;
     EXPECT_EQ(contentsOf(folder + "/" + longest), "second");
-    EXPECT_EQ(namesIn(folder), (std::vector<std::string> {longest, latin1Grave, latin1E}));
+    EXPECT_EQ(namesIn(folder), (std::vector<std::string>{longest, latin1Grave, latin1E}));
 }
 
 TEST(ReplacingFile, ANameTooLongForTheFileSystemIsRefusedSayingSo)
@@ -136,12 +136,12 @@ TEST(ReplacingFile, OnlyOurOwnTemporariesOfDeadWritersFromBeforeTheRunAreRemoved
         bool staysAfterCleaning;
     };
     const std::vector<Entry> entries = {
-        {".zentrope-Ab12Cd.part", false},   // ours, old, unheld
-        {".zentrope-Held00.part", true},    // ours, old, held by a live writer
-        {".zentrope-Fresh0.part", true},    // ours, written after the run began
-        {".zentrope-Ab12C.part", true},     // one letter short
-        {".zentrope-Ab1!Cd.part", true},    // not our alphabet
-        {"report.pdf.Ab12Cd", true},        // another program's pattern
+        {".zentrope-Ab12Cd.part", false}, // ours, old, unheld
+        {".zentrope-Held00.part", true},  // ours, old, held by a live writer
+        {".zentrope-Fresh0.part", true},  // ours, written after the run began
+        {".zentrope-Ab12C.part", true},   // one letter short
+        {".zentrope-Ab1!Cd.part", true},  // not our alphabet
+        {"report.pdf.Ab12Cd", true},      // another program's pattern
         {"report.pdf", true},
     };
     for (const auto& entry : entries) {
@@ -161,7 +161,7 @@ TEST(ReplacingFile, OnlyOurOwnTemporariesOfDeadWritersFromBeforeTheRunAreRemoved
     EXPECT_EQ(removeStaleReplacementTemporaries(folder, startedAt), 1);
     ::close(held);
 
-    std::vector<std::string> expected {".zentrope-Folder.part", ".zentrope-Link00.part"};
+    std::vector<std::string> expected{".zentrope-Folder.part", ".zentrope-Link00.part"};
     for (const auto& entry : entries)
         if (entry.staysAfterCleaning)
             expected.push_back(entry.name);

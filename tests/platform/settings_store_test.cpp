@@ -17,10 +17,7 @@ using namespace zentrope;
 namespace {
 
 struct SettingsStoreTest : ::testing::Test {
-    SettingsStoreTest()
-    {
-        setenv("XDG_CONFIG_HOME", test_support::makeTemporaryFolder("config").c_str(), 1);
-    }
+    SettingsStoreTest() { setenv("XDG_CONFIG_HOME", test_support::makeTemporaryFolder("config").c_str(), 1); }
     std::string file() const { return std::string(std::getenv("XDG_CONFIG_HOME")) + "/Kestrelon/settings.ini"; }
 };
 
@@ -83,7 +80,7 @@ TEST_F(SettingsStoreTest, WritingTheValueAlreadyStoredLeavesTheFileAlone)
 {
     // Every write renames a new file over the old one: a new inode.
     const auto inode = [&] {
-        struct stat status {};
+        struct stat status { };
         return stat(file().c_str(), &status) == 0 ? status.st_ino : 0;
     };
     XdgSettingsStore store;
@@ -109,8 +106,7 @@ TEST_F(SettingsStoreTest, AWriterLockHeldByAStoppedProgramFailsTheWriteNamingIts
     ::close(held);
 
     ASSERT_FALSE(written.ok());
-    EXPECT_NE(written.error().description.find("\"" + lock + "\" is held by process " + std::to_string(getpid())),
-              std::string::npos)
+    EXPECT_NE(written.error().description.find("\"" + lock + "\" is held by process " + std::to_string(getpid())), std::string::npos)
         << written.error().description;
     EXPECT_EQ(store.read("Extension", ""), "pub");
 }

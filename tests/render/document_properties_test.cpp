@@ -34,7 +34,7 @@ std::string corpusFolder(const std::string& relative)
 
 // What the PDF's catalog and Info dictionary hold, read with libqpdf.
 struct PdfEntries {
-    std::string language;  // /Lang, empty when absent
+    std::string language; // /Lang, empty when absent
     std::vector<std::string> infoKeys;
     std::string title;
 };
@@ -70,7 +70,7 @@ struct LanguageCase {
     std::vector<std::string> infoKeys;
 };
 
-class WritesPdfProperties : public ::testing::TestWithParam<LanguageCase> {};
+class WritesPdfProperties : public ::testing::TestWithParam<LanguageCase> { };
 
 TEST_P(WritesPdfProperties, LanguageAndInfoAsTheDocumentHasThem)
 {
@@ -84,13 +84,17 @@ TEST_P(WritesPdfProperties, LanguageAndInfoAsTheDocumentHasThem)
     EXPECT_EQ(entries.title, GetParam().properties.title);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, WritesPdfProperties,
-    ::testing::Values(LanguageCase{"Nothing", {}, "", {"/Creator", "/Producer"}},
-                      LanguageCase{"LanguageOnly", {"", "", "", "", std::nullopt, std::nullopt, "de-AT"}, "de-AT", {"/Creator", "/Producer"}},
-                      LanguageCase{"TitleAndTimes", {"Plan (draft) \\ v2", "", "", "", 1, 86400, "el-GR"},
-                                   "el-GR", {"/CreationDate", "/Creator", "/ModDate", "/Producer", "/Title"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, WritesPdfProperties,
+                         ::testing::Values(LanguageCase{"Nothing", {}, "", {"/Creator", "/Producer"}},
+                                           LanguageCase{"LanguageOnly",
+                                                        {"", "", "", "", std::nullopt, std::nullopt, "de-AT"},
+                                                        "de-AT",
+                                                        {"/Creator", "/Producer"}},
+                                           LanguageCase{"TitleAndTimes",
+                                                        {"Plan (draft) \\ v2", "", "", "", 1, 86400, "el-GR"},
+                                                        "el-GR",
+                                                        {"/CreationDate", "/Creator", "/ModDate", "/Producer", "/Title"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Every Publisher document of both shared corpora.
 std::vector<std::string> corpusDocuments()
@@ -98,7 +102,8 @@ std::vector<std::string> corpusDocuments()
     std::vector<std::string> documents;
     for (const char* folder : {"documents", "publisher/documents"}) {
         std::error_code error;
-        for (std::filesystem::recursive_directory_iterator entry(corpusFolder(folder), error), end; !error && entry != end; entry.increment(error)) {
+        for (std::filesystem::recursive_directory_iterator entry(corpusFolder(folder), error), end; !error && entry != end;
+             entry.increment(error)) {
             std::string extension = entry->path().extension().string();
             std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return char(std::tolower(c)); });
             if (entry->is_regular_file() && extension == ".pub")
@@ -148,7 +153,9 @@ TEST(ReadsEveryDocumentOnCorpus, DocumentWithBothPropertySetsConverts)
     const auto document = readPublisherDocument(path);
     ASSERT_TRUE(document.ok()) << document.error().description;
     EXPECT_EQ(document.value().pageCount(), 1u);
-    EXPECT_EQ(document.value().properties().author, "Lorenz Leutgeb;Moritz Wanzenb\xC3\xB6" "ck;Peter Zottele;Martin Gruber");
+    EXPECT_EQ(document.value().properties().author,
+              "Lorenz Leutgeb;Moritz Wanzenb\xC3\xB6"
+              "ck;Peter Zottele;Martin Gruber");
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string pdf = folder.filePath("poster.pdf").toStdString();
@@ -189,7 +196,7 @@ struct LanguageOfCorpusDocument {
     const char* language;
 };
 
-class MainLanguageOnCorpus : public ::testing::TestWithParam<LanguageOfCorpusDocument> {};
+class MainLanguageOnCorpus : public ::testing::TestWithParam<LanguageOfCorpusDocument> { };
 
 TEST_P(MainLanguageOnCorpus, IsTheLanguageOfMostText)
 {

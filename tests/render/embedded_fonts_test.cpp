@@ -47,7 +47,7 @@ QByteArray nameTable(const QString& family, const QString& postScriptName)
         for (const QChar character : text)
             utf16 += bigEndian16(character.unicode());
         records += bigEndian16(3) + bigEndian16(1) + bigEndian16(0x409) + bigEndian16(id) + bigEndian16(static_cast<quint16>(utf16.size()))
-                   + bigEndian16(static_cast<quint16>(strings.size()));
+            + bigEndian16(static_cast<quint16>(strings.size()));
         strings += utf16;
     }
     const quint16 count = std::size(names);
@@ -161,8 +161,7 @@ TEST(EmbeddedOpenType, DamagedFilesAreRefusedWithTheReason)
         // why it runs in a child.
         {eotOf(font, compressedFlag), "MicroType Express"},
         {eotOf(font, compressedFlag | obscuredFlag), "MicroType Express"},
-        {eotOf(QByteArray("\x03\x00\x10\x00\x00\x00\x40\x00\x00\x80", 10) + QByteArray(200, '\x5A'), compressedFlag),
-         "MicroType Express"},
+        {eotOf(QByteArray("\x03\x00\x10\x00\x00\x00\x40\x00\x00\x80", 10) + QByteArray(200, '\x5A'), compressedFlag), "MicroType Express"},
         // A header whose second part starts past the data: libeot refuses it.
         {eotOf(QByteArray("\x03\x00\x10\x00\xFF\xFF\xFF\xFF\xFF\xFF", 10) + QByteArray(200, '\x5A'), compressedFlag),
          "libeot refused its MicroType Express data"},
@@ -182,7 +181,8 @@ TEST(DocumentFonts, EmbeddedFontSetsItsDocumentAndIsGoneForTheNext)
     ASSERT_FALSE(font.isEmpty()) << freeFontPath;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const std::string embedding = fontsOfPdfOf(documentWithLine("Zentrope Embedded Sans", {embedded(eotOf(font, obscuredFlag))}), folder, "first.pdf");
+    const std::string embedding
+        = fontsOfPdfOf(documentWithLine("Zentrope Embedded Sans", {embedded(eotOf(font, obscuredFlag))}), folder, "first.pdf");
     EXPECT_NE(embedding.find(embeddedPostScriptName), std::string::npos) << embedding;
     EXPECT_FALSE(embeddedFamilyFor(embeddedFamily));
 
@@ -203,9 +203,9 @@ TEST(DocumentFonts, DamagedEmbeddedFontLeavesTheTableToSetTheText)
         {"damaged compressed data", eotOf(font, compressedFlag | obscuredFlag)},
     };
     for (const auto& [name, damaged] : cases) {
-        const std::string fonts = fontsOfPdfOf(
-            documentWithLine("Century Gothic", {{"Century Gothic", "application/vnd.ms-fontobject", damaged.toStdString()}}),
-            folder, "damaged.pdf");
+        const std::string fonts
+            = fontsOfPdfOf(documentWithLine("Century Gothic", {{"Century Gothic", "application/vnd.ms-fontobject", damaged.toStdString()}}),
+                           folder, "damaged.pdf");
         EXPECT_NE(fonts.find("URWGothic-Book"), std::string::npos) << name << "\n" << fonts;
     }
 }

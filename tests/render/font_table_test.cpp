@@ -105,9 +105,12 @@ struct MeasuresCase {
     double ascender, descender, lineGap, firstBaseline; // in units of a 2048-unit em
 };
 
-void PrintTo(const MeasuresCase& c, std::ostream* stream) { *stream << c.face << ' ' << c.style; }
+void PrintTo(const MeasuresCase& c, std::ostream* stream)
+{
+    *stream << c.face << ' ' << c.style;
+}
 
-class OriginalMeasures : public ::testing::TestWithParam<MeasuresCase> {};
+class OriginalMeasures : public ::testing::TestWithParam<MeasuresCase> { };
 
 TEST_P(OriginalMeasures, FollowTheFacesTableVersion)
 {

@@ -31,8 +31,8 @@ bool writeSparseFile(const std::string& path, const std::string& start)
     const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (descriptor < 0)
         return false;
-    const bool written = write(descriptor, start.data(), start.size()) == ssize_t(start.size())
-                         && ftruncate(descriptor, threeGigabytes) == 0;
+    const bool written
+        = write(descriptor, start.data(), start.size()) == ssize_t(start.size()) && ftruncate(descriptor, threeGigabytes) == 0;
     return close(descriptor) == 0 && written;
 }
 
@@ -70,7 +70,7 @@ struct HugeInput {
     const char* outcome;
 };
 
-class ReadsHugeInput : public ::testing::TestWithParam<HugeInput> {};
+class ReadsHugeInput : public ::testing::TestWithParam<HugeInput> { };
 
 TEST_P(ReadsHugeInput, WithBoundedMemory)
 {
@@ -85,12 +85,12 @@ TEST_P(ReadsHugeInput, WithBoundedMemory)
     EXPECT_LT(outcome.peakKilobytes, peakLimitKilobytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReadsHugeInput,
-    ::testing::Values(HugeInput{"Zeros", [] { return std::string(); }, "not a Publisher document"},
-                      HugeInput{"TextThenZeros", [] { return std::string("Dear reader,\n"); }, "not a Publisher document"},
-                      HugeInput{"CompoundHeaderThenZeros", compoundFileHeader, "not a Publisher document"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ReadsHugeInput,
+                         ::testing::Values(HugeInput{"Zeros", [] { return std::string(); }, "not a Publisher document"},
+                                           HugeInput{"TextThenZeros", [] { return std::string("Dear reader,\n"); },
+                                                     "not a Publisher document"},
+                                           HugeInput{"CompoundHeaderThenZeros", compoundFileHeader, "not a Publisher document"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A sound document padded to 3 GB: read with its page, the padding unread.
 TEST(ReadsHugeInput, SoundDocumentPaddedToThreeGigabytes)

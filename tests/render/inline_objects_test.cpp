@@ -25,7 +25,7 @@ const OwnerCase ownerCases[] = {
     {"NoStories", {}, 0},
 };
 
-class InlineObjectsOf : public ::testing::TestWithParam<OwnerCase> {};
+class InlineObjectsOf : public ::testing::TestWithParam<OwnerCase> { };
 
 TEST_P(InlineObjectsOf, FollowsTheStoryOfTheBoxSize)
 {

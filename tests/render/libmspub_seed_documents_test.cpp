@@ -24,7 +24,10 @@ struct FaultCase {
 };
 
 // Cases print as their names in test output, not as dumps of their bytes.
-void PrintTo(const FaultCase& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
 const FaultCase faultCases[] = {
     {"Whole", mkpub::Fault::None, true},
@@ -48,7 +51,7 @@ std::vector<mkpub::NamedDocument> seedDocuments()
     return documents;
 }
 
-class LibmspubOnSeedDocuments : public ::testing::TestWithParam<FaultCase> {};
+class LibmspubOnSeedDocuments : public ::testing::TestWithParam<FaultCase> { };
 
 TEST_P(LibmspubOnSeedDocuments, ReadingReturnsAsTheFaultSays)
 {

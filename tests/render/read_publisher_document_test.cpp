@@ -32,9 +32,12 @@ struct ReadablePage {
 };
 
 // Cases print as their names in test output, not as dumps of their bytes.
-void PrintTo(const ReadablePage& c, std::ostream* stream) { *stream << c.document; }
+void PrintTo(const ReadablePage& c, std::ostream* stream)
+{
+    *stream << c.document;
+}
 
-class ReadsDocumentOnCorpus : public ::testing::TestWithParam<ReadablePage> {};
+class ReadsDocumentOnCorpus : public ::testing::TestWithParam<ReadablePage> { };
 
 TEST_P(ReadsDocumentOnCorpus, RecordsEveryPageAtItsSize)
 {
@@ -52,10 +55,8 @@ TEST_P(ReadsDocumentOnCorpus, RecordsEveryPageAtItsSize)
 INSTANTIATE_TEST_SUITE_P(Corpus, ReadsDocumentOnCorpus,
                          ::testing::Values(ReadablePage{"12.0/fonts.pub", 1, 595.28, 841.89},
                                            ReadablePage{"14.0/REG-TST2-pub2010.pub", 4, 612, 792},
-                                           ReadablePage{"8.5/wizard98.pub", 5, 612, 792},
-                                           ReadablePage{"2.0/origami.pub", 3, 612, 792},
-                                           ReadablePage{"3.0/essaiv3.PUB", 5, 612, 792},
-                                           ReadablePage{"14.0/metadata.pub", 1, 612, 792}),
+                                           ReadablePage{"8.5/wizard98.pub", 5, 612, 792}, ReadablePage{"2.0/origami.pub", 3, 612, 792},
+                                           ReadablePage{"3.0/essaiv3.PUB", 5, 612, 792}, ReadablePage{"14.0/metadata.pub", 1, 612, 792}),
                          [](const auto& info) { return testing::testNameOf(info.param.document); });
 
 std::string textOfFirstPage(const SpooledDocument& document)
@@ -118,7 +119,10 @@ struct FailingOpen {
     const char* reason;
 };
 
-void PrintTo(const FailingOpen& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const FailingOpen& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
 std::string copyOfCorpusDocument(const std::string& folder, const char* document, std::size_t keptBytes)
 {
@@ -130,27 +134,35 @@ std::string copyOfCorpusDocument(const std::string& folder, const char* document
 }
 
 const FailingOpen failingOpens[] = {
-    {"TextFileNamedPub", [](const std::string& folder) {
+    {"TextFileNamedPub",
+     [](const std::string& folder) {
          writeFile(folder + "/letter.pub", "Dear reader, this is plain text.\n");
          return folder + "/letter.pub";
-     }, "not a Publisher document"},
-    {"EmptyFile", [](const std::string& folder) {
+     },
+     "not a Publisher document"},
+    {"EmptyFile",
+     [](const std::string& folder) {
          writeFile(folder + "/empty.pub", "");
          return folder + "/empty.pub";
-     }, "empty"},
-    {"TruncatedWrittenDocument", [](const std::string& folder) {
+     },
+     "empty"},
+    {"TruncatedWrittenDocument",
+     [](const std::string& folder) {
          return test_support::writeTruncatedCopy(test_support::writeWordDocument(folder + "/word.pub", "Cut"), folder + "/cut.pub");
-     }, "not a Publisher document"},
+     },
+     "not a Publisher document"},
     {"Folder", [](const std::string& folder) { return folder; }, "folder"},
     {"MissingFile", [](const std::string& folder) { return folder + "/absent.pub"; }, "does not exist"},
 };
 
 const FailingOpen failingOpensOnCorpus[] = {
     {"UnsupportedOldVersion", [](const std::string&) { return corpusDocument("1.0/CALEND1.PUB"); }, "not supported"},
-    {"TruncatedCopy", [](const std::string& folder) { return copyOfCorpusDocument(folder, "14.0/REG-TST2-pub2010.pub", 4096); }, "not a Publisher document"},
+    {"TruncatedCopy", [](const std::string& folder) { return copyOfCorpusDocument(folder, "14.0/REG-TST2-pub2010.pub", 4096); },
+     "not a Publisher document"},
     // Cut after its Contents stream: the intact page table must not make it
     // blank pages (the table of streams, kept at the end, is gone).
-    {"CopyCutAfterThePageTable", [](const std::string& folder) { return copyOfCorpusDocument(folder, "14.0/metadata.pub", 14080); }, "not a Publisher document"},
+    {"CopyCutAfterThePageTable", [](const std::string& folder) { return copyOfCorpusDocument(folder, "14.0/metadata.pub", 14080); },
+     "not a Publisher document"},
 };
 
 void expectDescriptionNamesTheFileAndTheReason(const FailingOpen& failing)
@@ -165,7 +177,7 @@ void expectDescriptionNamesTheFileAndTheReason(const FailingOpen& failing)
     EXPECT_NE(document.error().description.find(failing.reason), std::string::npos) << document.error().description;
 }
 
-class FailsToOpen : public ::testing::TestWithParam<FailingOpen> {};
+class FailsToOpen : public ::testing::TestWithParam<FailingOpen> { };
 
 TEST_P(FailsToOpen, DescriptionNamesTheFileAndTheReason)
 {
@@ -175,7 +187,7 @@ TEST_P(FailsToOpen, DescriptionNamesTheFileAndTheReason)
 INSTANTIATE_TEST_SUITE_P(Cases, FailsToOpen, ::testing::ValuesIn(failingOpens),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class FailsToOpenOnCorpus : public ::testing::TestWithParam<FailingOpen> {};
+class FailsToOpenOnCorpus : public ::testing::TestWithParam<FailingOpen> { };
 
 TEST_P(FailsToOpenOnCorpus, DescriptionNamesTheFileAndTheReason)
 {

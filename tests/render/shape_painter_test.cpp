@@ -51,7 +51,10 @@ struct OutlineCase {
 };
 
 // Cases print as their names in test output, not as dumps of their bytes.
-void PrintTo(const OutlineCase& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const OutlineCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
 const QRectF filledBox(1, 2, 3, 1.5);
 
@@ -66,7 +69,7 @@ const OutlineCase outlineCases[] = {
     {"AfterAFillWithItsOwnBorder", 0, {0, lineWidth / 2, 0, 0}, "solid", false},
 };
 
-class OutlineWithRaisedTop : public testing::TestWithParam<OutlineCase> {};
+class OutlineWithRaisedTop : public testing::TestWithParam<OutlineCase> { };
 
 TEST_P(OutlineWithRaisedTop, IsRecognisedOnlyWhereLibmspubMovedTheTop)
 {

@@ -24,7 +24,7 @@ const HyphenationCase hyphenationCases[] = {
     {"NoStories", {}, false},
 };
 
-class IsHyphenated : public ::testing::TestWithParam<HyphenationCase> {};
+class IsHyphenated : public ::testing::TestWithParam<HyphenationCase> { };
 
 TEST_P(IsHyphenated, FollowsTheStoriesOfTheBoxSize)
 {

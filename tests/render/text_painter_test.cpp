@@ -94,7 +94,7 @@ struct UnderlineCase {
     int maximumRuns;
 };
 
-class UnderlinesText : public ::testing::TestWithParam<UnderlineCase> {};
+class UnderlinesText : public ::testing::TestWithParam<UnderlineCase> { };
 
 // "W   W" underlined: one line under it all, a line under each W only when
 // spaces are skipped, many short runs when dotted or dashed.
@@ -145,9 +145,12 @@ struct AlignmentCase {
 };
 
 // Cases print as their names in test output, not as dumps of their bytes.
-void PrintTo(const AlignmentCase& c, std::ostream* stream) { *stream << c.alignment; }
+void PrintTo(const AlignmentCase& c, std::ostream* stream)
+{
+    *stream << c.alignment;
+}
 
-class AlignsParagraph : public ::testing::TestWithParam<AlignmentCase> {};
+class AlignsParagraph : public ::testing::TestWithParam<AlignmentCase> { };
 
 TEST_P(AlignsParagraph, ShortLineSitsWhereTheAlignmentSays)
 {
@@ -173,9 +176,12 @@ struct VerticalAlignmentCase {
     double expected;
 };
 
-void PrintTo(const VerticalAlignmentCase& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const VerticalAlignmentCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
-class AlignsVertically : public ::testing::TestWithParam<VerticalAlignmentCase> {};
+class AlignsVertically : public ::testing::TestWithParam<VerticalAlignmentCase> { };
 
 // A box from y = 1 to 2 inches: text that fits sits where its alignment puts
 // it; text taller than the box starts at the box's top whatever the
@@ -191,14 +197,13 @@ TEST_P(AlignsVertically, TextSitsWhereItsAlignmentPutsItButNeverAboveTheBox)
     EXPECT_NEAR(c.checksTop ? ink.top() : ink.bottom(), c.expected, 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    VerticalAlignments, AlignsVertically,
-    ::testing::Values(VerticalAlignmentCase{"ShortAtTheBottom", "bottom", "Short", false, 2.0},
-                      VerticalAlignmentCase{"ShortInTheMiddle", "middle", "Short", false, 1.5 + 0.06},
-                      VerticalAlignmentCase{"OverflowingAtTheBottom", "bottom", longText, true, 1.05},
-                      VerticalAlignmentCase{"OverflowingInTheMiddle", "middle", longText, true, 1.05},
-                      VerticalAlignmentCase{"OverflowingAtTheTop", "top", longText, true, 1.05}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(VerticalAlignments, AlignsVertically,
+                         ::testing::Values(VerticalAlignmentCase{"ShortAtTheBottom", "bottom", "Short", false, 2.0},
+                                           VerticalAlignmentCase{"ShortInTheMiddle", "middle", "Short", false, 1.5 + 0.06},
+                                           VerticalAlignmentCase{"OverflowingAtTheBottom", "bottom", longText, true, 1.05},
+                                           VerticalAlignmentCase{"OverflowingInTheMiddle", "middle", longText, true, 1.05},
+                                           VerticalAlignmentCase{"OverflowingAtTheTop", "top", longText, true, 1.05}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PaintText, PaddingMovesTheText)
 {
@@ -219,9 +224,12 @@ struct RotationCase {
     bool startsAtBottom;
 };
 
-void PrintTo(const RotationCase& c, std::ostream* stream) { *stream << c.degrees << " degrees"; }
+void PrintTo(const RotationCase& c, std::ostream* stream)
+{
+    *stream << c.degrees << " degrees";
+}
 
-class RotatesFrame : public ::testing::TestWithParam<RotationCase> {};
+class RotatesFrame : public ::testing::TestWithParam<RotationCase> { };
 
 TEST_P(RotatesFrame, QuarterTurnStandsTheLineUprightAboutTheCentre)
 {
@@ -238,8 +246,9 @@ TEST_P(RotatesFrame, QuarterTurnStandsTheLineUprightAboutTheCentre)
         EXPECT_NEAR(ink.top(), 1.0, 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Turns, RotatesFrame, ::testing::Values(RotationCase{-90, true}, RotationCase{90, false}),
-                         [](const auto& info) { return info.param.startsAtBottom ? std::string("CounterClockwise") : std::string("Clockwise"); });
+INSTANTIATE_TEST_SUITE_P(Turns, RotatesFrame, ::testing::Values(RotationCase{-90, true}, RotationCase{90, false}), [](const auto& info) {
+    return info.param.startsAtBottom ? std::string("CounterClockwise") : std::string("Clockwise");
+});
 
 TEST(PaintText, CarriageReturnsDoNotStartNewLines)
 {

@@ -35,7 +35,7 @@ void expectEverySectorUntilCutShort(const std::string& file)
 // (8.5/wizard98.pub, for one, ends in free sectors that may go unmissed.)
 const char* const wholeDocuments[] = {"14.0/metadata.pub", "12.0/fonts.pub", "10.0/tables.pub", "3.0/essaiv3.PUB"};
 
-class WholeDocumentOnCorpus : public ::testing::TestWithParam<const char*> {};
+class WholeDocumentOnCorpus : public ::testing::TestWithParam<const char*> { };
 
 TEST_P(WholeDocumentOnCorpus, HoldsEverySectorUntilCutShort)
 {
@@ -59,9 +59,12 @@ struct NotCompoundFile {
 };
 
 // Cases print as their names in test output, not as dumps of their bytes.
-void PrintTo(const NotCompoundFile& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const NotCompoundFile& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
-class RefusesNonCompoundFile : public ::testing::TestWithParam<NotCompoundFile> {};
+class RefusesNonCompoundFile : public ::testing::TestWithParam<NotCompoundFile> { };
 
 TEST_P(RefusesNonCompoundFile, HoldsNoSector)
 {

@@ -49,7 +49,10 @@ struct MetafileCase {
 };
 
 // Cases print as their names in test output, not as dumps of their bytes.
-void PrintTo(const MetafileCase& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const MetafileCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
 const QRgb white = qRgb(255, 255, 255), red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), black = qRgb(0, 0, 0);
 
@@ -93,22 +96,40 @@ QByteArray dibOf(const std::vector<std::vector<QRgb>>& rows)
 // one unit to one pixel.
 struct Records : MetafileBuilder {
     Records() { window(0, 0, 100, 100); }
-    Records& brush(QRgb color) { solidBrush(qRed(color), qGreen(color), qBlue(color)); return *this; }
-    Records& pen(qint16 width, QRgb color)
+    Records& brush(QRgb color)
     {
-        record(META_CREATEPENINDIRECT, {PS_SOLID, width, 0, static_cast<qint16>(qRed(color) | qGreen(color) << 8), static_cast<qint16>(qBlue(color))});
+        solidBrush(qRed(color), qGreen(color), qBlue(color));
         return *this;
     }
-    Records& noPen() { nullPen(); return *this; }
-    Records& selectObject(qint16 index) { select(index); return *this; }
-    Records& call(quint16 function, std::vector<qint16> parameters) { record(function, std::move(parameters)); return *this; }
+    Records& pen(qint16 width, QRgb color)
+    {
+        record(META_CREATEPENINDIRECT,
+               {PS_SOLID, width, 0, static_cast<qint16>(qRed(color) | qGreen(color) << 8), static_cast<qint16>(qBlue(color))});
+        return *this;
+    }
+    Records& noPen()
+    {
+        nullPen();
+        return *this;
+    }
+    Records& selectObject(qint16 index)
+    {
+        select(index);
+        return *this;
+    }
+    Records& call(quint16 function, std::vector<qint16> parameters)
+    {
+        record(function, std::move(parameters));
+        return *this;
+    }
     // A rectangle filled with `color` and no border: objects 0 and 1 of a
     // fresh table, deleted again afterwards.
     Records& filled(QRect area, QRgb color)
     {
         brush(color).noPen().selectObject(0).selectObject(1);
-        call(META_RECTANGLE, {static_cast<qint16>(area.bottom() + 1), static_cast<qint16>(area.right() + 1),
-                              static_cast<qint16>(area.top()), static_cast<qint16>(area.left())});
+        call(META_RECTANGLE,
+             {static_cast<qint16>(area.bottom() + 1), static_cast<qint16>(area.right() + 1), static_cast<qint16>(area.top()),
+              static_cast<qint16>(area.left())});
         return call(META_DELETEOBJECT, {0}).call(META_DELETEOBJECT, {1});
     }
     // Liberation Sans with an em of `height` units, as object 0.
@@ -125,10 +146,11 @@ struct Records : MetafileBuilder {
     Records& stretchDib(QRect destination, QRect source, quint32 rasterOperation, const QByteArray& dib)
     {
         const auto w = [](int value) { return static_cast<qint16>(value); };
-        return call(META_STRETCHDIB, std::vector<qint16>{w(rasterOperation & 0xFFFF), w(rasterOperation >> 16), 0,
-                                                         w(source.height()), w(source.width()), w(source.y()), w(source.x()),
-                                                         w(destination.height()), w(destination.width()), w(destination.y()), w(destination.x())}
-                                         + wordsOf(dib));
+        return call(META_STRETCHDIB,
+                    std::vector<qint16>{w(rasterOperation & 0xFFFF), w(rasterOperation >> 16), 0, w(source.height()), w(source.width()),
+                                        w(source.y()), w(source.x()), w(destination.height()), w(destination.width()), w(destination.y()),
+                                        w(destination.x())}
+                        + wordsOf(dib));
     }
 };
 
@@ -149,37 +171,75 @@ std::vector<MetafileCase> metafileCases()
         // SetWindowExt: a rectangle over the left half of a 1000-unit window
         // lands on the left half, whatever the record's numbers.
         {"SetWindowExtScales",
-         MetafileBuilder().window(0, 0, 1000, 1000).solidBrush(255, 0, 0).select(0).nullPen().select(1)
-             .record(META_RECTANGLE, {1000, 500, 0, 0}).build(),
+         MetafileBuilder()
+             .window(0, 0, 1000, 1000)
+             .solidBrush(255, 0, 0)
+             .select(0)
+             .nullPen()
+             .select(1)
+             .record(META_RECTANGLE, {1000, 500, 0, 0})
+             .build(),
          {{25, 50, red}, {75, 50, white}}},
         // SetWindowOrg: the same rectangle drawn at 500..1000 in a window
         // starting at 500 fills the left half.
         {"SetWindowOrgShifts",
-         MetafileBuilder().window(500, 0, 1000, 1000).solidBrush(0, 0, 255).select(0).nullPen().select(1)
-             .record(META_RECTANGLE, {1000, 1000, 0, 500}).build(),
+         MetafileBuilder()
+             .window(500, 0, 1000, 1000)
+             .solidBrush(0, 0, 255)
+             .select(0)
+             .nullPen()
+             .select(1)
+             .record(META_RECTANGLE, {1000, 1000, 0, 500})
+             .build(),
          {{25, 50, blue}, {75, 50, white}}},
         // SetWindowExt with a negative height turns the drawing upside down.
         {"SetWindowExtFlipped",
-         MetafileBuilder().window(0, 100, 100, -100).solidBrush(255, 0, 0).select(0).nullPen().select(1)
-             .record(META_RECTANGLE, {50, 100, 0, 0}).build(),
+         MetafileBuilder()
+             .window(0, 100, 100, -100)
+             .solidBrush(255, 0, 0)
+             .select(0)
+             .nullPen()
+             .select(1)
+             .record(META_RECTANGLE, {50, 100, 0, 0})
+             .build(),
          {{50, 75, red}, {50, 25, white}}},
         // PolyPolygon: two nested squares under alternate filling leave a
         // hole in the middle.
         {"PolyPolygonAlternateLeavesAHole",
-         MetafileBuilder().window(0, 0, 100, 100).solidBrush(255, 0, 0).select(0).nullPen().select(1)
-             .record(META_POLYPOLYGON, {2, 4, 4, 10, 10, 90, 10, 90, 90, 10, 90, 30, 30, 70, 30, 70, 70, 30, 70}).build(),
+         MetafileBuilder()
+             .window(0, 0, 100, 100)
+             .solidBrush(255, 0, 0)
+             .select(0)
+             .nullPen()
+             .select(1)
+             .record(META_POLYPOLYGON, {2, 4, 4, 10, 10, 90, 10, 90, 90, 10, 90, 30, 30, 70, 30, 70, 70, 30, 70})
+             .build(),
          {{20, 50, red}, {50, 50, white}, {5, 5, white}}},
         // DeleteObject frees its slot for the next object: the second brush
         // takes index 0, and selecting index 0 selects it.
         {"DeleteObjectFreesTheSlot",
-         MetafileBuilder().window(0, 0, 100, 100).solidBrush(255, 0, 0).record(META_DELETEOBJECT, {0}).solidBrush(0, 0, 255)
-             .select(0).record(META_ELLIPSE, {90, 90, 10, 10}).build(),
+         MetafileBuilder()
+             .window(0, 0, 100, 100)
+             .solidBrush(255, 0, 0)
+             .record(META_DELETEOBJECT, {0})
+             .solidBrush(0, 0, 255)
+             .select(0)
+             .record(META_ELLIPSE, {90, 90, 10, 10})
+             .build(),
          {{50, 50, blue}, {3, 3, white}}},
         // SelectObject of a deleted object selects nothing: the red brush
         // chosen before stays.
         {"SelectObjectOfADeletedObjectKeepsTheCurrent",
-         Records().brush(red).brush(blue).noPen().selectObject(0).selectObject(2).call(META_DELETEOBJECT, {1}).selectObject(1)
-             .call(META_RECTANGLE, {100, 100, 0, 0}).build(),
+         Records()
+             .brush(red)
+             .brush(blue)
+             .noPen()
+             .selectObject(0)
+             .selectObject(2)
+             .call(META_DELETEOBJECT, {1})
+             .selectObject(1)
+             .call(META_RECTANGLE, {100, 100, 0, 0})
+             .build(),
          {{50, 50, red}}},
         // SelectObject picks pens and brushes alike: a thick blue pen
         // around a red rectangle.
@@ -189,14 +249,31 @@ std::vector<MetafileCase> metafileCases()
         // SaveDC, then a blue brush and a shifted window, then RestoreDC(-1):
         // the rectangle is drawn with the red brush in the saved window.
         {"RestoreDcBringsBackTheSavedState",
-         Records().brush(red).brush(blue).noPen().selectObject(0).selectObject(2).call(META_SAVEDC, {}).selectObject(1)
-             .call(META_SETWINDOWORG, {0, 50}).call(META_RESTOREDC, {-1}).call(META_RECTANGLE, {100, 50, 0, 0}).build(),
+         Records()
+             .brush(red)
+             .brush(blue)
+             .noPen()
+             .selectObject(0)
+             .selectObject(2)
+             .call(META_SAVEDC, {})
+             .selectObject(1)
+             .call(META_SETWINDOWORG, {0, 50})
+             .call(META_RESTOREDC, {-1})
+             .call(META_RECTANGLE, {100, 50, 0, 0})
+             .build(),
          {{25, 50, red}, {75, 50, white}}},
         // RestoreDC without a matching SaveDC changes nothing, the window
         // (200 units here) included.
         {"RestoreDcWithoutSaveDcChangesNothing",
-         MetafileBuilder().window(0, 0, 200, 200).solidBrush(255, 0, 0).select(0).nullPen().select(1).record(META_RESTOREDC, {-1})
-             .record(META_RECTANGLE, {200, 100, 0, 0}).build(),
+         MetafileBuilder()
+             .window(0, 0, 200, 200)
+             .solidBrush(255, 0, 0)
+             .select(0)
+             .nullPen()
+             .select(1)
+             .record(META_RESTOREDC, {-1})
+             .record(META_RECTANGLE, {200, 100, 0, 0})
+             .build(),
          {{25, 50, red}, {75, 50, white}}},
         // Arc from the right-hand point counter-clockwise to the top one:
         // the upper-right quarter of the circle, stroked, nothing filled.
@@ -214,28 +291,37 @@ std::vector<MetafileCase> metafileCases()
          {{78, 25, red}, {60, 40, white}, {35, 65, white}}},
         // TextOut, and the reference point is the text's top left by default
         // (TA_LEFT | TA_TOP).
-        {"TextOutLeftTop", alignedText(TA_LEFT | TA_TOP), {},
+        {"TextOutLeftTop",
+         alignedText(TA_LEFT | TA_TOP),
+         {},
          {{QRect(52, 52, 48, 30), true}, {QRect(0, 0, 48, 100), false}, {QRect(0, 0, 100, 48), false}}},
         // TA_CENTER: the text stretches to both sides of the point.
-        {"TextOutCentered", alignedText(TA_CENTER | TA_TOP), {},
+        {"TextOutCentered",
+         alignedText(TA_CENTER | TA_TOP),
+         {},
          {{QRect(25, 52, 20, 30), true}, {QRect(55, 52, 20, 30), true}, {QRect(0, 0, 100, 48), false}}},
         // TA_RIGHT: the text ends at the point.
-        {"TextOutRightAligned", alignedText(TA_RIGHT | TA_TOP), {},
-         {{QRect(0, 52, 48, 30), true}, {QRect(52, 0, 48, 100), false}}},
+        {"TextOutRightAligned", alignedText(TA_RIGHT | TA_TOP), {}, {{QRect(0, 52, 48, 30), true}, {QRect(52, 0, 48, 100), false}}},
         // TA_BASELINE: "HH" stands on the point, ink down to the row above it.
-        {"TextOutOnTheBaseline", alignedText(TA_LEFT | TA_BASELINE), {},
+        {"TextOutOnTheBaseline",
+         alignedText(TA_LEFT | TA_BASELINE),
+         {},
          {{QRect(52, 20, 48, 30), true}, {QRect(52, 46, 48, 4), true}, {QRect(0, 52, 100, 48), false}}},
         // TA_BOTTOM: the descent lies below the baseline, so "HH" ends some
         // rows above the point.
-        {"TextOutOnTheBottom", alignedText(TA_LEFT | TA_BOTTOM), {},
-         {{QRect(52, 15, 48, 25), true}, {QRect(0, 45, 100, 55), false}}},
+        {"TextOutOnTheBottom", alignedText(TA_LEFT | TA_BOTTOM), {}, {{QRect(52, 15, 48, 25), true}, {QRect(0, 45, 100, 55), false}}},
         // ExtTextOut with ETO_OPAQUE in opaque background mode fills its
         // rectangle with the background colour, then writes the text
         // centred on the point.
         {"ExtTextOutOpaqueRectangleAndCentredText",
-         Records().font(40).selectObject(0).textAlign(TA_CENTER | TA_TOP).call(META_SETBKMODE, {OPAQUE})
+         Records()
+             .font(40)
+             .selectObject(0)
+             .textAlign(TA_CENTER | TA_TOP)
+             .call(META_SETBKMODE, {OPAQUE})
              .call(META_SETBKCOLOR, {0, 0xFF})
-             .call(META_EXTTEXTOUT, std::vector<qint16>{80, 50, 2, ETO_OPAQUE, 5, 5, 45, 45} + wordsOf("HH")).build(),
+             .call(META_EXTTEXTOUT, std::vector<qint16>{80, 50, 2, ETO_OPAQUE, 5, 5, 45, 45} + wordsOf("HH"))
+             .build(),
          {{10, 10, blue}, {40, 40, blue}, {60, 20, white}},
          {{QRect(25, 82, 20, 18), true}, {QRect(55, 82, 20, 18), true}}},
         // StretchDIB with SRCCOPY stretches the bitmap over the destination,
@@ -250,11 +336,19 @@ std::vector<MetafileCase> metafileCases()
         // SRCPAINT after the mask: black leaves the page, red on the black
         // the mask left comes out red.
         {"StretchDibSrcPaint",
-         Records().filled(leftHalf, blue).filled(rightHalf, black).stretchDib(whole, QRect(0, 0, 2, 1), SRCPAINT, dibOf({{black, red}})).build(),
+         Records()
+             .filled(leftHalf, blue)
+             .filled(rightHalf, black)
+             .stretchDib(whole, QRect(0, 0, 2, 1), SRCPAINT, dibOf({{black, red}}))
+             .build(),
          {{25, 50, blue}, {75, 50, red}}},
         // SRCINVERT: black leaves the page, red on black comes out red.
         {"StretchDibSrcInvert",
-         Records().filled(leftHalf, blue).filled(rightHalf, black).stretchDib(whole, QRect(0, 0, 2, 1), SRCINVERT, dibOf({{black, red}})).build(),
+         Records()
+             .filled(leftHalf, blue)
+             .filled(rightHalf, black)
+             .stretchDib(whole, QRect(0, 0, 2, 1), SRCINVERT, dibOf({{black, red}}))
+             .build(),
          {{25, 50, blue}, {75, 50, red}}},
         // SRCCOPY draws every pixel, white included.
         {"StretchDibSrcCopyCoversThePage",
@@ -272,7 +366,7 @@ bool hasInk(const QImage& image, const QRect& area)
     return false;
 }
 
-class PlaysMetafile : public ::testing::TestWithParam<MetafileCase> {};
+class PlaysMetafile : public ::testing::TestWithParam<MetafileCase> { };
 
 TEST_P(PlaysMetafile, PixelsFollowGdi)
 {
@@ -280,8 +374,8 @@ TEST_P(PlaysMetafile, PixelsFollowGdi)
     for (const PixelExpectation& pixel : GetParam().pixels)
         EXPECT_EQ(image.pixel(pixel.x, pixel.y) & 0xFFFFFF, pixel.color & 0xFFFFFF) << "at " << pixel.x << "," << pixel.y;
     for (const InkExpectation& ink : GetParam().ink)
-        EXPECT_EQ(hasInk(image, ink.area), ink.inked) << "in " << ink.area.x() << "," << ink.area.y() << " "
-                                                      << ink.area.width() << "x" << ink.area.height();
+        EXPECT_EQ(hasInk(image, ink.area), ink.inked)
+            << "in " << ink.area.x() << "," << ink.area.y() << " " << ink.area.width() << "x" << ink.area.height();
 }
 
 INSTANTIATE_TEST_SUITE_P(Wmf, PlaysMetafile, ::testing::ValuesIn(metafileCases()),
@@ -289,7 +383,8 @@ INSTANTIATE_TEST_SUITE_P(Wmf, PlaysMetafile, ::testing::ValuesIn(metafileCases()
 
 TEST(WmfPlayer, PlaceableHeaderGivesTheBoundsWhenNoWindowIsSet)
 {
-    QByteArray plain = MetafileBuilder().solidBrush(255, 0, 0).select(0).nullPen().select(1).record(META_RECTANGLE, {200, 100, 0, 0}).build();
+    QByteArray plain
+        = MetafileBuilder().solidBrush(255, 0, 0).select(0).nullPen().select(1).record(META_RECTANGLE, {200, 100, 0, 0}).build();
     QByteArray placeable(22, '\0');
     qToLittleEndian<quint32>(PLACEABLE_KEY, placeable.data());
     qToLittleEndian<qint16>(200, placeable.data() + 10);
@@ -332,7 +427,7 @@ TEST(ImageFromDib, ReadsABareBitmapBottomUp)
     qToLittleEndian<quint16>(1, dib.data() + 12);
     qToLittleEndian<quint16>(24, dib.data() + 14);
     const char bottomRow[] = {'\x00', '\x00', '\xFF', '\xFF', '\x00', '\x00', 0, 0}; // red, blue (BGR)
-    const char topRow[] = {'\xFF', '\xFF', '\xFF', '\x00', '\x00', '\x00', 0, 0};   // white, black
+    const char topRow[] = {'\xFF', '\xFF', '\xFF', '\x00', '\x00', '\x00', 0, 0};    // white, black
     dib.append(bottomRow, 8).append(topRow, 8);
     const QImage image = imageFromDib(dib);
     ASSERT_FALSE(image.isNull());

@@ -30,9 +30,12 @@ struct ExpectedPdf {
 };
 
 // Cases print as their names in test output, not as dumps of their bytes.
-void PrintTo(const ExpectedPdf& c, std::ostream* stream) { *stream << c.document; }
+void PrintTo(const ExpectedPdf& c, std::ostream* stream)
+{
+    *stream << c.document;
+}
 
-class WritesDocumentOnCorpus : public ::testing::TestWithParam<ExpectedPdf> {};
+class WritesDocumentOnCorpus : public ::testing::TestWithParam<ExpectedPdf> { };
 
 TEST_P(WritesDocumentOnCorpus, PdfHasThePagesSizesAndWords)
 {
@@ -63,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpectedPdf{"11.0/table-merged.pub", 1, 612, 792, {"efklqr", "vw"}},
                       ExpectedPdf{"9.0/langs.pub", 2, 612, 792, {"English (US), Czech, Esperanto"}},
                       // No ligature glyph may replace "fi": the words must extract letter by letter.
-                      ExpectedPdf{"8.0/wizard97.pub", 4, 612, 792, {"fine print"}},
-                      ExpectedPdf{"2.0/origami.pub", 3, 612, 792, {}}),
+                      ExpectedPdf{"8.0/wizard97.pub", 4, 612, 792, {"fine print"}}, ExpectedPdf{"2.0/origami.pub", 3, 612, 792, {}}),
     [](const auto& info) { return testing::testNameOf(info.param.document); });
 
 std::vector<std::string> entriesOf(const QString& folder)
@@ -119,7 +121,7 @@ struct FailingWrite {
     const char* reason;
 };
 
-class WritePdfFails : public WritePdf, public ::testing::WithParamInterface<FailingWrite> {};
+class WritePdfFails : public WritePdf, public ::testing::WithParamInterface<FailingWrite> { };
 
 TEST_P(WritePdfFails, NamesThePathAndLeavesNothing)
 {

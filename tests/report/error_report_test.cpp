@@ -10,8 +10,7 @@ using namespace zentrope;
 
 TEST(ErrorReport, MessageIsComposedInItsExactOrder)
 {
-    EXPECT_EQ(errorReportText("Invalid procedure call or argument", "in Quorvane2021/08/31.Form1.Form_Load ", 132,
-                              "help@example.org"),
+    EXPECT_EQ(errorReportText("Invalid procedure call or argument", "in Quorvane2021/08/31.Form1.Form_Load ", 132, "help@example.org"),
               "Invalid procedure call or argument\r\nin Quorvane2021/08/31.Form1.Form_Load at line 132\r\r"
               "Please email screenshot of this message to help@example.org");
 }
@@ -26,8 +25,8 @@ TEST(ErrorReport, BoxIsAWarningTitledApplicationErrorWithTheBuildsAddress)
     EXPECT_EQ(shown.title, "Application Error");
     EXPECT_EQ(shown.icon, MessageIcon::Warning);
     EXPECT_EQ(shown.buttons, MessageButtons::Ok);
-    EXPECT_EQ(shown.text, errorReportText("Out of memory", "in Quorvane2021/08/31.Form1.PushButton3_Click ", 100,
-                                          build_settings::supportAddress));
+    EXPECT_EQ(shown.text,
+              errorReportText("Out of memory", "in Quorvane2021/08/31.Form1.PushButton3_Click ", 100, build_settings::supportAddress));
 }
 
 TEST(GuardedProcedure, AFailingStepIsReportedOnceAndTheNextStepRuns)
@@ -35,10 +34,19 @@ TEST(GuardedProcedure, AFailingStepIsReportedOnceAndTheNextStepRuns)
     fakes::FakeDialogs dialogs;
     GuardedProcedure procedure(dialogs, "in Test.Module.Procedure ");
     std::vector<int> ran;
-    procedure.step(100, [&] { ran.push_back(100); return Status {}; });
-    procedure.step(102, [&] { ran.push_back(102); return Status(failure("Disk full")); });
-    procedure.step(104, [&] { ran.push_back(104); return Status {}; });
-    EXPECT_EQ(ran, (std::vector<int> {100, 102, 104}));
+    procedure.step(100, [&] {
+        ran.push_back(100);
+        return Status{};
+    });
+    procedure.step(102, [&] {
+        ran.push_back(102);
+        return Status(failure("Disk full"));
+    });
+    procedure.step(104, [&] {
+        ran.push_back(104);
+        return Status{};
+    });
+    EXPECT_EQ(ran, (std::vector<int>{100, 102, 104}));
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_NE(dialogs.messages[0].text.find("Disk full\r\nin Test.Module.Procedure at line 102\r\r"), std::string::npos);
 }

@@ -5,8 +5,7 @@
 
 namespace zentrope::roundtrip {
 
-Result<std::string> convertToPdf(const mkpub::Document& document, const std::string& folder,
-                                 const mkpub::WriteOptions& options)
+Result<std::string> convertToPdf(const mkpub::Document& document, const std::string& folder, const mkpub::WriteOptions& options)
 {
     const std::string publisherPath = folder + "/document.pub";
     const std::string pdfPath = folder + "/document.pdf";

@@ -12,7 +12,6 @@ namespace zentrope::roundtrip {
 
 /// Writes document as folder/document.pub (with options' fault), converts it
 /// to folder/document.pdf and returns the PDF's path, or the first step's error.
-Result<std::string> convertToPdf(const mkpub::Document& document, const std::string& folder,
-                                 const mkpub::WriteOptions& options = {});
+Result<std::string> convertToPdf(const mkpub::Document& document, const std::string& folder, const mkpub::WriteOptions& options = {});
 
 } // namespace zentrope::roundtrip

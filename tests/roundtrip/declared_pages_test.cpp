@@ -43,8 +43,8 @@ std::optional<std::vector<DeclaredPage>> declaredPagesOf(const Bytes& contents)
 
 std::uint32_t u32At(const Bytes& bytes, std::size_t position)
 {
-    return std::uint32_t(bytes[position]) | std::uint32_t(bytes[position + 1]) << 8
-        | std::uint32_t(bytes[position + 2]) << 16 | std::uint32_t(bytes[position + 3]) << 24;
+    return std::uint32_t(bytes[position]) | std::uint32_t(bytes[position + 1]) << 8 | std::uint32_t(bytes[position + 2]) << 16
+        | std::uint32_t(bytes[position + 3]) << 24;
 }
 
 void setU32At(Bytes& bytes, std::size_t position, std::uint32_t value)
@@ -57,7 +57,10 @@ using namespace pubformat;
 
 // Where the writer puts the trailer and, in it, the directory's length: the
 // trailer's length, two empty records, then the directory's id and type.
-std::size_t trailerOf(const Bytes& contents) { return u32At(contents, trailerOffsetPosition); }
+std::size_t trailerOf(const Bytes& contents)
+{
+    return u32At(contents, trailerOffsetPosition);
+}
 std::size_t directoryLengthOf(const Bytes& contents)
 {
     return trailerOf(contents) + lengthFieldSize + 2 * recordHeaderSize + recordHeaderSize;
@@ -80,9 +83,12 @@ struct SoundCase {
 };
 
 // Cases print as their names in test output, not as dumps of their bytes.
-void PrintTo(const SoundCase& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const SoundCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
-class ReadsDeclaredPages : public ::testing::TestWithParam<SoundCase> {};
+class ReadsDeclaredPages : public ::testing::TestWithParam<SoundCase> { };
 
 TEST_P(ReadsDeclaredPages, ListsEveryPageAtTheDocumentSize)
 {
@@ -111,8 +117,7 @@ TEST(ReadDeclaredPagesOnCorpus, ReadsAPublisherDocumentWithEmptyPages)
     ZENTROPE_SKIP_WITHOUT_CORPUS();
     const std::string file = testing::readFile(test_support::corpusDocument("14.0/metadata.pub"));
     ASSERT_FALSE(file.empty());
-    librevenge::RVNGStringStream stream(reinterpret_cast<const unsigned char*>(file.data()),
-                                        static_cast<unsigned int>(file.size()));
+    librevenge::RVNGStringStream stream(reinterpret_cast<const unsigned char*>(file.data()), static_cast<unsigned int>(file.size()));
     const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName("Contents"));
     ASSERT_TRUE(contents);
     const auto pages = readDeclaredPages(*contents);
@@ -130,31 +135,35 @@ struct DamagedCase {
     std::function<void(Bytes&)> damage;
 };
 
-void PrintTo(const DamagedCase& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const DamagedCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
 const DamagedCase damagedCases[] = {
     {"TrailerCutShort", [](Bytes& contents) { contents.resize(contents.size() - 3); }},
-    {"TrailerOffsetPastTheEnd", [](Bytes& contents) { setU32At(contents, trailerOffsetPosition, static_cast<std::uint32_t>(contents.size())); }},
-    {"DirectoryOutOfBounds", [](Bytes& contents) {
+    {"TrailerOffsetPastTheEnd",
+     [](Bytes& contents) { setU32At(contents, trailerOffsetPosition, static_cast<std::uint32_t>(contents.size())); }},
+    {"DirectoryOutOfBounds",
+     [](Bytes& contents) {
          const std::size_t length = directoryLengthOf(contents);
          setU32At(contents, length, u32At(contents, length) + 16);
      }},
-    {"DocumentChunkMissing", [](Bytes& contents) {
+    {"DocumentChunkMissing",
+     [](Bytes& contents) {
          // The document chunk is the first directory entry; its type record follows the entry's length.
-         const std::size_t entryType = directoryLengthOf(contents) + lengthFieldSize + recordHeaderSize + lengthFieldSize + recordHeaderSize;
+         const std::size_t entryType
+             = directoryLengthOf(contents) + lengthFieldSize + recordHeaderSize + lengthFieldSize + recordHeaderSize;
          ASSERT_EQ(u32At(contents, entryType), std::uint32_t(DocumentChunk));
          setU32At(contents, entryType, DocumentChunk + 1);
      }},
-    {"PageListCutShort", [](Bytes& contents) {
-         setU32At(contents, pageListLengthPosition, u32At(contents, pageListLengthPosition) + u32RecordSize);
-     }},
-    {"ListedPageWithoutChunk", [](Bytes& contents) {
-         setU32At(contents, firstPageEntryPosition, 0x5000);
-     }},
+    {"PageListCutShort",
+     [](Bytes& contents) { setU32At(contents, pageListLengthPosition, u32At(contents, pageListLengthPosition) + u32RecordSize); }},
+    {"ListedPageWithoutChunk", [](Bytes& contents) { setU32At(contents, firstPageEntryPosition, 0x5000); }},
     {"WrongMark", [](Bytes& contents) { contents[2] = contentsMark[2] + 1; }},
 };
 
-class RefusesDamagedTable : public ::testing::TestWithParam<DamagedCase> {};
+class RefusesDamagedTable : public ::testing::TestWithParam<DamagedCase> { };
 
 TEST_P(RefusesDamagedTable, ReadsNothing)
 {

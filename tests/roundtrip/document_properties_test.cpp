@@ -35,7 +35,8 @@ struct PropertiesCase {
 };
 
 const PropertiesCase propertiesCases[] = {
-    {"Latin", {"Annual report & accounts", "Finances of the year", "Jane Doe;John Roe", "report, finance", created, modified, "Acme", 1200}},
+    {"Latin",
+     {"Annual report & accounts", "Finances of the year", "Jane Doe;John Roe", "report, finance", created, modified, "Acme", 1200}},
     {"Greek", {"Ετήσια έκθεση", "Οικονομικά του έτους", "Γιώργος Παπαδόπουλος", "έκθεση, οικονομικά", created, modified, "Ακμή", 1200}},
     {"Cjk", {"年度報告書", "今年の財務", "山田太郎", "報告, 財務", created, modified, "株式会社", 1200}},
     {"CodePage1252", {"Prüfbericht", "Größen", "Moritz Wanzenböck", "ö, ä", created, modified, "Wien", 1252}},
@@ -57,7 +58,7 @@ std::string infoLine(const std::string& field, const std::string& value)
     return field + ":" + std::string(17 - field.size() - 1, ' ') + value + "\n";
 }
 
-class CarriesProperties : public ::testing::TestWithParam<PropertiesCase> {};
+class CarriesProperties : public ::testing::TestWithParam<PropertiesCase> { };
 
 TEST_P(CarriesProperties, IntoInfoAndXmp)
 {
@@ -82,9 +83,11 @@ TEST_P(CarriesProperties, IntoInfoAndXmp)
         return text;
     };
     const std::string xmp = xmpOf(pdf.value());
-    EXPECT_NE(xmp.find("<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + escaped(properties.title) + "</rdf:li>"), std::string::npos) << xmp;
+    EXPECT_NE(xmp.find("<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">" + escaped(properties.title) + "</rdf:li>"), std::string::npos)
+        << xmp;
     EXPECT_NE(xmp.find("<dc:creator><rdf:Seq><rdf:li>" + properties.author + "</rdf:li>"), std::string::npos) << xmp;
-    EXPECT_NE(xmp.find("<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + properties.subject + "</rdf:li>"), std::string::npos) << xmp;
+    EXPECT_NE(xmp.find("<dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">" + properties.subject + "</rdf:li>"), std::string::npos)
+        << xmp;
     EXPECT_NE(xmp.find("<dc:subject><rdf:Bag><rdf:li>" + properties.keywords + "</rdf:li>"), std::string::npos) << xmp;
     EXPECT_NE(xmp.find("<pdf:Keywords>" + properties.keywords + "</pdf:Keywords>"), std::string::npos) << xmp;
     EXPECT_NE(xmp.find("<xmp:CreateDate>2024-05-01T12:30:00Z</xmp:CreateDate>"), std::string::npos) << xmp;
@@ -101,7 +104,7 @@ struct WithoutPropertiesCase {
     Fault fault;
 };
 
-class ConvertsWithoutProperties : public ::testing::TestWithParam<WithoutPropertiesCase> {};
+class ConvertsWithoutProperties : public ::testing::TestWithParam<WithoutPropertiesCase> { };
 
 // Nothing is invented: no title, author or dates, only our producer.
 TEST_P(ConvertsWithoutProperties, NamesNoTitleOrAuthor)

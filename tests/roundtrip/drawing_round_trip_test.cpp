@@ -152,75 +152,173 @@ std::vector<Point> pentagram(Point centre, double radius)
 }
 
 const DrawingCase drawingCases[] = {
-    {"ThreeA5Pages", threeA5Pages(), 3, 419.76, 595.44, {"Anemone", "Bluebell", "Crocus"},
+    {"ThreeA5Pages",
+     threeA5Pages(),
+     3,
+     419.76,
+     595.44,
+     {"Anemone", "Bluebell", "Crocus"},
      {{1, {2, 3}, red}, {2, {2, 3}, green}, {3, {2, 3}, blue}, {3, {4, 3}, white}}},
     {"LandscapeCard", landscapeCard(), 1, 504, 360, {"Greetings"}, {{1, {5.75, 3.75}, yellow}, {1, {4.5, 3.75}, white}}},
     {"FilledRectangleWithStroke",
-     onePage({Shape{ShapeKind::Rectangle, {1, 1, 3, 2}, {red, Stroke{navy, 6}}}}), 1, 612, 792, {},
+     onePage({Shape{ShapeKind::Rectangle, {1, 1, 3, 2}, {red, Stroke{navy, 6}}}}),
+     1,
+     612,
+     792,
+     {},
      // The stroke is centred on every edge: 3 points each side of x = 1 inch,
      // and of y = 1 inch at the top (libmspub reports the top edge of an
      // outline half a stroke higher; the PDF must still show it centred).
      {{1, {2.5, 2}, red}, {1, {1, 2}, navy}, {1, {4, 2}, navy}, {1, {2.5, 1}, navy}, {1, {0.8, 2}, white}}},
     {"StrokedRectangleWithoutFill",
-     onePage({Shape{ShapeKind::Rectangle, {1, 1, 3, 2}, {std::nullopt, Stroke{green, 6}}}}), 1, 612, 792, {},
+     onePage({Shape{ShapeKind::Rectangle, {1, 1, 3, 2}, {std::nullopt, Stroke{green, 6}}}}),
+     1,
+     612,
+     792,
+     {},
      {{1, {2.5, 2}, white}, {1, {1, 2}, green}, {1, {2.5, 3}, green}}},
-    {"Ellipse", onePage({Shape{ShapeKind::Ellipse, {1, 1, 4, 2}, {blue, std::nullopt}}}), 1, 612, 792, {},
+    {"Ellipse",
+     onePage({Shape{ShapeKind::Ellipse, {1, 1, 4, 2}, {blue, std::nullopt}}}),
+     1,
+     612,
+     792,
+     {},
      // Inside the box's corners but outside the ellipse: white.
      {{1, {3, 2}, blue}, {1, {1.5, 2}, blue}, {1, {1.15, 1.15}, white}, {1, {4.85, 2.85}, white}}},
     {"Lines",
-     onePage({Line{{1, 3}, {6, 3}, Stroke{red, 8}}, Line{{1, 5}, {5, 9}, Stroke{blue, 6}}}), 1, 612, 792, {},
+     onePage({Line{{1, 3}, {6, 3}, Stroke{red, 8}}, Line{{1, 5}, {5, 9}, Stroke{blue, 6}}}),
+     1,
+     612,
+     792,
+     {},
      {{1, {3.5, 3}, red}, {1, {3.5, 3.3}, white}, {1, {3, 7}, blue}, {1, {4, 6}, white}, {1, {6.5, 3}, white}}},
     // An 8-point line from x = 72 pt: dashes of 32 points, gaps of 24.
-    {"DashedLine", onePage({Line{{1, 3}, {6, 3}, Stroke{navy, 8, LineDash::Dash}}}), 1, 612, 792, {},
+    {"DashedLine",
+     onePage({Line{{1, 3}, {6, 3}, Stroke{navy, 8, LineDash::Dash}}}),
+     1,
+     612,
+     792,
+     {},
      {{1, {88 / 72.0, 3}, navy}, {1, {116 / 72.0, 3}, white}, {1, {144 / 72.0, 3}, navy}, {1, {172 / 72.0, 3}, white}}},
     {"Polygon",
-     onePage({Polygon{{{1, 1}, {5, 1}, {3, 4}}, {green, Stroke{navy, 6}}}}), 1, 612, 792, {},
+     onePage({Polygon{{{1, 1}, {5, 1}, {3, 4}}, {green, Stroke{navy, 6}}}}),
+     1,
+     612,
+     792,
+     {},
      // A triangle pointing down: its centre filled, its top edge stroked,
      // the box's lower corners empty.
      {{1, {3, 2}, green}, {1, {3, 1}, navy}, {1, {1.3, 3.5}, white}, {1, {4.7, 3.5}, white}}},
     {"Table", tablePage(), 1, 612, 792, {"Apples", "Pears", "Plums", "Cherries", "Quinces", "Figs"}, {}},
     // Cells 1.5 by 0.5 inches from (1, 1); bars centred on inner lines, inside
     // the table on its edges; an unformatted cell stays white.
-    {"TableFillsAndBorders", formattedTablePage(), 1, 612, 792, {"Apples", "Figs"},
-     {{1, {2.2, 1.4}, yellow}, {1, {5.2, 1.85}, green}, {1, {3.6, 1.85}, white}, {1, {1.02, 1.75}, navy},
-      {1, {5.48, 1.75}, navy}, {1, {2.5, 1.75}, navy}, {1, {3.25, 1.5}, navy}, {1, {3.25, 1.98}, navy}, {1, {0.97, 1.75}, white}}},
+    {"TableFillsAndBorders",
+     formattedTablePage(),
+     1,
+     612,
+     792,
+     {"Apples", "Figs"},
+     {{1, {2.2, 1.4}, yellow},
+      {1, {5.2, 1.85}, green},
+      {1, {3.6, 1.85}, white},
+      {1, {1.02, 1.75}, navy},
+      {1, {5.48, 1.75}, navy},
+      {1, {2.5, 1.75}, navy},
+      {1, {3.25, 1.5}, navy},
+      {1, {3.25, 1.98}, navy},
+      {1, {0.97, 1.75}, white}}},
     // A shadow 18 points down and right of a red box from (1, 1) to (3, 2).
     {"ShapeShadow",
-     onePage({Shape{ShapeKind::Rectangle, {1, 1, 2, 1}, {red, std::nullopt, ShadowStyle{navy, {18, 18}}}}}), 1, 612, 792, {},
+     onePage({Shape{ShapeKind::Rectangle, {1, 1, 2, 1}, {red, std::nullopt, ShadowStyle{navy, {18, 18}}}}}),
+     1,
+     612,
+     792,
+     {},
      {{1, {2, 1.5}, red}, {1, {3.12, 2.12}, navy}, {1, {1.12, 2.12}, white}, {1, {3.12, 1.1}, white}}},
     // Gradients from yellow to navy, painted in 64 bands: probes' colours are
     // those of the band they fall in.
     {"TopToBottomGradient",
-     onePage({Shape{ShapeKind::Rectangle, {1, 1, 4, 2}, {std::nullopt, std::nullopt, std::nullopt, Gradient{GradientKind::TopToBottom, yellow, navy}}}}),
-     1, 612, 792, {}, {{1, {3, 1.05}, Color{235, 204, 34}}, {1, {3, 2.95}, Color{36, 62, 102}}}, 6},
+     onePage({Shape{ShapeKind::Rectangle,
+                    {1, 1, 4, 2},
+                    {std::nullopt, std::nullopt, std::nullopt, Gradient{GradientKind::TopToBottom, yellow, navy}}}}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {3, 1.05}, Color{235, 204, 34}}, {1, {3, 2.95}, Color{36, 62, 102}}},
+     6},
     // From the ellipse's outline (yellow) in to its centre (navy).
     {"GradientFromOutlineToCentre",
-     onePage({Shape{ShapeKind::Ellipse, {1, 1, 4, 2}, {std::nullopt, std::nullopt, std::nullopt, Gradient{GradientKind::OutlineToCentre, yellow, navy}}}}),
-     1, 612, 792, {}, {{1, {3, 2}, Color{33, 59, 103}}, {1, {1.1, 2}, Color{229, 200, 36}}, {1, {2, 2}, Color{134, 132, 69}}, {1, {1.15, 1.15}, white}}, 6},
+     onePage({Shape{ShapeKind::Ellipse,
+                    {1, 1, 4, 2},
+                    {std::nullopt, std::nullopt, std::nullopt, Gradient{GradientKind::OutlineToCentre, yellow, navy}}}}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {3, 2}, Color{33, 59, 103}}, {1, {1.1, 2}, Color{229, 200, 36}}, {1, {2, 2}, Color{134, 132, 69}}, {1, {1.15, 1.15}, white}},
+     6},
     // From the box's edges (yellow) in to its top-left corner (navy).
     {"GradientFromEdgesToCorner",
-     onePage({Shape{ShapeKind::Rectangle, {1, 1, 4, 2}, {std::nullopt, std::nullopt, std::nullopt, Gradient{GradientKind::EdgesToTopLeft, yellow, navy}}}}),
-     1, 612, 792, {}, {{1, {1.05, 1.05}, Color{36, 62, 102}}, {1, {4.9, 2.9}, Color{235, 205, 34}}, {1, {3, 2}, Color{134, 132, 69}}}, 6},
-    {"SelfCrossingPolygon", onePage({Polygon{pentagram({3, 3}, 1.5), {green, std::nullopt}}}), 1, 612, 792, {},
+     onePage({Shape{ShapeKind::Rectangle,
+                    {1, 1, 4, 2},
+                    {std::nullopt, std::nullopt, std::nullopt, Gradient{GradientKind::EdgesToTopLeft, yellow, navy}}}}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {1.05, 1.05}, Color{36, 62, 102}}, {1, {4.9, 2.9}, Color{235, 205, 34}}, {1, {3, 2}, Color{134, 132, 69}}},
+     6},
+    {"SelfCrossingPolygon",
+     onePage({Polygon{pentagram({3, 3}, 1.5), {green, std::nullopt}}}),
+     1,
+     612,
+     792,
+     {},
      {{1, {3, 3}, green}, {1, {3, 1.8}, green}, {1, {1.6, 1.6}, white}}},
     {"PngPicture", picturePage(PictureFormat::Png), 1, 612, 792, {}, quadrantProbes()},
     // Tiled at 96 pixels an inch, the quadrants picture repeats every 1.67 by
     // 0.83 inches: blue and red again where one stretched copy is all red or blue.
-    {"TiledPicture", onePage({Picture{{1, 1, 4, 2}, PictureFormat::Png, quadrants(PictureFormat::Png), PictureFill::Tile}}), 1, 612,
-     792, {}, {{1, {1.4, 1.2}, red}, {1, {2.2, 1.2}, blue}, {1, {3.2, 1.2}, red}, {1, {1.4, 2.1}, red}, {1, {5.5, 2}, white}}},
+    {"TiledPicture",
+     onePage({Picture{{1, 1, 4, 2}, PictureFormat::Png, quadrants(PictureFormat::Png), PictureFill::Tile}}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {1.4, 1.2}, red}, {1, {2.2, 1.2}, blue}, {1, {3.2, 1.2}, red}, {1, {1.4, 2.1}, red}, {1, {5.5, 2}, white}}},
     // At three quarters brightness a picture is half veiled in white.
-    {"WashedOutPicture", onePage({Picture{{1, 1, 4, 2}, PictureFormat::Png, quadrants(PictureFormat::Png), PictureFill::Stretch, 0.75}}),
-     1, 612, 792, {}, {{1, {2, 1.5}, Color{232, 144, 144}}, {1, {4, 2.5}, Color{248, 232, 144}}}, 6},
+    {"WashedOutPicture",
+     onePage({Picture{{1, 1, 4, 2}, PictureFormat::Png, quadrants(PictureFormat::Png), PictureFill::Stretch, 0.75}}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {2, 1.5}, Color{232, 144, 144}}, {1, {4, 2.5}, Color{248, 232, 144}}},
+     6},
     // Cropped to its right half and top half, the quadrants picture shows
     // only its blue quarter, stretched over the whole box.
-    {"CroppedPicture", onePage({croppedQuadrants({1, 1, 4, 2}, {0.5, 0, 0, 0.5})}), 1, 612, 792, {},
+    {"CroppedPicture",
+     onePage({croppedQuadrants({1, 1, 4, 2}, {0.5, 0, 0, 0.5})}),
+     1,
+     612,
+     792,
+     {},
      {{1, {1.3, 1.2}, blue}, {1, {2, 2.5}, blue}, {1, {4.7, 2.8}, blue}, {1, {5.5, 2}, white}}},
     // A negative crop adds a blank margin: the picture keeps the box's left half.
-    {"PictureCroppedOutward", onePage({croppedQuadrants({1, 1, 4, 2}, {0, 0, -1, 0})}), 1, 612, 792, {},
+    {"PictureCroppedOutward",
+     onePage({croppedQuadrants({1, 1, 4, 2}, {0, 0, -1, 0})}),
+     1,
+     612,
+     792,
+     {},
      {{1, {1.5, 1.5}, red}, {1, {2.5, 1.5}, blue}, {1, {2.5, 2.5}, yellow}, {1, {4, 1.5}, white}, {1, {4, 2.5}, white}}},
     // One picture in two boxes, cropped differently: each box shows its own crop.
     {"OnePictureCroppedTwoWays",
-     onePage({croppedQuadrants({1, 1, 2, 1}, {0.5, 0, 0, 0.5}), croppedQuadrants({1, 3, 2, 1}, {0, 0.5, 0.5, 0})}), 1, 612, 792, {},
+     onePage({croppedQuadrants({1, 1, 2, 1}, {0.5, 0, 0, 0.5}), croppedQuadrants({1, 3, 2, 1}, {0, 0.5, 0.5, 0})}),
+     1,
+     612,
+     792,
+     {},
      {{1, {1.2, 1.2}, blue}, {1, {2.8, 1.8}, blue}, {1, {1.2, 3.2}, green}, {1, {2.8, 3.8}, green}}},
     // JPEG's compression moves colours a little, even inside flat blocks.
     {"JpegPicture", picturePage(PictureFormat::Jpeg), 1, 612, 792, {}, quadrantProbes(), 16},
@@ -238,7 +336,7 @@ void PrintTo(const DrawingCase& drawingCase, std::ostream* stream)
     *stream << drawingCase.name;
 }
 
-class DrawingRoundTrip : public ::testing::TestWithParam<DrawingCase> {};
+class DrawingRoundTrip : public ::testing::TestWithParam<DrawingCase> { };
 
 TEST_P(DrawingRoundTrip, PdfShowsWhatWasWritten)
 {
@@ -262,8 +360,8 @@ TEST_P(DrawingRoundTrip, PdfShowsWhatWasWritten)
         ASSERT_FALSE(page.isNull()) << "page " << probe.page << " did not render";
         const Color actual = colourAt(page, probe.at);
         EXPECT_TRUE(closeTo(actual, probe.expected, expected.tolerance))
-            << "page " << probe.page << " at (" << probe.at.x << ", " << probe.at.y << ") in: " << describe(actual)
-            << " instead of " << describe(probe.expected);
+            << "page " << probe.page << " at (" << probe.at.x << ", " << probe.at.y << ") in: " << describe(actual) << " instead of "
+            << describe(probe.expected);
     }
 }
 

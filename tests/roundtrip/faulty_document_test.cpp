@@ -46,7 +46,7 @@ void PrintTo(const FaultCase& faultCase, std::ostream* stream)
     *stream << faultCase.name;
 }
 
-class FaultyDocument : public ::testing::TestWithParam<FaultCase> {};
+class FaultyDocument : public ::testing::TestWithParam<FaultCase> { };
 
 TEST_P(FaultyDocument, FailsNamingTheFileAndWritesNoPdf)
 {

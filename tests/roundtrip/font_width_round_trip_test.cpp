@@ -67,7 +67,7 @@ double recordedWidthOf(const WidthCase& widthCase)
     return units / 1000 * sizePoints;
 }
 
-class FontWidthRoundTrip : public ::testing::TestWithParam<WidthCase> {};
+class FontWidthRoundTrip : public ::testing::TestWithParam<WidthCase> { };
 
 TEST_P(FontWidthRoundTrip, LineTakesTheOriginalsWidth)
 {

@@ -44,7 +44,10 @@ struct SpacingCase {
     double paragraphStep;       // points from the second line to the next paragraph's first
 };
 
-void PrintTo(const SpacingCase& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const SpacingCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
 const SpacingCase spacingCases[] = {
     {"NoStyleSingleSpacing", {}, {}, arialSingle, arialSingle},
@@ -55,7 +58,7 @@ const SpacingCase spacingCases[] = {
     {"SpaceBeforeAndAfterAdd", {1, 6, 4}, {}, arialSingle, arialSingle + 4 + 6},
 };
 
-class ParagraphSpacingRoundTrip : public ::testing::TestWithParam<SpacingCase> {};
+class ParagraphSpacingRoundTrip : public ::testing::TestWithParam<SpacingCase> { };
 
 TEST_P(ParagraphSpacingRoundTrip, LinesAndParagraphsAreSpacedAsTheirStyleSays)
 {
@@ -83,7 +86,10 @@ struct FaceCase {
     double singleEms; // the face's single line height in ems, as Publisher sets it
 };
 
-void PrintTo(const FaceCase& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const FaceCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
 // Faces with an OS/2 table of version 2 or later are set by its typographic
 // values, older ones by their horizontal header's.
@@ -93,7 +99,7 @@ const FaceCase faceCases[] = {
     {"CenturyGothicHorizontalHeader", "Century Gothic", (2060 + 451) / 2048.0},
 };
 
-class SingleSpacingRoundTrip : public ::testing::TestWithParam<FaceCase> {};
+class SingleSpacingRoundTrip : public ::testing::TestWithParam<FaceCase> { };
 
 // Two lines of a paragraph and an empty paragraph after them: each takes the
 // original face's single line height, whichever face stands in for it.
@@ -103,9 +109,9 @@ TEST_P(SingleSpacingRoundTrip, LinesAreAsHighAsTheOriginalFace)
     const TextRun empty{"", c.font, 20};
     Document document;
     // One word a line: the box is an inch wide.
-    document.pages.push_back(Page{{TextBox{{1, 1, 1, 4},
-                                           {makeParagraph(TextRun{"Abcd Efgh", c.font, 20}), makeParagraph(empty),
-                                            makeParagraph(TextRun{"Ijkl", c.font, 20})}}}});
+    document.pages.push_back(Page{
+        {TextBox{{1, 1, 1, 4},
+                 {makeParagraph(TextRun{"Abcd Efgh", c.font, 20}), makeParagraph(empty), makeParagraph(TextRun{"Ijkl", c.font, 20})}}}});
     const std::vector<PlacedWord> words = convertedWords(document);
     const PlacedWord first = findWord(words, "Abcd"), second = findWord(words, "Efgh"), last = findWord(words, "Ijkl");
     ASSERT_FALSE(first.text.empty() || second.text.empty() || last.text.empty());
@@ -131,13 +137,14 @@ TEST(ListRoundTrip, ItemsShowTheirLabelsAndHangTheirText)
     // 0xDE is an arrow in a symbol font, not the letter Latin-1 has there.
     const ListLabel roman{1, 0}, bullet{pubformat::listBullet, 0xB7}, decimal{0, 0}, symbol{pubformat::listBullet, 0xDE};
     Document document;
-    document.pages.push_back(Page{{TextBox{{1, 1, 5, 3},
-                                           {item("First", roman), item("Second", roman), item("Third", roman),
-                                            makeParagraph(TextRun{"Between", "Arial", 12}), item("Dotted", bullet), item("Counted", decimal),
-                                            item("Marked", symbol)}}}});
+    document.pages.push_back(
+        Page{{TextBox{{1, 1, 5, 3},
+                      {item("First", roman), item("Second", roman), item("Third", roman), makeParagraph(TextRun{"Between", "Arial", 12}),
+                       item("Dotted", bullet), item("Counted", decimal), item("Marked", symbol)}}}});
     const std::vector<PlacedWord> words = convertedWords(document);
     const double left = (1 + 0.04) * 72;
-    for (const auto& [label, text] : {std::pair{"I.", "First"}, {"II.", "Second"}, {"III.", "Third"}, {"\u2022", "Dotted"}, {"1.", "Counted"}}) {
+    for (const auto& [label, text] :
+         {std::pair{"I.", "First"}, {"II.", "Second"}, {"III.", "Third"}, {"\u2022", "Dotted"}, {"1.", "Counted"}}) {
         const PlacedWord shown = findWord(words, label), item = findWord(words, text);
         ASSERT_FALSE(shown.text.empty()) << label;
         ASSERT_FALSE(item.text.empty()) << text;

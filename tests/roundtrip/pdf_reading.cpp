@@ -19,8 +19,8 @@ namespace {
 // pdftotext -bbox writes the words as XML-escaped text.
 std::string unescaped(std::string text)
 {
-    const std::pair<const char*, const char*> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+    const std::pair<const char*, const char*> entities[]
+        = {{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
     for (const auto& [entity, character] : entities)
         for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
             text.replace(at, std::string(entity).size(), character);
@@ -32,8 +32,7 @@ std::string unescaped(std::string text)
 std::vector<PlacedWord> wordsOf(const std::string& pdf)
 {
     const std::string html = runCommand("pdftotext", {"-bbox", pdf, "-"}).output;
-    static const std::regex element(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    static const std::regex element(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     std::vector<PlacedWord> words;
     int page = 0;
     for (auto match = std::sregex_iterator(html.begin(), html.end(), element); match != std::sregex_iterator(); ++match) {
@@ -41,8 +40,8 @@ std::vector<PlacedWord> wordsOf(const std::string& pdf)
             ++page;
             continue;
         }
-        words.push_back(PlacedWord{page, unescaped((*match)[5]), std::stod((*match)[1]), std::stod((*match)[2]),
-                                   std::stod((*match)[3]), std::stod((*match)[4])});
+        words.push_back(PlacedWord{page, unescaped((*match)[5]), std::stod((*match)[1]), std::stod((*match)[2]), std::stod((*match)[3]),
+                                   std::stod((*match)[4])});
     }
     return words;
 }
@@ -74,7 +73,8 @@ QImage renderedPage(const std::string& pdf, int page, int dotsPerInch)
         return {};
     const std::string prefix = folder.path().toStdString() + "/page";
     const std::string number = std::to_string(page);
-    const auto outcome = runCommand("pdftoppm", {"-r", std::to_string(dotsPerInch), "-f", number, "-l", number, "-singlefile", "-png", pdf, prefix});
+    const auto outcome
+        = runCommand("pdftoppm", {"-r", std::to_string(dotsPerInch), "-f", number, "-l", number, "-singlefile", "-png", pdf, prefix});
     if (outcome.exitCode != 0)
         return {};
     return QImage(QString::fromStdString(prefix + ".png"));

@@ -18,14 +18,17 @@ using TextRun = zentrope::mkpub::Run;
 
 struct SheetCase {
     const char* name;
-    double pageWidth, pageHeight;    // inches
-    Sheet sheet;                     // inches
-    double pdfWidth, pdfHeight;      // points
+    double pageWidth, pageHeight; // inches
+    Sheet sheet;                  // inches
+    double pdfWidth, pdfHeight;   // points
 };
 
-void PrintTo(const SheetCase& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const SheetCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
-class PrintSheetRoundTrip : public ::testing::TestWithParam<SheetCase> {};
+class PrintSheetRoundTrip : public ::testing::TestWithParam<SheetCase> { };
 
 Document documentOfSize(double width, double height)
 {
@@ -68,16 +71,15 @@ TEST_P(PrintSheetRoundTrip, PageSitsCentredOnTheSheetItFits)
     EXPECT_NEAR(sheetWord.top - plainWord.top, (c.pdfHeight - plainFacts.heightPoints) / 2, 0.3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sheets, PrintSheetRoundTrip,
-    ::testing::Values(
-        // A letter brochure set up for A4: wider and a little shorter.
-        SheetCase{"LetterOnA4", 11, 8.5, Sheet{11.69, 8.27}, 841.7, 595.4},
-        // A sheet larger both ways.
-        SheetCase{"LetterOnTabloid", 8.5, 11, Sheet{11, 17}, 792, 1224},
-        // An A1 poster set up for A4 paper keeps its own size.
-        SheetCase{"PosterOnA4", 33.11, 23.39, Sheet{11.69, 8.27}, 2383.9, 1684.1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sheets, PrintSheetRoundTrip,
+                         ::testing::Values(
+                             // A letter brochure set up for A4: wider and a little shorter.
+                             SheetCase{"LetterOnA4", 11, 8.5, Sheet{11.69, 8.27}, 841.7, 595.4},
+                             // A sheet larger both ways.
+                             SheetCase{"LetterOnTabloid", 8.5, 11, Sheet{11, 17}, 792, 1224},
+                             // An A1 poster set up for A4 paper keeps its own size.
+                             SheetCase{"PosterOnA4", 33.11, 23.39, Sheet{11.69, 8.27}, 2383.9, 1684.1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zentrope::roundtrip

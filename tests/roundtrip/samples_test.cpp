@@ -32,8 +32,8 @@ std::vector<std::string> firstWordsOf(const Document& document)
     std::vector<std::string> words;
     for (const Page& page : document.pages)
         for (const Element& element : page.elements)
-            if (const auto* box = std::get_if<TextBox>(&element); box && !box->paragraphs.empty()
-                && !box->paragraphs.front().runs.empty()) {
+            if (const auto* box = std::get_if<TextBox>(&element);
+                box && !box->paragraphs.empty() && !box->paragraphs.front().runs.empty()) {
                 std::istringstream text(box->paragraphs.front().runs.front().text);
                 for (std::string word; text >> word;)
                     words.push_back(word);
@@ -41,7 +41,7 @@ std::vector<std::string> firstWordsOf(const Document& document)
     return words;
 }
 
-class Sample : public ::testing::TestWithParam<NamedDocument> {};
+class Sample : public ::testing::TestWithParam<NamedDocument> { };
 
 TEST_P(Sample, ConvertsWithItsPagesAndWords)
 {

@@ -155,7 +155,7 @@ void PrintTo(const EffectCase& effectCase, std::ostream* stream)
     *stream << effectCase.name;
 }
 
-class TextEffectRoundTrip : public ::testing::TestWithParam<EffectCase> {};
+class TextEffectRoundTrip : public ::testing::TestWithParam<EffectCase> { };
 
 TEST_P(TextEffectRoundTrip, StyledWordShowsItsEffect)
 {

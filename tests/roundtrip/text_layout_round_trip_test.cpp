@@ -117,8 +117,8 @@ TEST(TextLayoutRoundTrip, OnlyAHyphenatingStoryBreaksWordsAtDictionaryPoints)
         document.pages.push_back(Page{{textBox}});
     }
     // Where the en-US patterns break these words.
-    const std::vector<std::string> dictionaryParts = {"Con-", "Consid-", "Consider-", "Considera-", "in-", "inter-",
-                                                      "interna-", "internation-", "international-", "internationaliza-"};
+    const std::vector<std::string> dictionaryParts = {"Con-",   "Consid-",  "Consider-",    "Considera-",     "in-",
+                                                      "inter-", "interna-", "internation-", "international-", "internationaliza-"};
     const std::vector<PlacedWord> words = convertedWords(document);
     std::vector<std::string> hyphenated[2];
     for (const PlacedWord& word : words)

@@ -31,9 +31,9 @@ constexpr double lineRight = (textBox.left + textBox.width - textInset) * 72;
 
 struct TextCase {
     const char* name;
-    TextRun run;                          // one word
+    TextRun run; // one word
     Alignment alignment;
-    std::vector<std::string> fontNames;   // every font of the PDF, without subset tags
+    std::vector<std::string> fontNames; // every font of the PDF, without subset tags
     bool underlined;
 };
 
@@ -46,15 +46,23 @@ const TextCase textCases[] = {
     {"Plain", styled("Plain", "Arial", 28, false, false, false, {}), Alignment::Left, {"LiberationSans"}, false},
     {"Bold", styled("Bold", "Arial", 28, true, false, false, {}), Alignment::Left, {"LiberationSans", "LiberationSans-Bold"}, false},
     {"Italic", styled("Italic", "Arial", 28, false, true, false, {}), Alignment::Left, {"LiberationSans", "LiberationSans-Italic"}, false},
-    {"BoldItalic", styled("Both", "Arial", 28, true, true, false, {}), Alignment::Left,
-     {"LiberationSans", "LiberationSans-BoldItalic"}, false},
+    {"BoldItalic",
+     styled("Both", "Arial", 28, true, true, false, {}),
+     Alignment::Left,
+     {"LiberationSans", "LiberationSans-BoldItalic"},
+     false},
     {"Underline", styled("Underlined", "Arial", 28, false, false, true, {}), Alignment::Left, {"LiberationSans"}, true},
-    {"Colour", styled("Crimson", "Arial", 28, true, false, false, {0xC8, 0x10, 0x2E}), Alignment::Left,
-     {"LiberationSans", "LiberationSans-Bold"}, false},
-    {"ColouredUnderline", styled("Teal", "Arial", 28, false, false, true, {0x00, 0x80, 0x80}), Alignment::Left,
-     {"LiberationSans"}, true},
-    {"SerifFont", styled("Serif", "Liberation Serif", 28, false, false, false, {}), Alignment::Left,
-     {"LiberationSans", "LiberationSerif"}, false},
+    {"Colour",
+     styled("Crimson", "Arial", 28, true, false, false, {0xC8, 0x10, 0x2E}),
+     Alignment::Left,
+     {"LiberationSans", "LiberationSans-Bold"},
+     false},
+    {"ColouredUnderline", styled("Teal", "Arial", 28, false, false, true, {0x00, 0x80, 0x80}), Alignment::Left, {"LiberationSans"}, true},
+    {"SerifFont",
+     styled("Serif", "Liberation Serif", 28, false, false, false, {}),
+     Alignment::Left,
+     {"LiberationSans", "LiberationSerif"},
+     false},
     {"LargeSize", styled("Large", "Arial", 48, false, false, false, {}), Alignment::Left, {"LiberationSans"}, false},
     {"Centred", styled("Centred", "Arial", 28, false, false, false, {}), Alignment::Center, {"LiberationSans"}, false},
     {"Right", styled("Right", "Arial", 28, false, false, false, {}), Alignment::Right, {"LiberationSans"}, false},
@@ -108,9 +116,9 @@ bool hasUnderline(const QImage& image, const PlacedWord& word, Color ink)
         int inked = 0;
         for (int x = left; x < right; ++x) {
             const QRgb pixel = image.pixel(x, y);
-            inked += closeTo({static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)),
-                              static_cast<std::uint8_t>(qBlue(pixel))},
-                             ink, 60);
+            inked += closeTo(
+                {static_cast<std::uint8_t>(qRed(pixel)), static_cast<std::uint8_t>(qGreen(pixel)), static_cast<std::uint8_t>(qBlue(pixel))},
+                ink, 60);
         }
         if (inked >= 0.95 * (right - left))
             return true;
@@ -123,7 +131,7 @@ void PrintTo(const TextCase& textCase, std::ostream* stream)
     *stream << textCase.name;
 }
 
-class TextRoundTrip : public ::testing::TestWithParam<TextCase> {};
+class TextRoundTrip : public ::testing::TestWithParam<TextCase> { };
 
 TEST_P(TextRoundTrip, WordComesBackWithItsStyle)
 {
@@ -165,8 +173,7 @@ TEST_P(TextRoundTrip, WordComesBackWithItsStyle)
     const QImage page = renderedPage(pdf.value(), 1);
     ASSERT_FALSE(page.isNull());
     const Color ink = inkOf(page, word);
-    EXPECT_TRUE(closeTo(ink, expected.run.color, 8))
-        << "ink " << int(ink.red) << "," << int(ink.green) << "," << int(ink.blue);
+    EXPECT_TRUE(closeTo(ink, expected.run.color, 8)) << "ink " << int(ink.red) << "," << int(ink.green) << "," << int(ink.blue);
     EXPECT_EQ(hasUnderline(page, word, expected.run.color), expected.underlined);
 }
 

@@ -36,9 +36,12 @@ struct WrapCase {
     bool textFlowsAround;
 };
 
-void PrintTo(const WrapCase& c, std::ostream* stream) { *stream << c.name; }
+void PrintTo(const WrapCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
 
-class TextWrapRoundTrip : public ::testing::TestWithParam<WrapCase> {};
+class TextWrapRoundTrip : public ::testing::TestWithParam<WrapCase> { };
 
 TEST_P(TextWrapRoundTrip, TextFlowsAroundAPictureOnlyWhenItWrapsSquare)
 {
@@ -79,8 +82,7 @@ TEST_P(TextWrapRoundTrip, TextFlowsAroundAPictureOnlyWhenItWrapsSquare)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Wrapping, TextWrapRoundTrip,
-                         ::testing::Values(WrapCase{"Square", true}, WrapCase{"None", false}),
+INSTANTIATE_TEST_SUITE_P(Wrapping, TextWrapRoundTrip, ::testing::Values(WrapCase{"Square", true}, WrapCase{"None", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

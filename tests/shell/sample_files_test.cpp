@@ -23,8 +23,8 @@ TEST(TextCipher, ScramblesByAddingTheKeyWithoutAZero)
         {"", "larkspur", ""},
         {"A", "l", std::string(1, char(65 + 108))},
         {"ABCDEFGHIJ", "ab", "\xA2\xA4\xA4\xA6\xA6\xA8\xA8\xAA\xAA\xAC"}, // the key starts again at n + 1
-        {std::string(1, char(255 - 108)), "l", "\xFF"},                // a sum of exactly 255 stays
-        {std::string(1, char(256 - 108)), "l", "\x01"},                // 256 becomes 1
+        {std::string(1, char(255 - 108)), "l", "\xFF"},                   // a sum of exactly 255 stays
+        {std::string(1, char(256 - 108)), "l", "\x01"},                   // 256 becomes 1
         {"\xFF", "l", std::string(1, char(255 + 108 - 255))},
     };
     for (const auto& c : cases) {
@@ -74,7 +74,7 @@ struct SampleFiles : ::testing::Test {
     }
 
     fakes::FakePlatform fake;
-    Form1 form {fake.platform};
+    Form1 form{fake.platform};
     std::string samples;
 };
 
@@ -84,12 +84,12 @@ TEST_F(SampleFiles, StartUpRecordsTheSamplesWhileSnapshotIsEmpty)
 {
     const auto one = sample("one.pub");
     form.load();
-    EXPECT_EQ(recorded(), std::vector<std::string> {one});
+    EXPECT_EQ(recorded(), std::vector<std::string>{one});
 
     // Recorded: a later start does not record again.
     sample("two.pub");
     form.load();
-    EXPECT_EQ(recorded(), std::vector<std::string> {one});
+    EXPECT_EQ(recorded(), std::vector<std::string>{one});
 }
 
 TEST_F(SampleFiles, StartUpWithoutSamplesRecordsEmptyAndTriesAgainNextTime)
@@ -111,7 +111,7 @@ TEST_F(SampleFiles, AFailingCaptureIsReportedAtLine110AndStartUpGoesOn)
     ASSERT_FALSE(fake.dialogs.messages.empty());
     EXPECT_NE(fake.dialogs.messages[0].text.find("in Quorvane2021/08/31.Form1.Form_Load at line 110"), std::string::npos);
     EXPECT_EQ(fake.window.fileList().count(), 0);
-    EXPECT_EQ(fake.window.list.columns, std::vector<std::string> {"Publisher File(s)"});
+    EXPECT_EQ(fake.window.list.columns, std::vector<std::string>{"Publisher File(s)"});
 }
 
 TEST_F(SampleFiles, LoadAddsExistingUnlistedSamplesOnceAndAsksEachTime)
@@ -126,16 +126,17 @@ TEST_F(SampleFiles, LoadAddsExistingUnlistedSamplesOnceAndAsksEachTime)
     form.clicked(PushButton::LoadSamples);
     form.clicked(PushButton::LoadSamples);
 
-    EXPECT_EQ(fake.window.list.texts(), (std::vector<std::string> {"/other.pub", one}));
+    EXPECT_EQ(fake.window.list.texts(), (std::vector<std::string>{"/other.pub", one}));
     ASSERT_EQ(fake.dialogs.messages.size(), 2u);
     for (const auto& message : fake.dialogs.messages) {
-        EXPECT_EQ(message.text, "Would you like this software to open the folder where these sample files are stored "
-                                "(so that you can view them before working with them)?");
+        EXPECT_EQ(message.text,
+                  "Would you like this software to open the folder where these sample files are stored "
+                  "(so that you can view them before working with them)?");
         EXPECT_EQ(message.buttons, MessageButtons::YesNo);
         EXPECT_EQ(message.icon, MessageIcon::None);
         EXPECT_EQ(message.title, "Zentrope");
     }
-    EXPECT_EQ(fake.shell.opened, std::vector<std::string> {samples + "/"}); // the second answer only
+    EXPECT_EQ(fake.shell.opened, std::vector<std::string>{samples + "/"}); // the second answer only
 }
 
 TEST_F(SampleFiles, ASampleListedInAnotherLetterCaseIsStillAdded)
@@ -155,7 +156,7 @@ TEST_F(SampleFiles, MissingSnapshotReadsFalseAddsNothingAndStillAsks)
     form.clicked(PushButton::LoadSamples);
     EXPECT_EQ(fake.window.list.count(), 0);
     EXPECT_EQ(fake.dialogs.messages.size(), 1u);
-    EXPECT_EQ(fake.shell.opened, std::vector<std::string> {samples + "/"});
+    EXPECT_EQ(fake.shell.opened, std::vector<std::string>{samples + "/"});
 }
 
 // --- The output folder's "..." button ----------------------------------------

@@ -19,7 +19,7 @@ struct StartUp : ::testing::Test {
         fake.events = &form;
     }
     fakes::FakePlatform fake;
-    Form1 form {fake.platform};
+    Form1 form{fake.platform};
 };
 
 } // namespace
@@ -30,7 +30,7 @@ TEST_F(StartUp, FirstStartFillsTheOutputFolderWithTheDesktopAndStoresIt)
     EXPECT_EQ(fake.window.caption(), "Zentrope");
     EXPECT_TRUE(fake.window.hasProgramIcon);
     EXPECT_EQ(fake.dialogs.applicationTitle(), "Zentrope");
-    EXPECT_EQ(fake.window.list.columns, std::vector<std::string> {"Publisher File(s)"});
+    EXPECT_EQ(fake.window.list.columns, std::vector<std::string>{"Publisher File(s)"});
     EXPECT_EQ(fake.window.list.columnWidths[1], 7000);
     EXPECT_EQ(fake.window.outputFolderText(), "/home/user/Desktop/");
     EXPECT_EQ(fake.settings.values["Location"], "/home/user/Desktop/");
@@ -52,8 +52,7 @@ TEST_F(StartUp, UnknownDesktopIsReportedAtLine132AndStartUpGoesOn)
     fake.settings.values["Location"] = "/srv/out/";
     form.load();
     ASSERT_EQ(fake.dialogs.messages.size(), 1u);
-    EXPECT_NE(fake.dialogs.messages[0].text.find("\r\nin Quorvane2021/08/31.Form1.Form_Load at line 132\r\r"),
-              std::string::npos);
+    EXPECT_NE(fake.dialogs.messages[0].text.find("\r\nin Quorvane2021/08/31.Form1.Form_Load at line 132\r\r"), std::string::npos);
     // The box stays as it was and nothing is written back to it.
     EXPECT_EQ(fake.window.outputFolderText(), "");
     for (const auto& [key, value] : fake.settings.writes)
@@ -109,7 +108,7 @@ TEST_F(StartUp, HelpShowsItsMessageEachTimeAndChangesNothing)
         EXPECT_EQ(shown.icon, MessageIcon::None);
         EXPECT_EQ(shown.buttons, MessageButtons::Ok);
     }
-    EXPECT_EQ(fake.window.list.texts(), std::vector<std::string> {"/docs/a.pub"});
+    EXPECT_EQ(fake.window.list.texts(), std::vector<std::string>{"/docs/a.pub"});
     EXPECT_EQ(fake.window.outputFolderText(), folder);
 }
 

@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", printed.error().description.c_str());
         return 1;
     }
-    rusage standIn {};
+    rusage standIn{};
     getrusage(RUSAGE_CHILDREN, &standIn);
     std::printf("%.1f ms, stand-in peak %ld kB\n", elapsed.count(), standIn.ru_maxrss);
     return 0;

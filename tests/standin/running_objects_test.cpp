@@ -37,7 +37,7 @@ struct Instances : ::testing::Test {
         return pids.empty() ? 0 : pids.front();
     }
 
-    StandInAutomation automation {{2s, 2s, 2s, 10s}};
+    StandInAutomation automation{{2s, 2s, 2s, 10s}};
 };
 
 } // namespace
@@ -119,8 +119,8 @@ TEST_F(Instances, QuitEndsTheInstanceAndLaterCallsFail)
 TEST_F(Instances, ThePublisherCheckReleasesItsInstance)
 {
     fakes::FakePlatform fake;
-    Platform platform {fake.window, fake.dialogs, fake.shell, fake.files, fake.settings,
-                       fake.registry, fake.printers, automation, fake.clock, fake.random};
+    Platform platform{fake.window,   fake.dialogs,  fake.shell, fake.files, fake.settings,
+                      fake.registry, fake.printers, automation, fake.clock, fake.random};
     CheckPublisherInstalled(platform);
     EXPECT_TRUE(fake.dialogs.messages.empty());
     EXPECT_FALSE(automation.getObject(publisherProgId).ok());
@@ -131,7 +131,7 @@ TEST_F(Instances, ThePublisherCheckReleasesItsInstance)
     EXPECT_TRUE(IsPublisherRunning(platform));
 }
 
-struct InstancesWithAnyDocument : Instances, ::testing::WithParamInterface<test_support::SoundDocument> {};
+struct InstancesWithAnyDocument : Instances, ::testing::WithParamInterface<test_support::SoundDocument> { };
 
 TEST_P(InstancesWithAnyDocument, AnInstanceKilledBetweenCallsFailsEveryLaterCallClearly)
 {
@@ -145,9 +145,8 @@ TEST_P(InstancesWithAnyDocument, AnInstanceKilledBetweenCallsFailsEveryLaterCall
     for (int call = 0; call < 2; ++call) {
         auto publication = app->activeDocument();
         ASSERT_FALSE(publication.ok());
-        EXPECT_EQ(publication.error().description.rfind("The Publisher instance working on \"" + document
-                                                            + "\" ended unexpectedly during ActiveDocument",
-                                                        0),
+        EXPECT_EQ(publication.error().description.rfind(
+                      "The Publisher instance working on \"" + document + "\" ended unexpectedly during ActiveDocument", 0),
                   0u)
             << publication.error().description;
     }
@@ -164,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(OnCorpus, InstancesWithAnyDocument, ::testing::Values(t
 TEST_F(Instances, AnInstanceThatStopsAnsweringIsKilledAtTheDeadline)
 {
     test_support::registerPublisherProgram(ZENTROPE_SILENT_PUBLISHER);
-    StandInAutomation quick {{500ms, 500ms, 500ms, 500ms}};
+    StandInAutomation quick{{500ms, 500ms, 500ms, 500ms}};
     auto app = quick.createObject(publisherProgId);
     ASSERT_TRUE(app.ok()) << app.error().description;
     const pid_t pid = onlyInstance();
@@ -182,7 +181,7 @@ TEST_F(Instances, AnInstanceThatStopsAnsweringIsKilledAtTheDeadline)
 TEST_F(Instances, AnInstanceKilledMidCallFailsThatCallAtOnce)
 {
     test_support::registerPublisherProgram(ZENTROPE_SILENT_PUBLISHER);
-    StandInAutomation patient {{60s, 60s, 60s, 60s}};
+    StandInAutomation patient{{60s, 60s, 60s, 60s}};
     auto app = patient.createObject(publisherProgId);
     ASSERT_TRUE(app.ok()) << app.error().description;
     const pid_t pid = onlyInstance();
@@ -210,20 +209,16 @@ TEST_F(Instances, AMissingOrBrokenStandInIsNotInstalled)
         const char* reason;
     };
     const Case cases[] = {
-        {"", "no program is registered"},
-        {folder + "/absent", "cannot be run"},
-        {notExecutable, "cannot be run"},
-        {"/bin/false", "ended unexpectedly"},
-        {neverGreets, "did not answer within 0.5 s"},
+        {"", "no program is registered"},     {folder + "/absent", "cannot be run"},        {notExecutable, "cannot be run"},
+        {"/bin/false", "ended unexpectedly"}, {neverGreets, "did not answer within 0.5 s"},
     };
-    StandInAutomation quick {{500ms, 500ms, 500ms, 500ms}};
+    StandInAutomation quick{{500ms, 500ms, 500ms, 500ms}};
     for (const auto& scenario : cases) {
         SCOPED_TRACE(scenario.program);
         test_support::registerPublisherProgram(scenario.program);
         auto app = quick.createObject(publisherProgId);
         ASSERT_FALSE(app.ok());
-        EXPECT_EQ(app.error().description.rfind("\"Publisher.Application\" is not installed: ", 0), 0u)
-            << app.error().description;
+        EXPECT_EQ(app.error().description.rfind("\"Publisher.Application\" is not installed: ", 0), 0u) << app.error().description;
         EXPECT_NE(app.error().description.find(scenario.reason), std::string::npos) << app.error().description;
     }
 }
@@ -232,7 +227,7 @@ TEST(RuntimeFolder, IsRefusedUnlessPrivateToThisUser)
 {
     const auto base = test_support::makeTemporaryFolder("runtime");
     ASSERT_TRUE(checkedPrivateFolder(base + "/fresh").ok());
-    struct stat created {};
+    struct stat created { };
     ASSERT_EQ(stat((base + "/fresh").c_str(), &created), 0);
     EXPECT_EQ(created.st_mode & 0777, 0700u);
 
@@ -254,8 +249,8 @@ TEST(RuntimeFolder, IsRefusedUnlessPrivateToThisUser)
         std::string path;
         const char* reason;
     };
-    for (const Case& scenario : {Case {open, "mode must be 0700"}, Case {link, "not a folder"},
-                                 Case {notFolder, "not a folder"}, Case {foreign, "another user"}}) {
+    for (const Case& scenario :
+         {Case{open, "mode must be 0700"}, Case{link, "not a folder"}, Case{notFolder, "not a folder"}, Case{foreign, "another user"}}) {
         SCOPED_TRACE(scenario.path);
         auto checked = checkedPrivateFolder(scenario.path);
         ASSERT_FALSE(checked.ok());

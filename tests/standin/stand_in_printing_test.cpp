@@ -64,9 +64,9 @@ struct StandInPrinting : ::testing::Test {
     fakes::FakePlatform fake;
     FileRegistry registry;
     PrinterList printers;
-    StandInAutomation automation {{20s, 20s, 10s, 60s}};
-    Platform platform {fake.window, fake.dialogs, fake.shell, fake.files, fake.settings,
-                       registry, printers, automation, fake.clock, fake.random};
+    StandInAutomation automation{{20s, 20s, 10s, 60s}};
+    Platform platform{fake.window, fake.dialogs, fake.shell, fake.files, fake.settings,
+                      registry,    printers,     automation, fake.clock, fake.random};
     std::string output;
 };
 
@@ -113,8 +113,7 @@ TEST_F(StandInPrintingOnCorpus, CorpusDocumentsBecomePdfsWithTheirPagesAndWords)
 
         const auto info = runProgram({"pdfinfo", pdf});
         ASSERT_EQ(info.exitStatus, 0) << info.output;
-        EXPECT_NE(info.output.find("Pages:           " + std::to_string(expected.pages) + "\n"), std::string::npos)
-            << info.output;
+        EXPECT_NE(info.output.find("Pages:           " + std::to_string(expected.pages) + "\n"), std::string::npos) << info.output;
         EXPECT_NE(info.output.find("Page size:       " + std::string(expected.pageSize)), std::string::npos) << info.output;
         const auto text = runProgram({"pdftotext", pdf, "-"});
         for (const auto& word : expected.words)
@@ -136,7 +135,7 @@ TEST_P(StandInPrintingAnyDocument, TheTargetIsFixedWhenTheJobIsSpooled)
     ASSERT_TRUE(outcome.ok() && outcome.value()) << "no word from the printer";
     EXPECT_TRUE(outcome.value()->written) << outcome.value()->reason;
     EXPECT_EQ(outcome.value()->path, output + "/first.pdf");
-    EXPECT_EQ(filesIn(output), std::vector<std::string> {"first.pdf"});
+    EXPECT_EQ(filesIn(output), std::vector<std::string>{"first.pdf"});
 }
 
 TEST_P(StandInPrintingAnyDocument, JobsThePrinterCannotWriteFailWithTheReasonAndWriteNothing)
@@ -248,8 +247,14 @@ TEST_P(StandInPrintingAnyDocument, AnUnreadableDocumentFailsForAnUnprivilegedUse
         for (const auto& entry : std::filesystem::recursive_directory_iterator(home))
             ASSERT_EQ(lchown(entry.path().c_str(), 65534, 65534), 0);
         ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0);
-        asUser = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", "env", "HOME=" + home,
-                  "XDG_CONFIG_HOME=" + home + "/.config", "XDG_CACHE_HOME=" + home + "/.cache"};
+        asUser = {"setpriv",
+                  "--reuid=nobody",
+                  "--regid=nogroup",
+                  "--clear-groups",
+                  "env",
+                  "HOME=" + home,
+                  "XDG_CONFIG_HOME=" + home + "/.config",
+                  "XDG_CACHE_HOME=" + home + "/.cache"};
     } else {
         asUser = {"env", "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config", "XDG_CACHE_HOME=" + home + "/.cache"};
     }

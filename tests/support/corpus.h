@@ -22,8 +22,8 @@ std::string corpusDocument(const std::string& relativePath);
 
 /// Skips the current test when the corpus is absent; use it first in every
 /// test (or fixture's SetUp) that reads the corpus.
-#define ZENTROPE_SKIP_WITHOUT_CORPUS()                                                                  \
-    do {                                                                                                \
-        if (!::zentrope::test_support::corpusIsPresent())                                               \
-            GTEST_SKIP() << "The shared corpus is absent: " << ::zentrope::test_support::corpusDirectory(); \
+#define ZENTROPE_SKIP_WITHOUT_CORPUS()                                                                                                     \
+    do {                                                                                                                                   \
+        if (!::zentrope::test_support::corpusIsPresent())                                                                                  \
+            GTEST_SKIP() << "The shared corpus is absent: " << ::zentrope::test_support::corpusDirectory();                                \
     } while (false)

@@ -11,8 +11,7 @@
 
 namespace zentrope::test_support {
 
-SmallFileSystem::SmallFileSystem(const std::string& size)
-    : m_folder(makeTemporaryFolder("small-disk"))
+SmallFileSystem::SmallFileSystem(const std::string& size) : m_folder(makeTemporaryFolder("small-disk"))
 {
     const std::string options = "size=" + size + ",mode=0755";
     if (::mount("tmpfs", m_folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0)
@@ -33,11 +32,9 @@ void SmallFileSystem::fill() const
     if (filler < 0)
         return;
     const std::string block(4096, '#');
-    while (::write(filler, block.data(), block.size()) > 0) {
-    }
+    while (::write(filler, block.data(), block.size()) > 0) { }
     // The last partial block.
-    while (::write(filler, block.data(), 1) > 0) {
-    }
+    while (::write(filler, block.data(), 1) > 0) { }
     ::close(filler);
 }
 

@@ -34,5 +34,4 @@ std::vector<pid_t> listedPublisherProcesses();
 /// Whether a process exists (a zombie counts as gone).
 bool processExists(pid_t pid);
 
-
 } // namespace zentrope::test_support

@@ -38,7 +38,7 @@ std::string instantiationNameOf(SoundDocument source)
 std::string writeTruncatedCopy(const std::string& source, const std::string& path)
 {
     std::ifstream input(source, std::ios::binary);
-    const std::string contents {std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
+    const std::string contents{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
     EXPECT_FALSE(contents.empty()) << source << " cannot be read";
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << contents.substr(0, contents.size() / 2);

@@ -12,8 +12,7 @@ namespace zentrope::test_support {
 
 /// Writes a one-page document showing `word` at `path` (creating its
 /// folder), with the writer's deliberate fault if any; returns the path.
-std::string writeWordDocument(const std::string& path, const std::string& word,
-                              mkpub::Fault fault = mkpub::Fault::None);
+std::string writeWordDocument(const std::string& path, const std::string& word, mkpub::Fault fault = mkpub::Fault::None);
 
 /// Where a test needs a sound document whatever it holds, it runs on one our
 /// writer makes (always there) and, labelled "corpus", on one of the corpus.
@@ -29,10 +28,10 @@ std::string instantiationNameOf(SoundDocument source);
 
 /// Skips a test parameterized by SoundDocument on the corpus's when the
 /// corpus is absent.
-#define ZENTROPE_SKIP_CORPUS_CASE_WITHOUT_CORPUS()                               \
-    do {                                                                         \
-        if (GetParam() == ::zentrope::test_support::SoundDocument::Corpus)       \
-            ZENTROPE_SKIP_WITHOUT_CORPUS();                                      \
+#define ZENTROPE_SKIP_CORPUS_CASE_WITHOUT_CORPUS()                                                                                         \
+    do {                                                                                                                                   \
+        if (GetParam() == ::zentrope::test_support::SoundDocument::Corpus)                                                                 \
+            ZENTROPE_SKIP_WITHOUT_CORPUS();                                                                                                \
     } while (false)
 
 /// Copies the first half of `source` to `path`; returns the path.

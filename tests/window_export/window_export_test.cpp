@@ -99,14 +99,14 @@ struct WindowExport : ::testing::Test {
     XdgSettingsStore settings;
     FileRegistry registry;
     PrinterList printers;
-    StandInAutomation automation {deadlinesFromSettings(settings)};
+    StandInAutomation automation{deadlinesFromSettings(settings)};
     QtClock clock;
     fakes::FakeRandom random;
-    Platform platform {window, dialogs, shell, files, settings, registry, printers, automation, clock, random};
-    Form1 form {platform};
+    Platform platform{window, dialogs, shell, files, settings, registry, printers, automation, clock, random};
+    Form1 form{platform};
 };
 
-const std::vector<std::string> words {"Amber", "Cobalt", "Saffron", "Viridian"};
+const std::vector<std::string> words{"Amber", "Cobalt", "Saffron", "Viridian"};
 
 std::string pdfNameOf(const std::string& document)
 {
@@ -120,15 +120,15 @@ using WindowExportOnCorpus = WindowExport;
 TEST_F(WindowExportOnCorpus, CorpusDocumentsBecomePdfsWithTheirPages)
 {
     ZENTROPE_SKIP_WITHOUT_CORPUS();
-    const std::vector<std::string> documents {"12.0/fonts.pub", "14.0/REG-TST2-pub2010.pub",
-                                              "12.0/REG-TXT1-pub97-to-pub2007-with-pub2007.pub"};
+    const std::vector<std::string> documents{"12.0/fonts.pub", "14.0/REG-TST2-pub2010.pub",
+                                             "12.0/REG-TXT1-pub97-to-pub2007-with-pub2007.pub"};
     for (const auto& document : documents)
         add(corpusDocument(document));
     ASSERT_EQ(window.fileList().count(), static_cast<int>(documents.size()));
 
     clickStart();
 
-    EXPECT_EQ(messagesFrom(0), std::vector<std::string> {"Done."});
+    EXPECT_EQ(messagesFrom(0), std::vector<std::string>{"Done."});
     expectWindowAtRest();
     std::vector<int> expectedProgress;
     for (std::size_t position = 1; position <= documents.size(); ++position)
@@ -138,8 +138,8 @@ TEST_F(WindowExportOnCorpus, CorpusDocumentsBecomePdfsWithTheirPages)
     for (const auto& document : documents) {
         SCOPED_TRACE(document);
         const std::filesystem::path relative(document);
-        const auto reference = test_support::corpusDirectory() + "/reference/" + relative.parent_path().string() + "/"
-            + pdfNameOf(document);
+        const auto reference
+            = test_support::corpusDirectory() + "/reference/" + relative.parent_path().string() + "/" + pdfNameOf(document);
         const int pages = factsOf(output + "/" + pdfNameOf(document)).pages;
         EXPECT_GT(pages, 0) << "no readable PDF";
         EXPECT_EQ(pages, factsOf(reference).pages);
@@ -166,7 +166,7 @@ void PrintTo(const DamageCase& damageCase, std::ostream* stream)
     *stream << damageCase.name;
 }
 
-struct DamagedDocumentInTheList : WindowExport, ::testing::WithParamInterface<DamageCase> {};
+struct DamagedDocumentInTheList : WindowExport, ::testing::WithParamInterface<DamageCase> { };
 
 } // namespace
 
@@ -189,7 +189,7 @@ TEST_P(DamagedDocumentInTheList, IsReportedOnceWhileTheOthersConvert)
     EXPECT_NE(dialogs.messages[0].text.find("\"" + damaged + "\""), std::string::npos) << dialogs.messages[0].text;
     EXPECT_EQ(dialogs.messages[1].text, "Done.");
     expectWindowAtRest();
-    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string> {"first.pdf", "last.pdf"}));
+    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string>{"first.pdf", "last.pdf"}));
     expectWordsOf("first.pdf", words[0], words);
     expectWordsOf("last.pdf", words[1], words);
 }
@@ -203,15 +203,15 @@ TEST_F(WindowExport, APdfLeftByAnEarlierRunIsReplacedByTheNewDocument)
 {
     add(writeWordDocument(sources + "/old/report.pub", words[0]));
     clickStart();
-    ASSERT_EQ(messagesFrom(0), std::vector<std::string> {"Done."});
+    ASSERT_EQ(messagesFrom(0), std::vector<std::string>{"Done."});
     expectWordsOf("report.pdf", words[0], {});
 
     QTest::mouseClick(window.pushButton(PushButton::ClearList), Qt::LeftButton);
     add(writeWordDocument(sources + "/new/report.pub", words[1]));
     clickStart();
 
-    EXPECT_EQ(messagesFrom(1), std::vector<std::string> {"Done."});
-    EXPECT_EQ(fileNamesIn(output), std::vector<std::string> {"report.pdf"});
+    EXPECT_EQ(messagesFrom(1), std::vector<std::string>{"Done."});
+    EXPECT_EQ(fileNamesIn(output), std::vector<std::string>{"report.pdf"});
     expectWordsOf("report.pdf", words[1], {words[0]});
 }
 
@@ -224,8 +224,8 @@ TEST_F(WindowExport, DocumentsOfOneNameGetNumberedPdfsInListOrder)
 
     clickStart();
 
-    EXPECT_EQ(messagesFrom(0), std::vector<std::string> {"Done."});
-    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string> {"report (2).pdf", "report.pdf"}));
+    EXPECT_EQ(messagesFrom(0), std::vector<std::string>{"Done."});
+    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string>{"report (2).pdf", "report.pdf"}));
     expectWordsOf("report.pdf", words[0], words);
     expectWordsOf("report (2).pdf", words[1], words);
 }
@@ -240,7 +240,7 @@ TEST_F(WindowExport, BundledSamplesLoadAndBecomeTheirPdfs)
 
     clickStart();
 
-    EXPECT_EQ(messagesFrom(shownBeforeStart), std::vector<std::string> {"Done."});
+    EXPECT_EQ(messagesFrom(shownBeforeStart), std::vector<std::string>{"Done."});
     EXPECT_TRUE(shell.opened.empty());
     std::vector<std::string> expectedPdfs;
     for (const auto& sample : samples) {
