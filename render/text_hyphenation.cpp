@@ -2,6 +2,8 @@
 // stand-in converts many documents.
 #include "render/text_hyphenation.h"
 
+#include "render/hyphenation_patterns.h"
+
 #include <hyphen.h>
 
 #include <QFile>
@@ -46,7 +48,7 @@ HyphenDict* dictionaryFor(const QString& language, const QString& country)
             continue;
         auto [loaded, added] = byFile.try_emplace(file);
         if (added)
-            loaded->second.reset(hnj_hyphen_load(QFile::encodeName(file).constData()));
+            loaded->second.reset(loadHyphenationPatterns(QFile::encodeName(file).toStdString()));
         dictionary = loaded->second.get();
         if (dictionary)
             break;
