@@ -131,7 +131,8 @@ TEST(TextLayoutRoundTrip, OnlyAHyphenatingStoryBreaksWordsAtDictionaryPoints)
 }
 
 // An object anchored in its own paragraph, at two heights: the text after it
-// starts below it, the line that holds it a fifth taller than the object.
+// starts below it, the line that holds it as tall as the object and the
+// distances the text keeps above and below it (0.04 in each by default).
 TEST(TextLayoutRoundTrip, TextAfterAnInlineObjectStartsBelowIt)
 {
     const std::vector<double> objectHeights = {0.5, 1.25};
