@@ -1,7 +1,7 @@
 // Round trips of text layout as Publisher sets it: a text box's columns are
 // filled one after the other, a page-number field shows the page's number,
 // control characters take no room and draw nothing, and an object anchored
-// in the text takes its room in the line flow.
+// in the text takes its room in the line flow and shows its own text there.
 #include "tests/roundtrip/conversion.h"
 #include "tests/roundtrip/pdf_reading.h"
 
@@ -163,6 +163,36 @@ TEST(TextLayoutRoundTrip, TextAfterAnInlineObjectStartsBelowIt)
         EXPECT_GT(gap, objectPoints) << "page " << page;
         EXPECT_LT(gap, 1.2 * objectPoints + 4) << "page " << page;
     }
+}
+
+// An object with text of its own, anchored in a paragraph of its own: its
+// words are drawn inside its box, which starts the distance the text keeps
+// from it (0.04 in) into the line, between the lines before and after.
+TEST(TextLayoutRoundTrip, TheTextOfAnInlineObjectLiesInItsBox)
+{
+    constexpr double distance = 0.04;
+    const Box box{1, 1, 4, 3};
+    const InlineObject object{2.5, 0.5, {makeParagraph({"Anchored words", "Arial", 12})}};
+    TextBox textBox{box,
+                    {makeParagraph({"Before", "Arial", 12}), makeParagraph({inlineObjectText(), "Arial", 12}),
+                     makeParagraph({"After", "Arial", 12})}};
+    textBox.inlineObjects = {object};
+    Document document;
+    document.pages.push_back(Page{{textBox}});
+
+    const std::vector<PlacedWord> words = convertedWords(document);
+    const auto find = [&](const std::string& text) {
+        const auto found = std::find_if(words.begin(), words.end(), [&](const PlacedWord& word) { return word.text == text; });
+        return found != words.end() ? &*found : nullptr;
+    };
+    const PlacedWord *before = find("Before"), *anchored = find("Anchored"), *after = find("After");
+    ASSERT_TRUE(before && after);
+    ASSERT_NE(anchored, nullptr) << "the object's text is not drawn";
+    const double objectLeft = (box.left + textInset + distance) * 72;
+    EXPECT_NEAR(anchored->left, objectLeft + textInset * 72, 1);
+    EXPECT_LT(anchored->right, objectLeft + object.widthInches * 72);
+    EXPECT_GT(anchored->top, before->bottom);
+    EXPECT_LT(anchored->bottom, after->top);
 }
 
 } // namespace
