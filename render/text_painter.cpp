@@ -255,6 +255,11 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
         paragraph.formats.append(range);
     };
     auto appendObject = [&](const InlineObjectRoom& room) {
+        // A line may break between text and an object (a zero-width space
+        // allows it): Publisher moves an object that does not fit after the
+        // text to the next line, and keeps one that starts its paragraph.
+        if (open && !paragraphs.back().text.isEmpty())
+            append(QString(QChar(0x200B)));
         append(QString(QChar::Nbsp));
         Paragraph& paragraph = paragraphs.back();
         QTextLayout::FormatRange& range = paragraph.formats.back();

@@ -195,5 +195,36 @@ TEST(TextLayoutRoundTrip, TheTextOfAnInlineObjectLiesInItsBox)
     EXPECT_LT(anchored->bottom, after->top);
 }
 
+// An object too wide for what is left of the line after text goes to the
+// next line, even after a lone space, which keeps a line of its own; one
+// that starts its paragraph stays on the paragraph's first line, however
+// wide.
+TEST(TextLayoutRoundTrip, AnObjectThatDoesNotFitAfterTextStartsTheNextLine)
+{
+    const Box box{1, 1, 4, 3};
+    TextBox textBox{box,
+                    {makeParagraph({"Lead", "Arial", 12}), makeParagraph({" " + inlineObjectText(), "Arial", 12}),
+                     makeParagraph({inlineObjectText(), "Arial", 12}), makeParagraph({"After", "Arial", 12})}};
+    textBox.inlineObjects = {{3.95, 0.4, {makeParagraph({"Pushed", "Arial", 12})}}, {4.5, 0.4, {makeParagraph({"Kept", "Arial", 12})}}};
+    Document document;
+    document.pages.push_back(Page{{textBox}});
+
+    const std::vector<PlacedWord> words = convertedWords(document);
+    const auto find = [&](const std::string& text) {
+        const auto found = std::find_if(words.begin(), words.end(), [&](const PlacedWord& word) { return word.text == text; });
+        return found != words.end() ? &*found : nullptr;
+    };
+    const PlacedWord *lead = find("Lead"), *pushed = find("Pushed"), *kept = find("Kept"), *after = find("After");
+    ASSERT_TRUE(lead && pushed && kept && after);
+    const double objectLine = (0.4 + 2 * 0.04) * 72;
+    // Below the space's line: more than the distance above the object.
+    EXPECT_GT(pushed->top - lead->bottom, 12) << "the object stayed on the line of the space before it";
+    // The second object's line follows the first's, with no empty line
+    // before the object.
+    EXPECT_GT(kept->top, pushed->bottom);
+    EXPECT_LT(kept->top - pushed->top, objectLine + 6);
+    EXPECT_LT(kept->bottom, after->top);
+}
+
 } // namespace
 } // namespace zentrope::roundtrip
