@@ -6,7 +6,6 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace zentrope::render {
@@ -24,7 +23,9 @@ char* copyOf(const char* text)
     return copy;
 }
 
-// One level of a dictionary while it is built.
+// One level of a dictionary while it is built: a trie of the patterns'
+// letters, whose states are numbered in the order they are made (0 is the
+// empty word).
 struct Level {
     struct State {
         char* match = nullptr;
@@ -35,26 +36,36 @@ struct Level {
         std::vector<HyphenTrans> transitions;
     };
 
-    Level() { stateOf(""); }
+    Level() { states.emplace_back(); }
 
-    int find(const std::string& key) const
+    // The state after ch from state, or -1.
+    int next(int state, char ch) const
     {
-        const auto found = numbers.find(key);
-        return found == numbers.end() ? -1 : found->second;
+        for (const HyphenTrans& transition : states[state].transitions)
+            if (transition.ch == ch)
+                return transition.new_state;
+        return -1;
     }
 
-    int stateOf(const std::string& key)
+    // The state of word, made with each of its prefixes that is missing.
+    int stateOf(const char* word)
     {
-        const auto [entry, added] = numbers.emplace(key, static_cast<int>(states.size()));
-        if (added)
-            states.emplace_back();
-        return entry->second;
+        int state = 0;
+        for (; *word; ++word) {
+            int following = next(state, *word);
+            if (following < 0) {
+                following = static_cast<int>(states.size());
+                states[state].transitions.push_back({*word, following});
+                states.emplace_back();
+            }
+            state = following;
+        }
+        return state;
     }
 
     char lhmin = 0, rhmin = 0, clhmin = 0, crhmin = 0;
     char* nohyphen = nullptr;
     int nohyphenl = 0;
-    std::unordered_map<std::string, int> numbers;
     std::vector<State> states;
 };
 
@@ -166,39 +177,34 @@ void addLine(char* buf, Level& level, bool utf8)
         }
     }
 
-    int found = level.find(word);
-    int stateNumber = level.stateOf(word);
-    Level::State& state = level.states[stateNumber];
+    Level::State& state = level.states[level.stateOf(word)];
     std::free(state.match);
     std::free(state.repl);
     state.match = copyOf(pattern + i);
     state.repl = repl;
     state.replindex = replindex;
     state.replcut = replcut ? replcut : static_cast<signed char>(std::strlen(word));
-
-    // The transitions from each new prefix to the next.
-    for (; found < 0 && j > 0; --j) {
-        const int lastState = stateNumber;
-        const char ch = word[j - 1];
-        word[j - 1] = '\0';
-        found = level.find(word);
-        stateNumber = level.stateOf(word);
-        level.states[stateNumber].transitions.push_back({ch, lastState});
-    }
 }
 
-// Each state falls back to its longest proper suffix that is a state.
+// Each state falls back to its longest proper suffix that is a state. As
+// every prefix of a state is a state, that suffix is found from the parent's
+// fallback, parents before children (breadth first).
 void setFallbacks(Level& level)
 {
-    for (const auto& [key, number] : level.numbers) {
-        if (number == 0)
-            continue;
-        for (std::size_t start = 1; start <= key.size(); ++start) {
-            const int suffix = level.find(key.substr(start));
-            if (suffix >= 0) {
-                level.states[number].fallback = suffix;
-                break;
+    std::vector<int> queue{0};
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int parent = queue[head];
+        for (const HyphenTrans& transition : level.states[parent].transitions) {
+            int suffix = level.states[parent].fallback;
+            int fallback = 0;
+            for (; suffix >= 0; suffix = level.states[suffix].fallback) {
+                if (const int following = level.next(suffix, transition.ch); following >= 0) {
+                    fallback = following;
+                    break;
+                }
             }
+            level.states[transition.new_state].fallback = fallback;
+            queue.push_back(transition.new_state);
         }
     }
 }
