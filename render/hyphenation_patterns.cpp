@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,8 @@ char* copyOf(const char* text)
 
 // One level of a dictionary while it is built: a trie of the patterns'
 // letters, whose states are numbered in the order they are made (0 is the
-// empty word).
+// empty word). Each state's transitions are a chain through one array of
+// edges, so that the states stay small and cheap to move as they grow.
 struct Level {
     struct State {
         char* match = nullptr;
@@ -33,17 +35,28 @@ struct Level {
         signed char replindex = 0;
         signed char replcut = 0;
         int fallback = -1;
-        std::vector<HyphenTrans> transitions;
+        int firstEdge = -1;
+        int lastEdge = -1;
+        int transitionCount = 0;
+    };
+    struct Edge {
+        HyphenTrans transition;
+        int nextEdge = -1;
     };
 
-    Level() { states.emplace_back(); }
+    explicit Level(std::size_t expectedStates = 0)
+    {
+        states.reserve(expectedStates + 1);
+        edges.reserve(expectedStates);
+        states.emplace_back();
+    }
 
     // The state after ch from state, or -1.
     int next(int state, char ch) const
     {
-        for (const HyphenTrans& transition : states[state].transitions)
-            if (transition.ch == ch)
-                return transition.new_state;
+        for (int edge = states[state].firstEdge; edge >= 0; edge = edges[edge].nextEdge)
+            if (edges[edge].transition.ch == ch)
+                return edges[edge].transition.new_state;
         return -1;
     }
 
@@ -55,7 +68,7 @@ struct Level {
             int following = next(state, *word);
             if (following < 0) {
                 following = static_cast<int>(states.size());
-                states[state].transitions.push_back({*word, following});
+                addEdge(state, {*word, following});
                 states.emplace_back();
             }
             state = following;
@@ -67,6 +80,18 @@ struct Level {
     char* nohyphen = nullptr;
     int nohyphenl = 0;
     std::vector<State> states;
+    std::vector<Edge> edges;
+
+private:
+    void addEdge(int from, HyphenTrans transition)
+    {
+        const int edge = static_cast<int>(edges.size());
+        edges.push_back({transition, -1});
+        State& state = states[from];
+        (state.lastEdge < 0 ? state.firstEdge : edges[state.lastEdge].nextEdge) = edge;
+        state.lastEdge = edge;
+        ++state.transitionCount;
+    }
 };
 
 void addLine(char* buf, Level& level, bool utf8)
@@ -194,7 +219,8 @@ void setFallbacks(Level& level)
     std::vector<int> queue{0};
     for (std::size_t head = 0; head < queue.size(); ++head) {
         const int parent = queue[head];
-        for (const HyphenTrans& transition : level.states[parent].transitions) {
+        for (int edge = level.states[parent].firstEdge; edge >= 0; edge = level.edges[edge].nextEdge) {
+            const HyphenTrans transition = level.edges[edge].transition;
             int suffix = level.states[parent].fallback;
             int fallback = 0;
             for (; suffix >= 0; suffix = level.states[suffix].fallback) {
@@ -232,11 +258,13 @@ HyphenDict* dictionaryOf(Level& level, const char* cset, bool utf8)
         to.replindex = from.replindex;
         to.replcut = from.replcut;
         to.fallback_state = from.fallback;
-        to.num_trans = static_cast<int>(from.transitions.size());
+        to.num_trans = from.transitionCount;
         to.trans = nullptr;
-        if (!from.transitions.empty()) {
-            to.trans = static_cast<HyphenTrans*>(std::malloc(from.transitions.size() * sizeof(HyphenTrans)));
-            std::memcpy(to.trans, from.transitions.data(), from.transitions.size() * sizeof(HyphenTrans));
+        if (from.transitionCount > 0) {
+            to.trans = static_cast<HyphenTrans*>(std::malloc(from.transitionCount * sizeof(HyphenTrans)));
+            HyphenTrans* transition = to.trans;
+            for (int edge = from.firstEdge; edge >= 0; edge = level.edges[edge].nextEdge)
+                *transition++ = level.edges[edge].transition;
         }
         from.match = from.repl = nullptr;
     }
@@ -265,7 +293,10 @@ HyphenDict* loadHyphenationPatterns(const std::string& path)
     }
     const bool utf8 = std::strcmp(cset, "UTF-8") == 0;
 
-    Level levels[2];
+    // The patterns take about four bytes of the file for each state they make.
+    std::error_code unknownSize;
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, unknownSize);
+    Level levels[2] = {Level(unknownSize ? 0 : fileSize / 4), Level()};
     bool nextLevel = false;
     char buf[lineBufferSize];
     while (std::fgets(buf, sizeof buf, file.get())) {
