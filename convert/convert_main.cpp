@@ -247,7 +247,9 @@ int main(int argc, char** argv)
     const auto order = largestFirst(split.toConvert, fileSizeOnDisk);
     auto tally = runConversions(order, options.jobs, makeWorker, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr,
                                 [&](const ConversionJob& job, const Status& status, std::chrono::milliseconds took) {
-                                    record(recordOf(job, status, took, shardName));
+                                    // Counting a PDF's pages reads all of it: only for a manifest.
+                                    if (manifest)
+                                        record(recordOf(job, status, took, shardName));
                                 });
     state.reset();
 
