@@ -293,10 +293,11 @@ HyphenDict* loadHyphenationPatterns(const std::string& path)
     }
     const bool utf8 = std::strcmp(cset, "UTF-8") == 0;
 
-    // The patterns take about four bytes of the file for each state they make.
+    // The patterns make a state for every four bytes of the file or so; room
+    // for one in three is reserved, as pages never written cost nothing.
     std::error_code unknownSize;
     const std::uintmax_t fileSize = std::filesystem::file_size(path, unknownSize);
-    Level levels[2] = {Level(unknownSize ? 0 : fileSize / 4), Level()};
+    Level levels[2] = {Level(unknownSize ? 0 : fileSize / 3), Level()};
     bool nextLevel = false;
     char buf[lineBufferSize];
     while (std::fgets(buf, sizeof buf, file.get())) {

@@ -6,6 +6,7 @@
 
 #include <libdeflate.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -222,8 +223,18 @@ QImage imageOf(const Chunks& chunks, const std::vector<unsigned char>& rows)
                 pixels[x] = qRgb(samples[3 * x], samples[3 * x + 1], samples[3 * x + 2]);
             break;
         default:
-            for (int x = 0; x < width; ++x)
-                pixels[x] = qRgba(samples[4 * x], samples[4 * x + 1], samples[4 * x + 2], samples[4 * x + 3]);
+            if constexpr (std::endian::native == std::endian::little) {
+                // Red, green, blue, alpha read as one word: only red and blue
+                // swap places (a loop the compiler vectorises).
+                for (int x = 0; x < width; ++x) {
+                    std::uint32_t word;
+                    std::memcpy(&word, samples + 4 * x, 4);
+                    pixels[x] = (word & 0xFF00FF00u) | (word & 0xFFu) << 16 | (word >> 16 & 0xFFu);
+                }
+            } else {
+                for (int x = 0; x < width; ++x)
+                    pixels[x] = qRgba(samples[4 * x], samples[4 * x + 1], samples[4 * x + 2], samples[4 * x + 3]);
+            }
             break;
         }
     }
