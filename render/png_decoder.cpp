@@ -191,7 +191,8 @@ QImage imageOf(const Chunks& chunks, const std::vector<unsigned char>& rows)
         QList<QRgb> colours(256, qRgb(0, 0, 0));
         for (std::size_t entry = 0; entry < chunks.palette.size(); ++entry) {
             const int alpha = entry < chunks.paletteAlpha.size() ? chunks.paletteAlpha[entry] : 255;
-            colours[qsizetype(entry)] = qRgba(qRed(chunks.palette[entry]), qGreen(chunks.palette[entry]), qBlue(chunks.palette[entry]), alpha);
+            colours[qsizetype(entry)]
+                = qRgba(qRed(chunks.palette[entry]), qGreen(chunks.palette[entry]), qBlue(chunks.palette[entry]), alpha);
         }
         image.setColorTable(colours);
         break;

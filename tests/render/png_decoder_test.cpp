@@ -75,14 +75,14 @@ TEST_P(DecodesAsQt, WrittenByQt)
     expectSamePixels(decodePng(png), QImage::fromData(png));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ColourTypes, DecodesAsQt,
-    ::testing::Values(WrittenCase{"Colour", [] { return sample(QImage::Format_RGB32); }},
-                      WrittenCase{"ColourAndAlpha", [] { return sample(QImage::Format_ARGB32); }},
-                      WrittenCase{"Grey", [] { return sample(QImage::Format_Grayscale8); }}, WrittenCase{"Palette", paletteSample},
-                      WrittenCase{"OnePixel", [] { return sample(QImage::Format_ARGB32, 1, 1); }},
-                      WrittenCase{"Wide", [] { return sample(QImage::Format_RGB32, 3000, 3); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(ColourTypes, DecodesAsQt,
+                         ::testing::Values(WrittenCase{"Colour", [] { return sample(QImage::Format_RGB32); }},
+                                           WrittenCase{"ColourAndAlpha", [] { return sample(QImage::Format_ARGB32); }},
+                                           WrittenCase{"Grey", [] { return sample(QImage::Format_Grayscale8); }},
+                                           WrittenCase{"Palette", paletteSample},
+                                           WrittenCase{"OnePixel", [] { return sample(QImage::Format_ARGB32, 1, 1); }},
+                                           WrittenCase{"Wide", [] { return sample(QImage::Format_RGB32, 3000, 3); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // PNGs written by hand: chunks with their CRCs, rows filtered as asked.
 std::uint32_t crcOf(const QByteArray& bytes)
@@ -162,8 +162,7 @@ QByteArray handMadePng(const HandMade& made)
     header += static_cast<char>(made.interlace);
     QByteArray compressed = qCompress(raw).mid(4); // without Qt's length prefix
     compressed.chop(made.cutImageDataBy);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + made.extraChunk + chunk("IDAT", compressed)
-           + chunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + made.extraChunk + chunk("IDAT", compressed) + chunk("IEND", {});
 }
 
 TEST(DecodePng, UndoesEveryRowFilterAsQtDoes)
@@ -191,22 +190,60 @@ TEST_P(LeavesToQt, GivesANullImage)
     EXPECT_TRUE(decodePng(GetParam().data()).isNull());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LeavesToQt,
-    ::testing::Values(
-        RefusedCase{"Interlaced", [] { HandMade made; made.interlace = 1; return handMadePng(made); }},
-        RefusedCase{"SixteenBit", [] { return pngOf(sample(QImage::Format_Grayscale16)); }},
-        RefusedCase{"BelowEightBits", [] { HandMade made; made.bitDepth = 4; made.colourType = 0; return handMadePng(made); }},
-        RefusedCase{"ColourKey",
-                    [] { HandMade made; made.extraChunk = chunk("tRNS", QByteArray("\0\1\0\2\0\3", 6)); return handMadePng(made); }},
-        RefusedCase{"UnknownFilter", [] { HandMade made; made.filterOf = [](int row) { return row == 3 ? 5 : 0; }; return handMadePng(made); }},
-        RefusedCase{"ImageDataCutShort", [] { HandMade made; made.cutImageDataBy = 6; return handMadePng(made); }},
-        RefusedCase{"FileCutInHalf", [] { const QByteArray png = pngOf(sample(QImage::Format_RGB32)); return png.left(png.size() / 2); }},
-        RefusedCase{"PaletteWithoutColours", [] { HandMade made; made.colourType = 3; return handMadePng(made); }},
-        RefusedCase{"HugeDimensions", [] { HandMade made; QByteArray png = handMadePng(made);
-                                            png.replace(16, 8, QByteArray("\x00\x01\x86\xA0\x00\x01\x86\xA0", 8)); return png; }},
-        RefusedCase{"NotAPng", [] { return QByteArray("GIF89a....."); }}, RefusedCase{"Empty", [] { return QByteArray(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LeavesToQt,
+                         ::testing::Values(RefusedCase{"Interlaced",
+                                                       [] {
+                                                           HandMade made;
+                                                           made.interlace = 1;
+                                                           return handMadePng(made);
+                                                       }},
+                                           RefusedCase{"SixteenBit", [] { return pngOf(sample(QImage::Format_Grayscale16)); }},
+                                           RefusedCase{"BelowEightBits",
+                                                       [] {
+                                                           HandMade made;
+                                                           made.bitDepth = 4;
+                                                           made.colourType = 0;
+                                                           return handMadePng(made);
+                                                       }},
+                                           RefusedCase{"ColourKey",
+                                                       [] {
+                                                           HandMade made;
+                                                           made.extraChunk = chunk("tRNS", QByteArray("\0\1\0\2\0\3", 6));
+                                                           return handMadePng(made);
+                                                       }},
+                                           RefusedCase{"UnknownFilter",
+                                                       [] {
+                                                           HandMade made;
+                                                           made.filterOf = [](int row) { return row == 3 ? 5 : 0; };
+                                                           return handMadePng(made);
+                                                       }},
+                                           RefusedCase{"ImageDataCutShort",
+                                                       [] {
+                                                           HandMade made;
+                                                           made.cutImageDataBy = 6;
+                                                           return handMadePng(made);
+                                                       }},
+                                           RefusedCase{"FileCutInHalf",
+                                                       [] {
+                                                           const QByteArray png = pngOf(sample(QImage::Format_RGB32));
+                                                           return png.left(png.size() / 2);
+                                                       }},
+                                           RefusedCase{"PaletteWithoutColours",
+                                                       [] {
+                                                           HandMade made;
+                                                           made.colourType = 3;
+                                                           return handMadePng(made);
+                                                       }},
+                                           RefusedCase{"HugeDimensions",
+                                                       [] {
+                                                           HandMade made;
+                                                           QByteArray png = handMadePng(made);
+                                                           png.replace(16, 8, QByteArray("\x00\x01\x86\xA0\x00\x01\x86\xA0", 8));
+                                                           return png;
+                                                       }},
+                                           RefusedCase{"NotAPng", [] { return QByteArray("GIF89a....."); }},
+                                           RefusedCase{"Empty", [] { return QByteArray(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zentrope::render
