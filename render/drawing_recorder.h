@@ -27,10 +27,11 @@ namespace zentrope::render {
 class DrawingRecorder final : public librevenge::RVNGDrawingInterface {
 public:
     explicit DrawingRecorder(SpooledDocument& document, std::vector<StoryFrame> storyFrames = {},
-                             std::vector<InlineStory> inlineStories = {},
-                             std::map<std::uint32_t, std::vector<DrawingCall>> storyCalls = {})
-        : m_document(document), m_storyFrames(std::move(storyFrames)), m_inlineStories(std::move(inlineStories)),
-          m_storyCalls(std::move(storyCalls))
+                             std::vector<InlineStory> inlineStories = {}, std::map<std::uint32_t, std::vector<DrawingCall>> storyCalls = {})
+        : m_document(document)
+        , m_storyFrames(std::move(storyFrames))
+        , m_inlineStories(std::move(inlineStories))
+        , m_storyCalls(std::move(storyCalls))
     { }
 
     void startDocument(const librevenge::RVNGPropertyList&) override { }

@@ -105,7 +105,8 @@ std::map<std::uint32_t, ShapeSides> shapeSidesOf(const Bytes& escher)
         if (sequence == shape.clientData.end())
             continue;
         sides[sequence->second]
-            = {sidesOf(shape, {TextInsetLeftProperty, TextInsetTopProperty, TextInsetRightProperty, TextInsetBottomProperty}, defaultTextInset),
+            = {sidesOf(shape, {TextInsetLeftProperty, TextInsetTopProperty, TextInsetRightProperty, TextInsetBottomProperty},
+                       defaultTextInset),
                sidesOf(shape, {WrapDistanceLeftProperty, WrapDistanceTopProperty, WrapDistanceRightProperty, WrapDistanceBottomProperty},
                        defaultWrapDistance)};
     }
@@ -137,8 +138,9 @@ std::optional<std::vector<InlineStory>> parseInlineStories(const Bytes& bytes, c
             const auto found = sides->find(entry.shape);
             const double inset = pubformat::escher::defaultTextInset / emuPerInch,
                          distance = pubformat::escher::defaultWrapDistance / emuPerInch;
-            const ShapeSides shapeSides
-                = found != sides->end() ? found->second : ShapeSides{{inset, inset, inset, inset}, {distance, distance, distance, distance}};
+            const ShapeSides shapeSides = found != sides->end()
+                ? found->second
+                : ShapeSides{{inset, inset, inset, inset}, {distance, distance, distance, distance}};
             byStory[entry.story].objects.push_back(
                 {shape->widthInches, shape->heightInches, shape->story, shapeSides.insets, shapeSides.distances});
         }

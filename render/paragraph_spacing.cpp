@@ -251,7 +251,8 @@ std::vector<StoredParagraph> readStoredParagraphs(librevenge::RVNGInputStream& q
     return paragraphs;
 }
 
-void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredParagraph>& paragraphs, const std::set<std::uint32_t>& ownStories)
+void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredParagraph>& paragraphs,
+                           const std::set<std::uint32_t>& ownStories)
 {
     if (paragraphs.empty())
         return;

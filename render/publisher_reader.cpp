@@ -130,8 +130,8 @@ std::set<std::uint32_t> storiesOfObjects(const std::vector<InlineStory>& inlineS
     return stories;
 }
 
-std::map<std::uint32_t, std::vector<DrawingCall>> inlineStoryCallsOf(librevenge::RVNGInputStream& stream, librevenge::RVNGInputStream& quill,
-                                                                     const std::set<std::uint32_t>& stories)
+std::map<std::uint32_t, std::vector<DrawingCall>>
+inlineStoryCallsOf(librevenge::RVNGInputStream& stream, librevenge::RVNGInputStream& quill, const std::set<std::uint32_t>& stories)
 {
     if (stories.empty())
         return {};

@@ -64,8 +64,8 @@ std::optional<std::vector<QuillStory>> readQuillStories(const Bytes& bytes)
         return std::nullopt;
     std::vector<QuillStory> stories;
     for (std::uint32_t story = 0; story < lengthCount && story < idCount; ++story)
-        stories.push_back({u32At(bytes, ids.offset + 8 + 4 * std::size_t(story)),
-                           u32At(bytes, lengths.offset + 4 + lengthsAt + 4 * std::size_t(story))});
+        stories.push_back(
+            {u32At(bytes, ids.offset + 8 + 4 * std::size_t(story)), u32At(bytes, lengths.offset + 4 + lengthsAt + 4 * std::size_t(story))});
     return stories;
 }
 

@@ -105,14 +105,10 @@ ParagraphRecords paragraphRecordsOf(const std::vector<Record>& records)
         if (!holdsNumber(record))
             continue;
         const std::pair<unsigned char, std::optional<std::uint32_t> ParagraphRecords::*> fields[] = {
-            {paragraphStyleIndex, &ParagraphRecords::styleIndex},
-            {paragraphAlignment, &ParagraphRecords::alignment},
-            {paragraphLineSpacing, &ParagraphRecords::lineSpacing},
-            {paragraphSpaceBefore, &ParagraphRecords::spaceBefore},
-            {paragraphSpaceAfter, &ParagraphRecords::spaceAfter},
-            {paragraphFirstLineIndent, &ParagraphRecords::firstLineIndent},
-            {paragraphLeftIndent, &ParagraphRecords::leftIndent},
-            {paragraphRightIndent, &ParagraphRecords::rightIndent},
+            {paragraphStyleIndex, &ParagraphRecords::styleIndex},   {paragraphAlignment, &ParagraphRecords::alignment},
+            {paragraphLineSpacing, &ParagraphRecords::lineSpacing}, {paragraphSpaceBefore, &ParagraphRecords::spaceBefore},
+            {paragraphSpaceAfter, &ParagraphRecords::spaceAfter},   {paragraphFirstLineIndent, &ParagraphRecords::firstLineIndent},
+            {paragraphLeftIndent, &ParagraphRecords::leftIndent},   {paragraphRightIndent, &ParagraphRecords::rightIndent},
         };
         for (const auto& [id, field] : fields)
             if (record.id == id)
@@ -227,8 +223,10 @@ librevenge::RVNGPropertyList paragraphProperties(const ParagraphRecords& own, co
             properties.insert("fo:line-height", (*line - 2) / singleLineSpacing, librevenge::RVNG_PERCENT);
     }
     const std::pair<const char*, std::optional<std::uint32_t> ParagraphRecords::*> lengths[] = {
-        {"fo:margin-bottom", &ParagraphRecords::spaceAfter}, {"fo:margin-top", &ParagraphRecords::spaceBefore},
-        {"fo:margin-left", &ParagraphRecords::leftIndent},   {"fo:margin-right", &ParagraphRecords::rightIndent},
+        {"fo:margin-bottom", &ParagraphRecords::spaceAfter},
+        {"fo:margin-top", &ParagraphRecords::spaceBefore},
+        {"fo:margin-left", &ParagraphRecords::leftIndent},
+        {"fo:margin-right", &ParagraphRecords::rightIndent},
     };
     for (const auto& [name, field] : lengths)
         if (const std::uint32_t emu = pick(field).value_or(0))
@@ -288,8 +286,9 @@ void appendCalls(const std::vector<StoredParagraph>& paragraphs, const Bytes& by
         const ParagraphRecords records = paragraphRecordsOf(paragraph.run->properties);
         calls.push_back({DrawingCallKind::OpenParagraph, paragraphProperties(records, sources), {}});
         for (const Span& span : paragraph.spans) {
-            calls.push_back(
-                {DrawingCallKind::OpenSpan, characterProperties(characterRecordsOf(bytes, span.run->properties), records.styleIndex, bytes, sources), {}});
+            calls.push_back({DrawingCallKind::OpenSpan,
+                             characterProperties(characterRecordsOf(bytes, span.run->properties), records.styleIndex, bytes, sources),
+                             {}});
             calls.push_back({DrawingCallKind::InsertText, {}, librevenge::RVNGString(span.text.toUtf8().constData())});
             calls.push_back({DrawingCallKind::CloseSpan, {}, {}});
         }
@@ -297,8 +296,8 @@ void appendCalls(const std::vector<StoredParagraph>& paragraphs, const Bytes& by
     }
 }
 
-std::optional<std::map<std::uint32_t, std::vector<DrawingCall>>> parseStoryCalls(const Bytes& bytes, const std::vector<std::uint32_t>& palette,
-                                                                                const std::set<std::uint32_t>& storyIds)
+std::optional<std::map<std::uint32_t, std::vector<DrawingCall>>>
+parseStoryCalls(const Bytes& bytes, const std::vector<std::uint32_t>& palette, const std::set<std::uint32_t>& storyIds)
 {
     const auto texts = quillChunksNamed(bytes, textChunkName);
     const auto storyTable = readQuillStories(bytes);
@@ -307,8 +306,7 @@ std::optional<std::map<std::uint32_t, std::vector<DrawingCall>>> parseStoryCalls
     auto styles = readQuillStyles(bytes);
     auto fonts = readFonts(bytes);
     auto colors = readColors(bytes, palette);
-    if (!texts || texts->empty() || !storyTable || !characterRuns
-        || !paragraphRuns || !styles || !fonts || !colors)
+    if (!texts || texts->empty() || !storyTable || !characterRuns || !paragraphRuns || !styles || !fonts || !colors)
         return std::nullopt;
     const TextSources sources{std::move(*fonts), std::move(*colors), std::move(*styles)};
 

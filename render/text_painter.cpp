@@ -585,10 +585,10 @@ TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
     if (const librevenge::RVNGPropertyListVector* objects = properties.child("zentrope:inline-objects"))
         for (unsigned long index = 0; index < objects->count(); ++index) {
             const librevenge::RVNGPropertyList& object = (*objects)[index];
-            frame.inlineObjects.push_back({QSizeF(lengthInInches(object, "svg:width", 0), lengthInInches(object, "svg:height", 0)),
-                                           QMarginsF(lengthInInches(object, "fo:margin-left", 0), lengthInInches(object, "fo:margin-top", 0),
-                                                     lengthInInches(object, "fo:margin-right", 0),
-                                                     lengthInInches(object, "fo:margin-bottom", 0))});
+            frame.inlineObjects.push_back(
+                {QSizeF(lengthInInches(object, "svg:width", 0), lengthInInches(object, "svg:height", 0)),
+                 QMarginsF(lengthInInches(object, "fo:margin-left", 0), lengthInInches(object, "fo:margin-top", 0),
+                           lengthInInches(object, "fo:margin-right", 0), lengthInInches(object, "fo:margin-bottom", 0))});
         }
     if (const librevenge::RVNGPropertyListVector* rects = properties.child(wrapAroundProperty))
         for (unsigned long index = 0; index < rects->count(); ++index) {

@@ -173,9 +173,9 @@ TEST(TextLayoutRoundTrip, TheTextOfAnInlineObjectLiesInItsBox)
     constexpr double distance = 0.04;
     const Box box{1, 1, 4, 3};
     const InlineObject object{2.5, 0.5, {makeParagraph({"Anchored words", "Arial", 12})}};
-    TextBox textBox{box,
-                    {makeParagraph({"Before", "Arial", 12}), makeParagraph({inlineObjectText(), "Arial", 12}),
-                     makeParagraph({"After", "Arial", 12})}};
+    TextBox textBox{
+        box,
+        {makeParagraph({"Before", "Arial", 12}), makeParagraph({inlineObjectText(), "Arial", 12}), makeParagraph({"After", "Arial", 12})}};
     textBox.inlineObjects = {object};
     Document document;
     document.pages.push_back(Page{{textBox}});
