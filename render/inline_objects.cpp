@@ -113,13 +113,12 @@ std::map<std::uint32_t, ShapeSides> shapeSidesOf(const Bytes& escher)
     return sides;
 }
 
-std::optional<std::vector<InlineStory>> parseInlineStories(const Bytes& bytes, const Bytes& escher)
+std::optional<std::vector<InlineStory>> parseInlineStories(const Bytes& bytes)
 {
     const auto directory = readDirectory(bytes);
     if (!directory)
         return std::nullopt;
     std::map<std::uint32_t, InlineStory> byStory;
-    std::optional<std::map<std::uint32_t, ShapeSides>> sides;
     for (const auto& [sequence, chunk] : directory->chunks) {
         if (chunk.type != InlineObjectChunk)
             continue;
@@ -133,16 +132,12 @@ std::optional<std::vector<InlineStory>> parseInlineStories(const Bytes& bytes, c
             const auto shape = shapeFactsAt(bytes, chunk->second.offset);
             if (!shape)
                 return std::nullopt;
-            if (!sides)
-                sides = shapeSidesOf(escher);
-            const auto found = sides->find(entry.shape);
-            const double inset = pubformat::escher::defaultTextInset / emuPerInch,
-                         distance = pubformat::escher::defaultWrapDistance / emuPerInch;
-            const ShapeSides shapeSides = found != sides->end()
-                ? found->second
-                : ShapeSides{{inset, inset, inset, inset}, {distance, distance, distance, distance}};
-            byStory[entry.story].objects.push_back(
-                {shape->widthInches, shape->heightInches, shape->story, shapeSides.insets, shapeSides.distances});
+            InlineObject object;
+            object.widthInches = shape->widthInches;
+            object.heightInches = shape->heightInches;
+            object.shape = entry.shape;
+            object.story = shape->story;
+            byStory[entry.story].objects.push_back(object);
         }
     }
     if (byStory.empty())
@@ -171,9 +166,20 @@ std::optional<std::vector<InlineStory>> parseInlineStories(const Bytes& bytes, c
 
 } // namespace
 
-std::vector<InlineStory> readInlineStories(const Bytes& contents, const Bytes& escher)
+std::vector<InlineStory> readInlineStories(const Bytes& contents)
 {
-    return parseInlineStories(contents, escher).value_or(std::vector<InlineStory>{});
+    return parseInlineStories(contents).value_or(std::vector<InlineStory>{});
+}
+
+void readObjectSides(std::vector<InlineStory>& stories, const Bytes& escher)
+{
+    const std::map<std::uint32_t, ShapeSides> sides = shapeSidesOf(escher);
+    for (InlineStory& story : stories)
+        for (InlineObject& object : story.objects)
+            if (const auto found = sides.find(object.shape); found != sides.end()) {
+                object.insets = found->second.insets;
+                object.distances = found->second.distances;
+            }
 }
 
 std::vector<InlineObject> inlineObjectsOf(const std::vector<InlineStory>& stories, double widthInches, double heightInches)

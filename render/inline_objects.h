@@ -5,6 +5,9 @@
 
 #include "render/publisher_records.h"
 
+#include "pubformat/contents.h"
+#include "pubformat/escher.h"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,15 +26,22 @@ struct Sides {
     double bottom = 0;
 };
 
-/// An inline object: its size in inches, the id of the story its own text
-/// box shows (pubformat/quill.h), if any, its text insets, and how far the
-/// text it stands in keeps from it.
+constexpr Sides evenSides(double length)
+{
+    return {length, length, length, length};
+}
+
+/// An inline object: its size in inches, the sequence number of its shape
+/// chunk, the id of the story its own text box shows (pubformat/quill.h), if
+/// any, its text insets, and how far the text it stands in keeps from it
+/// (Publisher's defaults until readObjectSides reads the shape's own).
 struct InlineObject {
     double widthInches = 0;
     double heightInches = 0;
+    std::uint32_t shape = 0;
     std::optional<std::uint32_t> story = {};
-    Sides insets = {};
-    Sides distances = {};
+    Sides insets = evenSides(pubformat::escher::defaultTextInset / pubformat::emuPerInch);
+    Sides distances = evenSides(pubformat::escher::defaultWrapDistance / pubformat::emuPerInch);
 };
 
 /// A story's inline objects, in the order of their characters in the story,
@@ -44,9 +54,12 @@ struct InlineStory {
 };
 
 /// The stories of a Contents stream (2003-and-later layout) that hold inline
-/// objects, the insets taken from the Escher stream's shapes; empty when it
-/// has none or any part of the chunks read is damaged.
-std::vector<InlineStory> readInlineStories(const Bytes& contents, const Bytes& escher);
+/// objects; empty when it has none or any part of the chunks read is damaged.
+std::vector<InlineStory> readInlineStories(const Bytes& contents);
+
+/// Gives each object the text insets and distances its shape in escher, an
+/// Escher stream, has; an object whose shape is not found keeps the defaults.
+void readObjectSides(std::vector<InlineStory>& stories, const Bytes& escher);
 
 /// The inline objects of the text box of this size, when exactly one story
 /// with objects has a box of the size; otherwise none.

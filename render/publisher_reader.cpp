@@ -115,11 +115,15 @@ std::unique_ptr<librevenge::RVNGInputStream> quillStreamOf(librevenge::RVNGInput
 std::vector<InlineStory> inlineStoriesOf(librevenge::RVNGInputStream& stream)
 {
     const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
-    const std::unique_ptr<librevenge::RVNGInputStream> escher(stream.getSubStreamByName(pubformat::escher::escherStreamName));
-    return contents ? readInlineStories(wholeStream(*contents), escher ? wholeStream(*escher) : Bytes{}) : std::vector<InlineStory>{};
+    std::vector<InlineStory> stories = contents ? readInlineStories(wholeStream(*contents)) : std::vector<InlineStory>{};
+    if (stories.empty())
+        return stories;
+    if (const std::unique_ptr<librevenge::RVNGInputStream> escher(stream.getSubStreamByName(pubformat::escher::escherStreamName)); escher)
+        readObjectSides(stories, wholeStream(*escher));
+    return stories;
 }
 
-// The text of the inline objects' own stories, which libmspub leaves out.
+// The stories the inline objects' own text boxes show.
 std::set<std::uint32_t> storiesOfObjects(const std::vector<InlineStory>& inlineStories)
 {
     std::set<std::uint32_t> stories;
@@ -130,6 +134,7 @@ std::set<std::uint32_t> storiesOfObjects(const std::vector<InlineStory>& inlineS
     return stories;
 }
 
+// The text of the inline objects' own stories, which libmspub leaves out.
 std::map<std::uint32_t, std::vector<DrawingCall>>
 inlineStoryCallsOf(librevenge::RVNGInputStream& stream, librevenge::RVNGInputStream& quill, const std::set<std::uint32_t>& stories)
 {

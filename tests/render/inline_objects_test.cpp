@@ -43,11 +43,11 @@ INSTANTIATE_TEST_SUITE_P(Stories, InlineObjectsOf, ::testing::ValuesIn(ownerCase
 // gives no inline objects.
 TEST(ReadInlineStories, DamagedStreamGivesNone)
 {
-    EXPECT_TRUE(readInlineStories(Bytes{0, 1, 2, 3}, {}).empty());
+    EXPECT_TRUE(readInlineStories(Bytes{0, 1, 2, 3}).empty());
     Bytes pastEnd(std::begin(pubformat::contentsMark), std::end(pubformat::contentsMark));
     pastEnd.resize(pubformat::firstChunkPosition, 0);
     pastEnd[pubformat::trailerOffsetPosition] = 0xF0; // the trailer would start far past the end
-    EXPECT_TRUE(readInlineStories(pastEnd, {}).empty());
+    EXPECT_TRUE(readInlineStories(pastEnd).empty());
 }
 
 } // namespace
