@@ -5,6 +5,7 @@
 #include "render/hyphenation_patterns.h"
 
 #include <hyphen.h>
+#include <iconv.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace zentrope::render {
@@ -56,11 +60,65 @@ HyphenDict* dictionaryFor(const QString& language, const QString& country)
     return byLanguage.emplace(key, dictionary).first->second;
 }
 
-// The positions (in characters from the word's start) after which word may
-// break.
+// A word in a dictionary's character set: its bytes, and for each of its
+// characters the entry of libhyphen's break marks that tells whether the
+// word may break after it, with the QString position just past it. libhyphen
+// marks a UTF-8 word by character, a word of an 8-bit set by byte.
+struct EncodedWord {
+    QByteArray bytes;
+    std::vector<std::pair<int, int>> characterMarks; // (mark index, QString end)
+};
+
+struct IconvCloser {
+    void operator()(iconv_t converter) const { iconv_close(converter); }
+};
+
+// word in the character set the dictionary's first line names (UTF-8 for
+// most, ISO8859-1 for German); nothing when the set is unknown or lacks one
+// of the word's characters.
+std::optional<EncodedWord> encodedFor(const HyphenDict& dictionary, const QString& word)
+{
+    EncodedWord encoded;
+    std::unique_ptr<std::remove_pointer_t<iconv_t>, IconvCloser> converter;
+    if (!dictionary.utf8) {
+        const iconv_t opened = iconv_open(dictionary.cset, "UTF-8");
+        if (opened == reinterpret_cast<iconv_t>(-1))
+            return std::nullopt;
+        converter.reset(opened);
+    }
+    for (qsizetype position = 0; position < word.size();) {
+        const qsizetype length = word[position].isHighSurrogate() && position + 1 < word.size() ? 2 : 1;
+        QByteArray character = word.mid(position, length).toUtf8();
+        position += length;
+        if (converter) {
+            char out[16];
+            char* in = character.data();
+            char* next = out;
+            std::size_t inLeft = static_cast<std::size_t>(character.size()), outLeft = sizeof out;
+            if (iconv(converter.get(), &in, &inLeft, &next, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0)
+                return std::nullopt;
+            character = QByteArray(out, next - out);
+        }
+        encoded.bytes += character;
+        const int mark = dictionary.utf8 ? static_cast<int>(encoded.characterMarks.size()) : static_cast<int>(encoded.bytes.size()) - 1;
+        encoded.characterMarks.emplace_back(mark, static_cast<int>(position));
+    }
+    return encoded;
+}
+
+// The positions (in QString characters from the word's start) after which
+// word may break.
 std::vector<int> breakPoints(HyphenDict* dictionary, const QString& word)
 {
-    const QByteArray bytes = word.toLower().toUtf8();
+    // Points are told in the word's own positions: a word whose lower case
+    // differs in length ("İ") is left whole.
+    const QString lower = word.toLower();
+    if (lower.size() != word.size())
+        return {};
+    const std::optional<EncodedWord> encoded = encodedFor(*dictionary, lower);
+    if (!encoded)
+        return {};
+    const QByteArray& bytes = encoded->bytes;
     std::vector<char> hyphens(bytes.size() + 5);
     char** replacements = nullptr;
     int* positions = nullptr;
@@ -80,13 +138,10 @@ std::vector<int> breakPoints(HyphenDict* dictionary, const QString& word)
     std::vector<int> points;
     if (failed)
         return points;
-    // hyphens is indexed by byte; count characters (UTF-8 lead bytes) on the way.
-    int characters = 0;
-    for (int index = 0; index + 1 < bytes.size(); ++index) {
-        if ((static_cast<unsigned char>(bytes[index]) & 0xC0) != 0x80)
-            ++characters;
-        if ((static_cast<unsigned char>(bytes[index + 1]) & 0xC0) != 0x80 && (hyphens[index] & 1))
-            points.push_back(characters);
+    for (std::size_t index = 0; index + 1 < encoded->characterMarks.size(); ++index) {
+        const auto [mark, characterEnd] = encoded->characterMarks[index];
+        if (hyphens[mark] & 1)
+            points.push_back(characterEnd);
     }
     return points;
 }
