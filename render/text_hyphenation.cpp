@@ -181,4 +181,53 @@ QString withHyphenationPoints(const QString& text, const QString& language, cons
     return result;
 }
 
+namespace {
+
+// Characters after which a line may break outside a word's hyphenation
+// points: spaces, and the hyphens and dashes that join words.
+bool breaksAfter(QChar character)
+{
+    return character.isSpace() || character == QChar('-') || character == QChar(0x2010) || character == QChar(0x2013)
+        || character == QChar(0x2014);
+}
+
+int lineEnd(const QTextLine& line)
+{
+    return line.textStart() + line.textLength();
+}
+
+} // namespace
+
+void keepToHyphenationZone(QTextLine& line, const QString& text, double width, double zone)
+{
+    const int end = lineEnd(line);
+    if (end <= line.textStart() || end >= text.size() || text[end - 1] != QChar(QChar::SoftHyphen))
+        return;
+    int wordStart = end - 1;
+    while (wordStart > line.textStart() && !breaksAfter(text[wordStart - 1]))
+        --wordStart;
+    if (wordStart <= line.textStart())
+        return;
+    // Qt lays a line out to a number of glyph clusters (tabs count as
+    // several) but not to a character position: the largest count that
+    // ends the line at or before the word's start is searched for.
+    const auto endWith = [&](int clusters) {
+        line.setNumColumns(clusters, width);
+        return lineEnd(line);
+    };
+    int low = 0, high = wordStart - line.textStart();
+    while (endWith(high) <= wordStart && high < (1 << 20))
+        high *= 2;
+    while (high - low > 1) {
+        const int middle = (low + high) / 2;
+        (endWith(middle) <= wordStart ? low : high) = middle;
+    }
+    // The room is measured from the end of the line's last whole word, as
+    // Publisher's own line ends show (a hyphen where a word moved whole would
+    // have left 20 pt against its quarter-inch zone, none at 17 pt).
+    const bool beforeWord = low > 0 && endWith(low) == wordStart;
+    if (!beforeWord || width - line.naturalTextWidth() > zone)
+        line.setLineWidth(width);
+}
+
 } // namespace zentrope::render
