@@ -4,6 +4,7 @@
 #include "convert/conversion_run.h"
 #include "convert/convert_options.h"
 #include "convert/document_collection.h"
+#include "convert/job_order.h"
 #include "convert/job_plan.h"
 #include "convert/manifest.h"
 #include "convert/pdf_page_count.h"
@@ -243,9 +244,12 @@ int main(int argc, char** argv)
     const InstanceLimits limits{options.recycleAfter, static_cast<long long>(options.maxMemoryMegabytes) << 20, residentBytesOf};
     auto makeWorker
         = [&] { return std::unique_ptr<ConversionWorker>(std::make_unique<OwningWorker>(std::make_unique<WorkerPlatform>(), limits)); };
-    auto tally = runConversions(split.toConvert, options.jobs, makeWorker, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr,
+    const auto order = largestFirst(split.toConvert, fileSizeOnDisk);
+    auto tally = runConversions(order, options.jobs, makeWorker, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr,
                                 [&](const ConversionJob& job, const Status& status, std::chrono::milliseconds took) {
-                                    record(recordOf(job, status, took, shardName));
+                                    // Counting a PDF's pages reads all of it: only for a manifest.
+                                    if (manifest)
+                                        record(recordOf(job, status, took, shardName));
                                 });
     state.reset();
 

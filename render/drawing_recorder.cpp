@@ -34,7 +34,7 @@ void DrawingRecorder::startTextObject(const librevenge::RVNGPropertyList& proper
 
 void DrawingRecorder::defineEmbeddedFont(const librevenge::RVNGPropertyList& properties)
 {
-    const QByteArray data = QByteArray::fromBase64(textValue(properties, "office:binary-data").toLatin1());
+    const QByteArray data = binaryValue(properties, "office:binary-data");
     m_document.addEmbeddedFont({textValue(properties, "librevenge:name").toStdString(),
                                 textValue(properties, "librevenge:mime-type").toStdString(), data.toStdString()});
 }

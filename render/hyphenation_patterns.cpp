@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace zentrope::render {
@@ -24,7 +24,10 @@ char* copyOf(const char* text)
     return copy;
 }
 
-// One level of a dictionary while it is built.
+// One level of a dictionary while it is built: a trie of the patterns'
+// letters, whose states are numbered in the order they are made (0 is the
+// empty word). Each state's transitions are a chain through one array of
+// edges, so that the states stay small and cheap to move as they grow.
 struct Level {
     struct State {
         char* match = nullptr;
@@ -32,30 +35,63 @@ struct Level {
         signed char replindex = 0;
         signed char replcut = 0;
         int fallback = -1;
-        std::vector<HyphenTrans> transitions;
+        int firstEdge = -1;
+        int lastEdge = -1;
+        int transitionCount = 0;
+    };
+    struct Edge {
+        HyphenTrans transition;
+        int nextEdge = -1;
     };
 
-    Level() { stateOf(""); }
-
-    int find(const std::string& key) const
+    explicit Level(std::size_t expectedStates = 0)
     {
-        const auto found = numbers.find(key);
-        return found == numbers.end() ? -1 : found->second;
+        states.reserve(expectedStates + 1);
+        edges.reserve(expectedStates);
+        states.emplace_back();
     }
 
-    int stateOf(const std::string& key)
+    // The state after ch from state, or -1.
+    int next(int state, char ch) const
     {
-        const auto [entry, added] = numbers.emplace(key, static_cast<int>(states.size()));
-        if (added)
-            states.emplace_back();
-        return entry->second;
+        for (int edge = states[state].firstEdge; edge >= 0; edge = edges[edge].nextEdge)
+            if (edges[edge].transition.ch == ch)
+                return edges[edge].transition.new_state;
+        return -1;
+    }
+
+    // The state of word, made with each of its prefixes that is missing.
+    int stateOf(const char* word)
+    {
+        int state = 0;
+        for (; *word; ++word) {
+            int following = next(state, *word);
+            if (following < 0) {
+                following = static_cast<int>(states.size());
+                addEdge(state, {*word, following});
+                states.emplace_back();
+            }
+            state = following;
+        }
+        return state;
     }
 
     char lhmin = 0, rhmin = 0, clhmin = 0, crhmin = 0;
     char* nohyphen = nullptr;
     int nohyphenl = 0;
-    std::unordered_map<std::string, int> numbers;
     std::vector<State> states;
+    std::vector<Edge> edges;
+
+private:
+    void addEdge(int from, HyphenTrans transition)
+    {
+        const int edge = static_cast<int>(edges.size());
+        edges.push_back({transition, -1});
+        State& state = states[from];
+        (state.lastEdge < 0 ? state.firstEdge : edges[state.lastEdge].nextEdge) = edge;
+        state.lastEdge = edge;
+        ++state.transitionCount;
+    }
 };
 
 void addLine(char* buf, Level& level, bool utf8)
@@ -166,39 +202,35 @@ void addLine(char* buf, Level& level, bool utf8)
         }
     }
 
-    int found = level.find(word);
-    int stateNumber = level.stateOf(word);
-    Level::State& state = level.states[stateNumber];
+    Level::State& state = level.states[level.stateOf(word)];
     std::free(state.match);
     std::free(state.repl);
     state.match = copyOf(pattern + i);
     state.repl = repl;
     state.replindex = replindex;
     state.replcut = replcut ? replcut : static_cast<signed char>(std::strlen(word));
-
-    // The transitions from each new prefix to the next.
-    for (; found < 0 && j > 0; --j) {
-        const int lastState = stateNumber;
-        const char ch = word[j - 1];
-        word[j - 1] = '\0';
-        found = level.find(word);
-        stateNumber = level.stateOf(word);
-        level.states[stateNumber].transitions.push_back({ch, lastState});
-    }
 }
 
-// Each state falls back to its longest proper suffix that is a state.
+// Each state falls back to its longest proper suffix that is a state. As
+// every prefix of a state is a state, that suffix is found from the parent's
+// fallback, parents before children (breadth first).
 void setFallbacks(Level& level)
 {
-    for (const auto& [key, number] : level.numbers) {
-        if (number == 0)
-            continue;
-        for (std::size_t start = 1; start <= key.size(); ++start) {
-            const int suffix = level.find(key.substr(start));
-            if (suffix >= 0) {
-                level.states[number].fallback = suffix;
-                break;
+    std::vector<int> queue{0};
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const int parent = queue[head];
+        for (int edge = level.states[parent].firstEdge; edge >= 0; edge = level.edges[edge].nextEdge) {
+            const HyphenTrans transition = level.edges[edge].transition;
+            int suffix = level.states[parent].fallback;
+            int fallback = 0;
+            for (; suffix >= 0; suffix = level.states[suffix].fallback) {
+                if (const int following = level.next(suffix, transition.ch); following >= 0) {
+                    fallback = following;
+                    break;
+                }
             }
+            level.states[transition.new_state].fallback = fallback;
+            queue.push_back(transition.new_state);
         }
     }
 }
@@ -226,11 +258,13 @@ HyphenDict* dictionaryOf(Level& level, const char* cset, bool utf8)
         to.replindex = from.replindex;
         to.replcut = from.replcut;
         to.fallback_state = from.fallback;
-        to.num_trans = static_cast<int>(from.transitions.size());
+        to.num_trans = from.transitionCount;
         to.trans = nullptr;
-        if (!from.transitions.empty()) {
-            to.trans = static_cast<HyphenTrans*>(std::malloc(from.transitions.size() * sizeof(HyphenTrans)));
-            std::memcpy(to.trans, from.transitions.data(), from.transitions.size() * sizeof(HyphenTrans));
+        if (from.transitionCount > 0) {
+            to.trans = static_cast<HyphenTrans*>(std::malloc(from.transitionCount * sizeof(HyphenTrans)));
+            HyphenTrans* transition = to.trans;
+            for (int edge = from.firstEdge; edge >= 0; edge = level.edges[edge].nextEdge)
+                *transition++ = level.edges[edge].transition;
         }
         from.match = from.repl = nullptr;
     }
@@ -259,7 +293,10 @@ HyphenDict* loadHyphenationPatterns(const std::string& path)
     }
     const bool utf8 = std::strcmp(cset, "UTF-8") == 0;
 
-    Level levels[2];
+    // The patterns take about four bytes of the file for each state they make.
+    std::error_code unknownSize;
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, unknownSize);
+    Level levels[2] = {Level(unknownSize ? 0 : fileSize / 4), Level()};
     bool nextLevel = false;
     char buf[lineBufferSize];
     while (std::fgets(buf, sizeof buf, file.get())) {

@@ -2,7 +2,7 @@
 // packages) into libhyphen's own structure, read the way libhyphen reads it.
 // libhyphen's loader keeps its states in a fixed table of 31,627 chains and
 // takes seconds over the 280,000 states of the German patterns; this one
-// takes a hash map and builds the same dictionary, which libhyphen then uses
+// builds the same dictionary as a trie, which libhyphen then uses
 // and frees as its own.
 #pragma once
 

@@ -32,7 +32,7 @@ void paintGraphicObject(QPainter& painter, const librevenge::RVNGPropertyList& p
 {
     const QRectF target(lengthInInches(properties, "svg:x", 0), lengthInInches(properties, "svg:y", 0),
                         lengthInInches(properties, "svg:width", 0), lengthInInches(properties, "svg:height", 0));
-    const QByteArray data = QByteArray::fromBase64(textValue(properties, "office:binary-data").toLatin1());
+    const QByteArray data = binaryValue(properties, "office:binary-data");
     drawPicture(painter, data, textValue(properties, "librevenge:mime-type"), target);
 }
 

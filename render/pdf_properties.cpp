@@ -1,6 +1,6 @@
-// The properties pass with libqpdf: parse the bytes, replace the trailer's
-// Info and the catalog's Metadata and Lang, write again with stream data
-// passed through untouched.
+// The finishing pass with libqpdf: parse the bytes, put the passed pictures
+// in their placeholders' place, replace the trailer's Info and the catalog's
+// Metadata and Lang, write again with stream data passed through untouched.
 #include "render/pdf_properties.h"
 
 #include "render/xmp_packet.h"
@@ -49,6 +49,35 @@ QPDFObjectHandle infoDictionaryOf(const DocumentProperties& properties)
     return info;
 }
 
+// Puts each passed picture's bytes in its placeholder's place: a one-row
+// grey image whose samples name the picture becomes the JPEG itself.
+void putPassedPictures(QPDF& document, const PassedPictures& passedPictures)
+{
+    if (passedPictures.empty())
+        return;
+    for (QPDFObjectHandle object : document.getAllObjects()) {
+        if (!object.isStream())
+            continue;
+        QPDFObjectHandle dictionary = object.getDict();
+        if (!dictionary.getKey("/Subtype").isNameAndEquals("/Image") || !dictionary.getKey("/Height").isInteger()
+            || dictionary.getKey("/Height").getIntValue() != 1 || !dictionary.getKey("/Width").isInteger()
+            || dictionary.getKey("/Width").getIntValue() != placeholderWidth || !object.pipeStreamData(nullptr, 0, qpdf_dl_generalized))
+            continue;
+        const auto samples = object.getStreamData(qpdf_dl_generalized);
+        const PassedPicture* picture
+            = passedPictures.pictureOf(std::string_view(reinterpret_cast<const char*>(samples->getBuffer()), samples->getSize()));
+        if (!picture)
+            continue;
+        object.replaceStreamData(picture->bytes, QPDFObjectHandle::newName("/DCTDecode"), QPDFObjectHandle::newNull());
+        dictionary.replaceKey("/Width", QPDFObjectHandle::newInteger(picture->layout.width));
+        dictionary.replaceKey("/Height", QPDFObjectHandle::newInteger(picture->layout.height));
+        dictionary.replaceKey("/ColorSpace", QPDFObjectHandle::newName(picture->layout.components == 1 ? "/DeviceGray" : "/DeviceRGB"));
+        dictionary.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+        for (const char* key : {"/SMask", "/Mask", "/Decode", "/ImageMask"})
+            dictionary.removeKey(key);
+    }
+}
+
 } // namespace
 
 std::string pdfProducer()
@@ -56,12 +85,13 @@ std::string pdfProducer()
     return std::string(creator) + " " + ZENTROPE_VERSION;
 }
 
-Result<std::string> withDocumentProperties(std::string_view pdf, const DocumentProperties& properties)
+Result<std::string> withDocumentProperties(std::string_view pdf, const DocumentProperties& properties, const PassedPictures& passedPictures)
 {
     try {
         QPDF document;
         document.setSuppressWarnings(true);
         document.processMemoryFile("PDF", pdf.data(), pdf.size());
+        putPassedPictures(document, passedPictures);
         document.getTrailer().replaceKey("/Info", document.makeIndirectObject(infoDictionaryOf(properties)));
 
         QPDFObjectHandle catalog = document.getRoot();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "render/document_properties.h"
+#include "render/passed_pictures.h"
 #include "core/result.h"
 
 #include <string>
@@ -20,7 +21,10 @@ std::string pdfProducer();
 /// document's Title, Author, Subject, Keywords, CreationDate and ModDate
 /// (each only when the document has it) and our Creator and Producer, an
 /// XMP metadata stream with the same values, and /Lang in the catalog when
-/// the language is known. Fails when the bytes are not a PDF it can read.
-Result<std::string> withDocumentProperties(std::string_view pdf, const DocumentProperties& properties);
+/// the language is known; and with each placeholder image of
+/// passedPictures holding its picture's own bytes. Fails when the bytes are
+/// not a PDF it can read.
+Result<std::string> withDocumentProperties(std::string_view pdf, const DocumentProperties& properties,
+                                           const PassedPictures& passedPictures = {});
 
 } // namespace zentrope::render

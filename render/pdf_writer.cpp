@@ -1,19 +1,19 @@
 // Writing a spooled document as a PDF: Qt's PDF writer paints each page at
-// its own size into memory, the properties pass adds the document's
-// properties, and the finished bytes replace the file at the target path
+// its own size into memory, the finishing pass adds the document's
+// properties and puts JPEG pictures in their placeholders' place, and the finished bytes replace the file at the target path
 // whole, so a failed write (a full disk) never leaves a cut-short PDF or
 // costs the one already there.
 #include "render/embedded_fonts.h"
 #include "render/page_painter.h"
 #include "render/pdf_printer.h"
 #include "render/pdf_properties.h"
+#include "render/picture_carrying_writer.h"
 #include "core/replacing_file.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPdfWriter>
 
 namespace zentrope::render {
 namespace {
@@ -32,14 +32,14 @@ QPageSize pageSizeOf(const SpooledPage& page)
 }
 
 // The whole PDF of the document, painted page by page.
-Result<QByteArray> paintPdf(const SpooledDocument& document, const std::string& pdfPath)
+Result<QByteArray> paintPdf(const SpooledDocument& document, const std::string& pdfPath, PassedPictures& passedPictures)
 {
     // The document's own fonts, for this document alone.
     const DocumentFonts documentFonts(document.embeddedFonts());
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
+    PictureCarryingPdfWriter writer(&buffer, passedPictures);
     writer.setResolution(outputDotsPerInch);
     writer.setCreator(QStringLiteral("Zentrope"));
     writer.setPageLayout(QPageLayout(pageSizeOf(document.page(0)), QPageLayout::Portrait, QMarginsF()));
@@ -60,10 +60,11 @@ Result<QByteArray> paintPdf(const SpooledDocument& document, const std::string& 
 
 // The painted PDF with the document's properties in its Info dictionary,
 // XMP metadata and catalog.
-Result<std::string> withPropertiesOf(const SpooledDocument& document, const QByteArray& painted, const std::string& pdfPath)
+Result<std::string> withPropertiesOf(const SpooledDocument& document, const QByteArray& painted, const PassedPictures& passedPictures,
+                                     const std::string& pdfPath)
 {
-    auto finished
-        = withDocumentProperties(std::string_view(painted.constData(), static_cast<std::size_t>(painted.size())), document.properties());
+    auto finished = withDocumentProperties(std::string_view(painted.constData(), static_cast<std::size_t>(painted.size())),
+                                           document.properties(), passedPictures);
     if (!finished)
         return cannotWrite(pdfPath, finished.error().description + ".");
     return finished;
@@ -84,8 +85,9 @@ Status writePdf(const SpooledDocument& document, const std::string& pdfPath)
         return cannotWrite(pdfPath, "the PDF printer was started without its graphics environment.");
     if (document.pageCount() == 0)
         return cannotWrite(pdfPath, "the document has no page to print.");
-    const auto painted = TRY(paintPdf(document, pdfPath));
-    const auto finished = TRY(withPropertiesOf(document, painted, pdfPath));
+    PassedPictures passedPictures;
+    const auto painted = TRY(paintPdf(document, pdfPath, passedPictures));
+    const auto finished = TRY(withPropertiesOf(document, painted, passedPictures, pdfPath));
     return writeFinishedPdf(finished, pdfPath);
 }
 

@@ -4,6 +4,7 @@
 #include "render/picture_decoder.h"
 
 #include "render/dib.h"
+#include "render/picture_carrying_writer.h"
 #include "render/wmf_player.h"
 
 #include <emf2svg.h>
@@ -69,11 +70,18 @@ bool drawPicture(QPainter& painter, const QByteArray& data, const QString& mimeT
         return playWmf(painter, data, target);
     if (looksLikeEmf(data))
         return drawEmf(painter, data, target);
-    const QImage image = rasterImage(data, mimeType);
+    // Into our PDF, a JPEG goes as it is; its placeholder's samples must
+    // reach the PDF exactly.
+    auto* pdf = dynamic_cast<PictureCarryingPdfWriter*>(painter.device());
+    QImage image = pdf ? pdf->placeholderFor(data) : QImage();
+    const bool placeholder = !image.isNull();
+    if (!placeholder)
+        image = rasterImage(data, mimeType);
     if (image.isNull())
         return false;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::LosslessImageRendering, placeholder);
     painter.drawImage(target, image);
     painter.restore();
     return true;

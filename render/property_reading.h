@@ -4,6 +4,7 @@
 
 #include <librevenge/librevenge.h>
 
+#include <QByteArray>
 #include <QColor>
 #include <QString>
 
@@ -23,6 +24,11 @@ double fractionValue(const librevenge::RVNGPropertyList& properties, const char*
 
 /// The text of `name`, or an empty string.
 QString textValue(const librevenge::RVNGPropertyList& properties, const char* name);
+
+/// The bytes of the binary property `name` (librevenge hands them over as
+/// base64 text), or none when it is missing. Characters outside the base64
+/// alphabet are skipped; decoding ends at the first padding character.
+QByteArray binaryValue(const librevenge::RVNGPropertyList& properties, const char* name);
 
 /// The colour `name` ("#rrggbb"), or nothing when missing or malformed.
 std::optional<QColor> colorValue(const librevenge::RVNGPropertyList& properties, const char* name);

@@ -290,7 +290,7 @@ void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RV
         if (!fillInwardGradient(painter, path, style))
             painter.fillPath(path, gradientBrush(style, path.boundingRect()));
     } else if (fill == "bitmap") {
-        const QByteArray data = QByteArray::fromBase64(textValue(style, "draw:fill-image").toLatin1());
+        const QByteArray data = binaryValue(style, "draw:fill-image");
         painter.save();
         painter.setClipPath(path, Qt::IntersectClip);
         QRectF target = path.boundingRect();

@@ -14,11 +14,23 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <malloc.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace zentrope;
+
+// Each document's pictures are decoded into buffers of megabytes. By default
+// every such buffer is mapped afresh and handed back when freed, so the next
+// document faults in every page again; kept in the heap, they are reused.
+static void keepLargeBuffersForReuse()
+{
+    constexpr int largestReused = 32 << 20;
+    mallopt(M_MMAP_THRESHOLD, largestReused);
+    mallopt(M_TRIM_THRESHOLD, 2 * largestReused);
+    mallopt(M_TOP_PAD, largestReused / 2);
+}
 
 static Result<int> channelFromArguments(int argc, char** argv)
 {
@@ -71,6 +83,7 @@ static void silenceLibraryMessages()
 
 int main(int argc, char** argv)
 {
+    keepLargeBuffersForReuse();
     auto channel = channelFromArguments(argc, argv);
     if (!channel) {
         std::fprintf(stderr, "%s\n", channel.error().description.c_str());

@@ -1,0 +1,213 @@
+// JPEG pictures go into our PDFs as they are: which JPEGs a PDF can hold
+// unchanged, and a page painted with a JPEG, a PNG and the JPEG again holds
+// the JPEG's own bytes once, at the places it was drawn.
+#include "render/jpeg_layout.h"
+#include "render/passed_pictures.h"
+#include "render/pdf_properties.h"
+#include "render/picture_carrying_writer.h"
+#include "render/picture_decoder.h"
+#include "tests/render/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <qpdf/QPDF.hh>
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace zentrope::render {
+namespace {
+
+using testing::runCommand;
+using testing::writeFile;
+
+QByteArray encoded(const QImage& image, const char* format, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(image)) << format;
+    return bytes;
+}
+
+QImage filled(int width, int height, QColor colour, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage image(width, height, format);
+    image.fill(colour);
+    return image;
+}
+
+std::string text(const QByteArray& bytes)
+{
+    return bytes.toStdString();
+}
+
+// A JPEG's start, an application segment, then a frame header with the
+// given marker, precision and components for a 32 x 16 picture.
+std::string handMadeJpeg(unsigned char frame, unsigned char precision, unsigned char components)
+{
+    std::string jpeg("\xFF\xD8\xFF\xE0\x00\x04\xAB\xCD", 8);
+    jpeg += "\xFF\xFF"; // a fill byte before the marker
+    jpeg += static_cast<char>(frame);
+    const int length = 8 + 3 * components;
+    jpeg += static_cast<char>(length >> 8);
+    jpeg += static_cast<char>(length & 0xFF);
+    jpeg += static_cast<char>(precision);
+    jpeg += std::string("\x00\x10\x00\x20", 4);
+    jpeg += static_cast<char>(components);
+    for (int component = 1; component <= components; ++component)
+        jpeg += std::string{static_cast<char>(component), '\x11', '\x00'};
+    return jpeg;
+}
+
+struct LayoutCase {
+    const char* name;
+    std::string data;
+    std::optional<JpegLayout> expected;
+};
+
+std::vector<LayoutCase> layoutCases()
+{
+    const std::string baseline = handMadeJpeg(0xC0, 8, 3);
+    return {
+        {"QtColour", text(encoded(filled(40, 20, Qt::red), "JPEG")), JpegLayout{40, 20, 3}},
+        {"QtGrey", text(encoded(filled(7, 9, Qt::gray, QImage::Format_Grayscale8), "JPEG")), JpegLayout{7, 9, 1}},
+        {"QtProgressive", text(encoded(filled(33, 5, Qt::blue), "JPEG", true)), JpegLayout{33, 5, 3}},
+        {"HandMadeBaseline", baseline, JpegLayout{32, 16, 3}},
+        {"HandMadeExtendedGrey", handMadeJpeg(0xC1, 8, 1), JpegLayout{32, 16, 1}},
+        {"TwelveBitSamples", handMadeJpeg(0xC0, 12, 3), std::nullopt},
+        {"Cmyk", handMadeJpeg(0xC0, 8, 4), std::nullopt},
+        {"ArithmeticCoding", handMadeJpeg(0xC9, 8, 3), std::nullopt},
+        {"Lossless", handMadeJpeg(0xC3, 8, 3), std::nullopt},
+        {"CutInItsFrameHeader", baseline.substr(0, baseline.size() - 4), std::nullopt},
+        {"CutBeforeItsFrame", baseline.substr(0, 8), std::nullopt},
+        {"ScanBeforeAnyFrame", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), std::nullopt},
+        {"Png", text(encoded(filled(4, 4, Qt::red), "PNG")), std::nullopt},
+        {"Empty", "", std::nullopt},
+    };
+}
+
+class PassableJpeg : public ::testing::TestWithParam<LayoutCase> { };
+
+TEST_P(PassableJpeg, ReadsTheFrameHeader)
+{
+    const auto layout = passableJpegLayout(GetParam().data);
+    ASSERT_EQ(layout.has_value(), GetParam().expected.has_value());
+    if (layout) {
+        EXPECT_EQ(layout->width, GetParam().expected->width);
+        EXPECT_EQ(layout->height, GetParam().expected->height);
+        EXPECT_EQ(layout->components, GetParam().expected->components);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Jpegs, PassableJpeg, ::testing::ValuesIn(layoutCases()), [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PassedPictures, NamesEachPictureByItsPlaceholder)
+{
+    PassedPictures pictures;
+    const std::string first = text(encoded(filled(8, 8, Qt::red), "JPEG"));
+    const std::string second = text(encoded(filled(8, 8, Qt::green), "JPEG"));
+    const auto firstSamples = pictures.placeholderFor(first);
+    const auto secondSamples = pictures.placeholderFor(second);
+    ASSERT_TRUE(firstSamples && secondSamples);
+    EXPECT_EQ(firstSamples->size(), std::size_t(placeholderSampleCount));
+    EXPECT_NE(*firstSamples, *secondSamples);
+    EXPECT_EQ(pictures.placeholderFor(first), firstSamples) << "the same bytes, the same placeholder";
+    ASSERT_TRUE(pictures.pictureOf(*secondSamples));
+    EXPECT_EQ(pictures.pictureOf(*secondSamples)->bytes, second);
+    EXPECT_FALSE(pictures.placeholderFor(text(encoded(filled(8, 8, Qt::red), "PNG"))));
+
+    // Samples that are not a placeholder of this PDF name nothing.
+    std::string damaged = *firstSamples;
+    damaged.back() ^= 1;
+    EXPECT_EQ(pictures.pictureOf(damaged), nullptr);
+    EXPECT_EQ(pictures.pictureOf(std::string(placeholderSampleCount, '\0')), nullptr);
+    EXPECT_EQ(pictures.pictureOf(firstSamples->substr(1)), nullptr);
+    EXPECT_EQ(PassedPictures().pictureOf(*firstSamples), nullptr);
+}
+
+// The colour at (x, y) of a PPM that pdftoppm wrote.
+QColor colourAt(const std::string& ppm, int x, int y)
+{
+    const QImage image(QString::fromStdString(ppm));
+    return image.isNull() ? QColor() : image.pixelColor(x, y);
+}
+
+bool near(QColor colour, QColor expected)
+{
+    return std::abs(colour.red() - expected.red()) < 40 && std::abs(colour.green() - expected.green()) < 40
+           && std::abs(colour.blue() - expected.blue()) < 40;
+}
+
+TEST(PassedPictures, PdfHoldsTheJpegAsItIsWhereItWasDrawn)
+{
+    const QByteArray jpeg = encoded(filled(40, 20, Qt::red), "JPEG");
+    const QByteArray png = encoded(filled(40, 20, Qt::blue), "PNG");
+
+    // A 2 x 1 inch page: the JPEG at its left and again at its right, the
+    // PNG in the middle.
+    PassedPictures passed;
+    QByteArray painted;
+    {
+        QBuffer buffer(&painted);
+        buffer.open(QIODevice::WriteOnly);
+        PictureCarryingPdfWriter writer(&buffer, passed);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QSizeF(2, 1), QPageSize::Inch));
+        writer.setPageMargins(QMarginsF());
+        QPainter painter(&writer);
+        ASSERT_TRUE(drawPicture(painter, jpeg, "image/jpeg", QRectF(0, 0, 36, 72)));
+        ASSERT_TRUE(drawPicture(painter, png, "image/png", QRectF(54, 0, 36, 72)));
+        ASSERT_TRUE(drawPicture(painter, jpeg, "image/jpeg", QRectF(108, 0, 36, 72)));
+    }
+    const auto finished = withDocumentProperties(std::string_view(painted.constData(), std::size_t(painted.size())), {}, passed);
+    ASSERT_TRUE(finished.ok()) << finished.error().description;
+
+    QPDF pdf;
+    pdf.processMemoryFile("finished", finished.value().data(), finished.value().size());
+    int jpegs = 0;
+    for (QPDFObjectHandle object : pdf.getAllObjects()) {
+        if (!object.isStream() || !object.getDict().getKey("/Subtype").isNameAndEquals("/Image"))
+            continue;
+        QPDFObjectHandle dictionary = object.getDict();
+        EXPECT_NE(dictionary.getKey("/Width").getIntValue(), placeholderWidth) << "a placeholder was left in the PDF";
+        const auto raw = object.getRawStreamData();
+        if (std::string(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize()) != jpeg.toStdString())
+            continue; // the PNG, which Qt's writer encodes itself
+        ++jpegs;
+        EXPECT_TRUE(dictionary.getKey("/Filter").isNameAndEquals("/DCTDecode"));
+        EXPECT_EQ(dictionary.getKey("/Width").getIntValue(), 40);
+        EXPECT_EQ(dictionary.getKey("/Height").getIntValue(), 20);
+        EXPECT_TRUE(dictionary.getKey("/ColorSpace").isNameAndEquals("/DeviceRGB"));
+    }
+    EXPECT_EQ(jpegs, 1) << "the JPEG drawn twice is stored once";
+
+    // Drawn where it was placed: red at both ends, blue between.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.path().toStdString() + "/pictures.pdf";
+    ASSERT_TRUE(writeFile(path, finished.value()));
+    ASSERT_EQ(runCommand("pdftoppm", {"-r", "72", "-singlefile", path, folder.path().toStdString() + "/page"}).exitCode, 0);
+    const std::string ppm = folder.path().toStdString() + "/page.ppm";
+    EXPECT_TRUE(near(colourAt(ppm, 18, 36), Qt::red));
+    EXPECT_TRUE(near(colourAt(ppm, 72, 36), Qt::blue));
+    EXPECT_TRUE(near(colourAt(ppm, 126, 36), Qt::red));
+    EXPECT_TRUE(near(colourAt(ppm, 45, 36), Qt::white));
+}
+
+TEST(PassedPictures, OtherDevicesDecodeTheJpeg)
+{
+    QImage page = filled(20, 10, Qt::white);
+    QPainter painter(&page);
+    ASSERT_TRUE(drawPicture(painter, encoded(filled(8, 8, Qt::red), "JPEG"), "image/jpeg", QRectF(0, 0, 10, 10)));
+    painter.end();
+    EXPECT_TRUE(near(page.pixelColor(5, 5), Qt::red));
+    EXPECT_TRUE(near(page.pixelColor(15, 5), Qt::white));
+}
+
+} // namespace
+} // namespace zentrope::render
