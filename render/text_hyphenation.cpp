@@ -23,9 +23,12 @@ namespace zentrope::render {
 namespace {
 
 const char* const dictionaryFolder = "/usr/share/hyphen/";
-// Publisher breaks no word shorter than this, nor leaves fewer letters than
-// the dictionary's minimum on either side.
+// Publisher breaks no word shorter than this, and leaves at least two
+// letters on either side of a break whatever the patterns' own minimum
+// (English's asks three at the end, yet Publisher breaks "common-ly",
+// "recommend-ed", "negative-ly").
 constexpr int shortestWord = 5;
+constexpr char fewestLetters = 2;
 
 struct DictionaryDeleter {
     void operator()(HyphenDict* dictionary) const { hnj_hyphen_free(dictionary); }
@@ -51,8 +54,12 @@ HyphenDict* dictionaryFor(const QString& language, const QString& country)
         if (language.isEmpty() || file.isEmpty())
             continue;
         auto [loaded, added] = byFile.try_emplace(file);
-        if (added)
+        if (added) {
             loaded->second.reset(loadHyphenationPatterns(QFile::encodeName(file).toStdString()));
+            // libhyphen takes the larger of the dictionary's minimum and the caller's.
+            if (loaded->second)
+                loaded->second->lhmin = loaded->second->rhmin = fewestLetters;
+        }
         dictionary = loaded->second.get();
         if (dictionary)
             break;
@@ -123,9 +130,8 @@ std::vector<int> breakPoints(HyphenDict* dictionary, const QString& word)
     char** replacements = nullptr;
     int* positions = nullptr;
     int* cuts = nullptr;
-    const int failed
-        = hnj_hyphen_hyphenate3(dictionary, bytes.constData(), static_cast<int>(bytes.size()), hyphens.data(), nullptr, &replacements,
-                                &positions, &cuts, std::max<int>(2, dictionary->lhmin), std::max<int>(2, dictionary->rhmin), 0, 0);
+    const int failed = hnj_hyphen_hyphenate3(dictionary, bytes.constData(), static_cast<int>(bytes.size()), hyphens.data(), nullptr,
+                                             &replacements, &positions, &cuts, fewestLetters, fewestLetters, 0, 0);
     // Non-standard breaks (spelling changes) are not taken; their arrays are freed.
     if (replacements) {
         for (int index = 0; index < bytes.size(); ++index)

@@ -1,6 +1,7 @@
 // Hyphenation points from the installed dictionaries, whatever character set
-// a dictionary is written in: German's patterns are ISO8859-1, the others
-// UTF-8. A word marked with '-' shows where its soft hyphens must fall.
+// a dictionary is written in (German's patterns are ISO8859-1, the others
+// UTF-8), with two letters at least on either side. A word marked with '-'
+// shows where its soft hyphens must fall.
 #include "render/text_hyphenation.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@ struct PointsCase {
 
 const PointsCase pointsCases[] = {
     {"EnglishAscii", "hyph_en_US.dic", "en", "US", "hy-phen-ation"},
+    // The English patterns ask three letters after a break; Publisher leaves two.
+    {"EnglishTwoLettersAtTheEnd", "hyph_en_US.dic", "en", "US", "rec-om-mend-ed"},
     {"SpanishAccentInUtf8", "hyph_es_ES.dic", "es", "ES", "vehícu-los"},
     {"SpanishAccentBeforeAPoint", "hyph_es_ES.dic", "es", "ES", "pú-bli-co"},
     {"GermanUmlautInLatin1", "hyph_de_DE.dic", "de", "DE", "Prü-fungs-er-geb-nis-se"},
