@@ -1,4 +1,6 @@
-// Every allocation is malloc's, as hnj_hyphen_free frees with free.
+// The dictionary is built in arrays and a string arena that the loaded
+// patterns own: a few allocations instead of one or more for each of the
+// hundreds of thousands of states.
 #include "render/hyphenation_patterns.h"
 
 #include <cstdio>
@@ -7,54 +9,94 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zentrope::render {
+
+// Strings that stay where they are until the arena goes.
+class StringArena {
+public:
+    char* copyOf(std::string_view text)
+    {
+        const std::size_t size = text.size() + 1;
+        if (size > m_left) {
+            const std::size_t blockSize = std::max(size, blockBytes);
+            m_blocks.push_back(std::make_unique<char[]>(blockSize));
+            m_next = m_blocks.back().get();
+            m_left = blockSize;
+        }
+        char* copy = m_next;
+        std::memcpy(copy, text.data(), text.size());
+        copy[text.size()] = '\0';
+        m_next += size;
+        m_left -= size;
+        return copy;
+    }
+
+private:
+    static constexpr std::size_t blockBytes = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_next = nullptr;
+    std::size_t m_left = 0;
+};
+
+// One level of the dictionary: its states and their transitions, as
+// libhyphen walks them.
+struct PatternLevel {
+    HyphenDict dictionary{};
+    std::vector<HyphenState> states;
+    std::vector<HyphenTrans> transitions;
+};
+
+struct HyphenationPatterns::Levels {
+    StringArena strings;
+    PatternLevel levels[2];
+    HyphenDict* first = nullptr;
+};
+
+HyphenationPatterns::HyphenationPatterns() : m_levels(std::make_unique<Levels>())
+{ }
+
+HyphenationPatterns::~HyphenationPatterns() = default;
+
+HyphenDict* HyphenationPatterns::dictionary() const
+{
+    return m_levels->first;
+}
+
 namespace {
 
 // libhyphen reads lines into a buffer of this size (MAX_CHARS): a longer
 // line is read as several.
 constexpr int lineBufferSize = MAX_CHARS;
 
-char* copyOf(const char* text)
-{
-    const std::size_t size = std::strlen(text) + 1;
-    char* copy = static_cast<char*>(std::malloc(size));
-    std::memcpy(copy, text, size);
-    return copy;
-}
-
 // One level of a dictionary while it is built: a trie of the patterns'
 // letters, whose states are numbered in the order they are made (0 is the
 // empty word). Each state's transitions are a chain through one array of
-// edges, so that the states stay small and cheap to move as they grow.
+// edges until the level is finished.
 struct Level {
-    struct State {
-        char* match = nullptr;
-        char* repl = nullptr;
-        signed char replindex = 0;
-        signed char replcut = 0;
-        int fallback = -1;
-        int firstEdge = -1;
-        int lastEdge = -1;
-        int transitionCount = 0;
-    };
     struct Edge {
         HyphenTrans transition;
         int nextEdge = -1;
     };
+    struct Chain {
+        int firstEdge = -1;
+        int lastEdge = -1;
+    };
 
-    explicit Level(std::size_t expectedStates = 0)
+    Level(StringArena& strings, std::size_t expectedStates) : strings(strings)
     {
         states.reserve(expectedStates + 1);
+        chains.reserve(expectedStates + 1);
         edges.reserve(expectedStates);
-        states.emplace_back();
+        addState();
     }
 
     // The state after ch from state, or -1.
     int next(int state, char ch) const
     {
-        for (int edge = states[state].firstEdge; edge >= 0; edge = edges[edge].nextEdge)
+        for (int edge = chains[state].firstEdge; edge >= 0; edge = edges[edge].nextEdge)
             if (edges[edge].transition.ch == ch)
                 return edges[edge].transition.new_state;
         return -1;
@@ -69,28 +111,36 @@ struct Level {
             if (following < 0) {
                 following = static_cast<int>(states.size());
                 addEdge(state, {*word, following});
-                states.emplace_back();
+                addState();
             }
             state = following;
         }
         return state;
     }
 
+    StringArena& strings;
     char lhmin = 0, rhmin = 0, clhmin = 0, crhmin = 0;
     char* nohyphen = nullptr;
     int nohyphenl = 0;
-    std::vector<State> states;
+    std::vector<HyphenState> states;
+    std::vector<Chain> chains;
     std::vector<Edge> edges;
 
 private:
+    void addState()
+    {
+        states.push_back(HyphenState{nullptr, nullptr, 0, 0, -1, 0, nullptr});
+        chains.emplace_back();
+    }
+
     void addEdge(int from, HyphenTrans transition)
     {
         const int edge = static_cast<int>(edges.size());
         edges.push_back({transition, -1});
-        State& state = states[from];
-        (state.lastEdge < 0 ? state.firstEdge : edges[state.lastEdge].nextEdge) = edge;
-        state.lastEdge = edge;
-        ++state.transitionCount;
+        Chain& chain = chains[from];
+        (chain.lastEdge < 0 ? chain.firstEdge : edges[chain.lastEdge].nextEdge) = edge;
+        chain.lastEdge = edge;
+        ++states[from].num_trans;
     }
 };
 
@@ -117,8 +167,7 @@ void addLine(char* buf, Level& level, bool utf8)
         char* space = buf + 8;
         while (*space == ' ' || *space == '\t')
             ++space;
-        std::free(level.nohyphen);
-        level.nohyphen = copyOf(space);
+        level.nohyphen = level.strings.copyOf(space);
         char* end = level.nohyphen + std::strlen(level.nohyphen) - 1;
         if (end >= level.nohyphen) {
             *end = 0;
@@ -160,7 +209,7 @@ void addLine(char* buf, Level& level, bool utf8)
             replindex = 0;
             replcut = static_cast<signed char>(std::strlen(buf));
         }
-        repl = copyOf(repl + 1);
+        repl = level.strings.copyOf(repl + 1);
     }
     for (int i = 0; static_cast<unsigned char>(buf[i]) > static_cast<unsigned char>(' '); ++i) {
         if (buf[i] >= '0' && buf[i] <= '9') {
@@ -202,10 +251,8 @@ void addLine(char* buf, Level& level, bool utf8)
         }
     }
 
-    Level::State& state = level.states[level.stateOf(word)];
-    std::free(state.match);
-    std::free(state.repl);
-    state.match = copyOf(pattern + i);
+    HyphenState& state = level.states[level.stateOf(word)];
+    state.match = level.strings.copyOf(pattern + i);
     state.repl = repl;
     state.replindex = replindex;
     state.replcut = replcut ? replcut : static_cast<signed char>(std::strlen(word));
@@ -219,57 +266,46 @@ void setFallbacks(Level& level)
     std::vector<int> queue{0};
     for (std::size_t head = 0; head < queue.size(); ++head) {
         const int parent = queue[head];
-        for (int edge = level.states[parent].firstEdge; edge >= 0; edge = level.edges[edge].nextEdge) {
+        for (int edge = level.chains[parent].firstEdge; edge >= 0; edge = level.edges[edge].nextEdge) {
             const HyphenTrans transition = level.edges[edge].transition;
-            int suffix = level.states[parent].fallback;
+            int suffix = level.states[parent].fallback_state;
             int fallback = 0;
-            for (; suffix >= 0; suffix = level.states[suffix].fallback) {
+            for (; suffix >= 0; suffix = level.states[suffix].fallback_state) {
                 if (const int following = level.next(suffix, transition.ch); following >= 0) {
                     fallback = following;
                     break;
                 }
             }
-            level.states[transition.new_state].fallback = fallback;
+            level.states[transition.new_state].fallback_state = fallback;
             queue.push_back(transition.new_state);
         }
     }
 }
 
-HyphenDict* dictionaryOf(Level& level, const char* cset, bool utf8)
+// Lays each state's transitions out side by side, as libhyphen reads them.
+void finish(Level& level, PatternLevel& finished, const char* cset, bool utf8)
 {
-    auto* dict = static_cast<HyphenDict*>(std::malloc(sizeof(HyphenDict)));
-    std::memset(dict, 0, sizeof(HyphenDict));
-    dict->lhmin = level.lhmin;
-    dict->rhmin = level.rhmin;
-    dict->clhmin = level.clhmin;
-    dict->crhmin = level.crhmin;
-    dict->nohyphen = level.nohyphen;
-    level.nohyphen = nullptr;
-    dict->nohyphenl = level.nohyphenl;
-    dict->num_states = static_cast<int>(level.states.size());
-    std::strncpy(dict->cset, cset, sizeof(dict->cset) - 1);
-    dict->utf8 = utf8;
-    dict->states = static_cast<HyphenState*>(std::malloc(level.states.size() * sizeof(HyphenState)));
+    finished.transitions.resize(level.edges.size());
+    std::size_t taken = 0;
     for (std::size_t index = 0; index < level.states.size(); ++index) {
-        Level::State& from = level.states[index];
-        HyphenState& to = dict->states[index];
-        to.match = from.match;
-        to.repl = from.repl;
-        to.replindex = from.replindex;
-        to.replcut = from.replcut;
-        to.fallback_state = from.fallback;
-        to.num_trans = from.transitionCount;
-        to.trans = nullptr;
-        if (from.transitionCount > 0) {
-            to.trans = static_cast<HyphenTrans*>(std::malloc(from.transitionCount * sizeof(HyphenTrans)));
-            HyphenTrans* transition = to.trans;
-            for (int edge = from.firstEdge; edge >= 0; edge = level.edges[edge].nextEdge)
-                *transition++ = level.edges[edge].transition;
-        }
-        from.match = from.repl = nullptr;
+        HyphenState& state = level.states[index];
+        state.trans = state.num_trans > 0 ? finished.transitions.data() + taken : nullptr;
+        for (int edge = level.chains[index].firstEdge; edge >= 0; edge = level.edges[edge].nextEdge)
+            finished.transitions[taken++] = level.edges[edge].transition;
     }
-    dict->nextlevel = nullptr;
-    return dict;
+    finished.states = std::move(level.states);
+    HyphenDict& dictionary = finished.dictionary;
+    dictionary.lhmin = level.lhmin;
+    dictionary.rhmin = level.rhmin;
+    dictionary.clhmin = level.clhmin;
+    dictionary.crhmin = level.crhmin;
+    dictionary.nohyphen = level.nohyphen;
+    dictionary.nohyphenl = level.nohyphenl;
+    dictionary.num_states = static_cast<int>(finished.states.size());
+    std::strncpy(dictionary.cset, cset, sizeof(dictionary.cset) - 1);
+    dictionary.utf8 = utf8;
+    dictionary.states = finished.states.data();
+    dictionary.nextlevel = nullptr;
 }
 
 struct FileCloser {
@@ -278,11 +314,11 @@ struct FileCloser {
 
 } // namespace
 
-HyphenDict* loadHyphenationPatterns(const std::string& path)
+std::unique_ptr<HyphenationPatterns> loadHyphenationPatterns(const std::string& path)
 {
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "r"));
     if (!file)
-        return nullptr;
+        return {};
     char cset[MAX_NAME] = {};
     if (std::fgets(cset, sizeof cset, file.get())) {
         for (char& c : cset)
@@ -293,10 +329,13 @@ HyphenDict* loadHyphenationPatterns(const std::string& path)
     }
     const bool utf8 = std::strcmp(cset, "UTF-8") == 0;
 
-    // The patterns take about four bytes of the file for each state they make.
+    // The patterns make a state for every four bytes of the file or so; room
+    // for one in three is reserved, as pages never written cost nothing.
     std::error_code unknownSize;
     const std::uintmax_t fileSize = std::filesystem::file_size(path, unknownSize);
-    Level levels[2] = {Level(unknownSize ? 0 : fileSize / 4), Level()};
+    std::unique_ptr<HyphenationPatterns> patterns(new HyphenationPatterns);
+    HyphenationPatterns::Levels& built = *patterns->m_levels;
+    Level levels[2] = {Level(built.strings, unknownSize ? 0 : fileSize / 3), Level(built.strings, 0)};
     bool nextLevel = false;
     char buf[lineBufferSize];
     while (std::fgets(buf, sizeof buf, file.get())) {
@@ -330,18 +369,22 @@ HyphenDict* loadHyphenationPatterns(const std::string& path)
     setFallbacks(levels[0]);
     setFallbacks(levels[1]);
 
-    HyphenDict* first = dictionaryOf(levels[0], cset, utf8);
-    HyphenDict* second = dictionaryOf(levels[1], cset, utf8);
+    finish(levels[0], built.levels[0], cset, utf8);
+    finish(levels[1], built.levels[1], cset, utf8);
+    HyphenDict* first = &built.levels[0].dictionary;
+    HyphenDict* second = &built.levels[1].dictionary;
     if (nextLevel) {
         first->nextlevel = second;
-        return first;
+        built.first = first;
+        return patterns;
     }
     second->nextlevel = first;
     second->lhmin = first->lhmin;
     second->rhmin = first->rhmin;
     second->clhmin = first->clhmin ? first->clhmin : (first->lhmin ? first->lhmin : 3);
     second->crhmin = first->crhmin ? first->crhmin : (first->rhmin ? first->rhmin : 3);
-    return second;
+    built.first = second;
+    return patterns;
 }
 
 } // namespace zentrope::render

@@ -5,6 +5,7 @@
 
 #include "render/dib.h"
 #include "render/picture_carrying_writer.h"
+#include "render/png_decoder.h"
 #include "render/wmf_player.h"
 
 #include <emf2svg.h>
@@ -52,8 +53,8 @@ bool drawEmf(QPainter& painter, const QByteArray& data, const QRectF& target)
 // A raster picture; a null image for metafiles and what cannot be decoded.
 QImage rasterImage(const QByteArray& data, const QString& mimeType)
 {
-    QImage image;
-    if (!image.loadFromData(data)) {
+    QImage image = decodePng(data);
+    if (image.isNull() && !image.loadFromData(data)) {
         // Bitmaps may come as a bare DIB, without the file header.
         image = mimeType.contains("bmp") || mimeType.contains("dib") || !data.startsWith("BM") ? imageFromDib(data) : QImage();
     }

@@ -30,11 +30,6 @@ const char* const dictionaryFolder = "/usr/share/hyphen/";
 constexpr int shortestWord = 5;
 constexpr char fewestLetters = 2;
 
-struct DictionaryDeleter {
-    void operator()(HyphenDict* dictionary) const { hnj_hyphen_free(dictionary); }
-};
-using Dictionary = std::unique_ptr<HyphenDict, DictionaryDeleter>;
-
 // The dictionary for language and country (hyph_es_ES.dic, else hyph_es.dic),
 // or null. Debian links most country names to one file; each file is loaded
 // once, as loading a large one (German's) takes seconds.
@@ -42,7 +37,7 @@ HyphenDict* dictionaryFor(const QString& language, const QString& country)
 {
     static std::mutex mutex;
     static std::map<QString, HyphenDict*> byLanguage;
-    static std::map<QString, Dictionary> byFile;
+    static std::map<QString, std::unique_ptr<HyphenationPatterns>> byFile;
     const std::lock_guard lock(mutex);
     const QString key = language.toLower() + '_' + country.toUpper();
     if (const auto found = byLanguage.find(key); found != byLanguage.end())
@@ -55,12 +50,12 @@ HyphenDict* dictionaryFor(const QString& language, const QString& country)
             continue;
         auto [loaded, added] = byFile.try_emplace(file);
         if (added) {
-            loaded->second.reset(loadHyphenationPatterns(QFile::encodeName(file).toStdString()));
+            loaded->second = loadHyphenationPatterns(QFile::encodeName(file).toStdString());
             // libhyphen takes the larger of the dictionary's minimum and the caller's.
             if (loaded->second)
-                loaded->second->lhmin = loaded->second->rhmin = fewestLetters;
+                loaded->second->dictionary()->lhmin = loaded->second->dictionary()->rhmin = fewestLetters;
         }
-        dictionary = loaded->second.get();
+        dictionary = loaded->second ? loaded->second->dictionary() : nullptr;
         if (dictionary)
             break;
     }

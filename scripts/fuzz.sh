@@ -2,7 +2,7 @@
 # Runs every fuzz target of a build configured with -DZENTROPE_FUZZ=ON for a
 # fixed number of inputs, starting from the seeds zentrope-fuzz-seeds writes
 # and the inputs in tests/fuzz/regressions/<target>/ that once crashed it:
-# the WMF player, the page-table reader, the compound-file check and the
+# the WMF player, the PNG decoder, the page-table reader, the compound-file check and the
 # compound-file stream handed to libmspub.
 #
 #   scripts/fuzz.sh BUILD_DIR [RUNS]     (RUNS: inputs per target, default 20000)
@@ -18,7 +18,7 @@ rm -rf "$work/seeds" "$work/corpus"
 mkdir -p "$work/crashes"
 "$build/tests/zentrope-fuzz-seeds" "$work/seeds"
 export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-for target in wmf_player page_table compound_file compound_file_stream; do
+for target in wmf_player png_decoder page_table compound_file compound_file_stream; do
     mkdir -p "$work/corpus/$target"
     seeds=("$work/seeds/$target")
     [ -d "tests/fuzz/regressions/$target" ] && seeds+=("tests/fuzz/regressions/$target")

@@ -39,18 +39,15 @@ TEST_P(LargestFirst, OrdersTheJobs)
         EXPECT_EQ(job.output, job.source + ".pdf") << "a job keeps its own output";
 }
 
-INSTANTIATE_TEST_SUITE_P(Jobs, LargestFirst,
-                         testing::Values(OrderCase{"BySize", {{"a", 10}, {"b", 300}, {"c", 20}}, {"a", "b", "c"}, {"b", "c", "a"}},
-                                         OrderCase{"EqualSizesKeepTheirOrder",
-                                                   {{"a", 5}, {"b", 5}, {"c", 9}, {"d", 5}},
-                                                   {"a", "b", "c", "d"},
-                                                   {"c", "a", "b", "d"}},
-                                         OrderCase{"UnknownSizesLast",
-                                                   {{"a", std::nullopt}, {"b", 0}, {"c", std::nullopt}, {"d", 7}},
-                                                   {"a", "b", "c", "d"},
-                                                   {"d", "b", "a", "c"}},
-                                         OrderCase{"None", {}, {}, {}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, LargestFirst,
+    testing::Values(
+        OrderCase{"BySize", {{"a", 10}, {"b", 300}, {"c", 20}}, {"a", "b", "c"}, {"b", "c", "a"}},
+        OrderCase{"EqualSizesKeepTheirOrder", {{"a", 5}, {"b", 5}, {"c", 9}, {"d", 5}}, {"a", "b", "c", "d"}, {"c", "a", "b", "d"}},
+        OrderCase{
+            "UnknownSizesLast", {{"a", std::nullopt}, {"b", 0}, {"c", std::nullopt}, {"d", 7}}, {"a", "b", "c", "d"}, {"d", "b", "a", "c"}},
+        OrderCase{"None", {}, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileSizeOnDisk, ReadsTheSizeOrNone)
 {

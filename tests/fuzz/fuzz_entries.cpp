@@ -7,6 +7,7 @@
 
 #include "render/compound_file_stream.h"
 #include "render/declared_pages.h"
+#include "render/png_decoder.h"
 #include "render/whole_compound_file.h"
 #include "render/wmf_player.h"
 #include "pubformat/compound_file.h"
@@ -41,6 +42,16 @@ void playMetafile(const std::uint8_t* data, std::size_t size)
     image.fill(Qt::white);
     QPainter painter(&image);
     render::playWmf(painter, bytes, QRectF(0, 0, 64, 64));
+}
+
+void decodePngPicture(const std::uint8_t* data, std::size_t size)
+{
+    const QImage image = render::decodePng(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    // Every pixel is read, so that a row laid out wrongly is found.
+    volatile QRgb sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            sum = sum + image.pixel(x, y);
 }
 
 void readPageTable(const std::uint8_t* data, std::size_t size)

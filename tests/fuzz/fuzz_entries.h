@@ -14,6 +14,9 @@ void startQt();
 /// Plays the input as a WMF into a small image.
 void playMetafile(const std::uint8_t* data, std::size_t size);
 
+/// Decodes the input as a PNG picture.
+void decodePngPicture(const std::uint8_t* data, std::size_t size);
+
 /// Reads the input as a Contents stream's page table.
 void readPageTable(const std::uint8_t* data, std::size_t size);
 

@@ -11,7 +11,9 @@
 #include "render/wmf_constants.h"
 #include "tests/render/metafile_builder.h"
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QImage>
 
 #include <cstdio>
 #include <filesystem>
@@ -117,15 +119,36 @@ std::vector<QByteArray> metafiles()
     };
 }
 
+// Small pictures of each colour type the PNG decoder reads itself.
+std::vector<QByteArray> pngPictures()
+{
+    std::vector<QByteArray> pictures;
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_Grayscale8, QImage::Format_Indexed8}) {
+        QImage image(9, 7, QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgba(x * 28, y * 36, (x * y * 5) & 0xFF, 255 - x * 20));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.convertToFormat(format).save(&buffer, "PNG");
+        pictures.push_back(bytes);
+    }
+    return pictures;
+}
+
 int writeSeeds(const fs::path& folder)
 {
-    const fs::path wmf = folder / "wmf_player", pageTable = folder / "page_table", compound = folder / "compound_file",
-                   compoundStream = folder / "compound_file_stream";
-    for (const auto& path : {wmf, pageTable, compound, compoundStream})
+    const fs::path wmf = folder / "wmf_player", png = folder / "png_decoder", pageTable = folder / "page_table",
+                   compound = folder / "compound_file", compoundStream = folder / "compound_file_stream";
+    for (const auto& path : {wmf, png, pageTable, compound, compoundStream})
         fs::create_directories(path);
     int index = 0;
     for (const QByteArray& metafile : metafiles())
         writeFile(wmf / ("seed" + std::to_string(index++) + ".wmf"), metafile.constData(), static_cast<std::size_t>(metafile.size()));
+    index = 0;
+    for (const QByteArray& picture : pngPictures())
+        writeFile(png / ("seed" + std::to_string(index++) + ".png"), picture.constData(), static_cast<std::size_t>(picture.size()));
     index = 0;
     for (const auto& sample : mkpub::sampleDocuments()) {
         const std::string name = "sample" + std::to_string(index++);

@@ -86,8 +86,10 @@ TEST(HyphenationPatterns, BreakWordsAsLibhyphensOwnLoaderDoes)
     if (files.empty())
         GTEST_SKIP() << "No hyphenation patterns are installed (/usr/share/hyphen).";
     for (const std::string& file : files) {
-        const Dictionary ours(loadHyphenationPatterns(file)), theirs(hnj_hyphen_load(file.c_str()));
-        ASSERT_TRUE(ours && theirs) << file;
+        const auto loaded = loadHyphenationPatterns(file);
+        const Dictionary theirs(hnj_hyphen_load(file.c_str()));
+        ASSERT_TRUE(loaded && theirs) << file;
+        HyphenDict* ours = loaded->dictionary();
         EXPECT_EQ(ours->num_states, theirs->num_states) << file;
         EXPECT_EQ(ours->lhmin, theirs->lhmin) << file;
         EXPECT_EQ(ours->rhmin, theirs->rhmin) << file;
@@ -95,7 +97,7 @@ TEST(HyphenationPatterns, BreakWordsAsLibhyphensOwnLoaderDoes)
         EXPECT_GT(words.size(), 50u) << file;
         int differing = 0;
         for (const std::string& word : words) {
-            const Breaks mine = breaksOf(ours.get(), word), libhyphens = breaksOf(theirs.get(), word);
+            const Breaks mine = breaksOf(ours, word), libhyphens = breaksOf(theirs.get(), word);
             if (mine.hyphens != libhyphens.hyphens || mine.replacements != libhyphens.replacements) {
                 if (++differing <= 5)
                     ADD_FAILURE() << file << ": " << word << " breaks " << mine.hyphens << " against " << libhyphens.hyphens;
@@ -136,12 +138,14 @@ TEST(HyphenationPatterns, NonStandardBreaksAndLevelsAsLibhyphenReadsThem)
     for (const auto& c : cases) {
         const std::string file = (folder / (std::string(c.name) + ".dic")).string();
         std::ofstream(file, std::ios::binary) << c.text;
-        const Dictionary ours(loadHyphenationPatterns(file)), theirs(hnj_hyphen_load(file.c_str()));
-        ASSERT_TRUE(ours && theirs) << c.name;
+        const auto loaded = loadHyphenationPatterns(file);
+        const Dictionary theirs(hnj_hyphen_load(file.c_str()));
+        ASSERT_TRUE(loaded && theirs) << c.name;
+        HyphenDict* ours = loaded->dictionary();
         EXPECT_EQ(ours->num_states, theirs->num_states) << c.name;
         EXPECT_EQ(ours->nohyphenl, theirs->nohyphenl) << c.name;
         for (const std::string& word : c.words) {
-            const Breaks mine = breaksOf(ours.get(), word), libhyphens = breaksOf(theirs.get(), word);
+            const Breaks mine = breaksOf(ours, word), libhyphens = breaksOf(theirs.get(), word);
             EXPECT_EQ(mine.hyphens, libhyphens.hyphens) << c.name << ": " << word;
             EXPECT_EQ(mine.replacements, libhyphens.replacements) << c.name << ": " << word;
         }

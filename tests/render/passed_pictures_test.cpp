@@ -104,7 +104,8 @@ TEST_P(PassableJpeg, ReadsTheFrameHeader)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Jpegs, PassableJpeg, ::testing::ValuesIn(layoutCases()), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Jpegs, PassableJpeg, ::testing::ValuesIn(layoutCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PassedPictures, NamesEachPictureByItsPlaceholder)
 {
@@ -140,7 +141,7 @@ QColor colourAt(const std::string& ppm, int x, int y)
 bool near(QColor colour, QColor expected)
 {
     return std::abs(colour.red() - expected.red()) < 40 && std::abs(colour.green() - expected.green()) < 40
-           && std::abs(colour.blue() - expected.blue()) < 40;
+        && std::abs(colour.blue() - expected.blue()) < 40;
 }
 
 TEST(PassedPictures, PdfHoldsTheJpegAsItIsWhereItWasDrawn)

@@ -17,8 +17,7 @@ TEST_P(BinaryValue, ReturnsTheBytesLibrevengeWasGiven)
 {
     const std::string& bytes = GetParam().bytes;
     librevenge::RVNGPropertyList properties;
-    properties.insert("office:binary-data",
-                      librevenge::RVNGBinaryData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+    properties.insert("office:binary-data", librevenge::RVNGBinaryData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
     EXPECT_EQ(binaryValue(properties, "office:binary-data").toStdString(), bytes);
 }
 
