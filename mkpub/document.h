@@ -3,6 +3,7 @@
 // benchmark documents need. writer.h turns it into a .pub file.
 #pragma once
 
+#include "pubformat/contents.h"
 #include "pubformat/quill.h"
 
 #include <cstdint>
@@ -158,8 +159,11 @@ struct TextBox {
     /// The text fills this many columns one after the other.
     int columns = 1;
     double columnGapInches = 0.08;
-    /// Whether Publisher hyphenates the story automatically.
+    /// Whether Publisher hyphenates the story automatically, and its
+    /// hyphenation zone: a word is broken only where moving it whole to the
+    /// next line would leave more room than this at the line's end.
     bool hyphenate = false;
+    double hyphenationZoneInches = pubformat::defaultHyphenationZone / pubformat::emuPerInch;
     /// The objects anchored in the text, one for each inlineObjectText in
     /// its runs, in order.
     std::vector<InlineObject> inlineObjects = {};

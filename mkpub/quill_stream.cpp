@@ -362,14 +362,13 @@ private:
         out.writeU32(static_cast<std::uint32_t>(boxes.size()));
         for (std::size_t index = 0; index < boxes.size(); ++index)
             out.writeU32(static_cast<std::uint32_t>(index + 1));
-        constexpr std::uint32_t quarterInchZone = 228600;
         for (const TextBox* box : boxes) {
             std::size_t header = out.beginLength();
             out.writeU8(pubformat::storyHyphenation);
             out.writeU8(box->hyphenate ? pubformat::flagOn : pubformat::flagOff);
             out.writeU8(pubformat::storyHyphenationZone);
             out.writeU8(pubformat::u32Type);
-            out.writeU32(quarterInchZone);
+            out.writeU32(static_cast<std::uint32_t>(inchesToEmu(box->hyphenationZoneInches)));
             out.endLength(header);
             out.writeU32(1);
             std::size_t frame = out.beginLength();

@@ -19,6 +19,8 @@ namespace {
 
 // A property set's header and its first section's id and offset.
 constexpr std::size_t propertySetHeaderSize = 48;
+// A zone is written in 32-bit EMU; no page is wider than this.
+constexpr double maxHyphenationZoneInches = 100;
 
 Status checkElement(const Element& element, std::size_t pageNumber)
 {
@@ -29,6 +31,9 @@ Status checkElement(const Element& element, std::size_t pageNumber)
         const auto columns = table->rows.front().size();
         if (std::any_of(table->rows.begin(), table->rows.end(), [&](const auto& row) { return row.size() != columns; }))
             return Error::invalidArgument("A table" + where + " has rows of different lengths.");
+    } else if (const auto* textBox = std::get_if<TextBox>(&element)) {
+        if (!(textBox->hyphenationZoneInches >= 0 && textBox->hyphenationZoneInches < maxHyphenationZoneInches))
+            return Error::invalidArgument("A text box" + where + " has a hyphenation zone outside 0 to 100 inches.");
     } else if (const auto* polygon = std::get_if<Polygon>(&element)) {
         if (polygon->points.size() < 3)
             return Error::invalidArgument("A polygon" + where + " has fewer than three points.");

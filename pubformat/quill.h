@@ -36,6 +36,10 @@ inline constexpr unsigned char storyHyphenation = 0x00;
 inline constexpr unsigned char storyHyphenationZone = 0x01;
 inline constexpr unsigned char flagOn = 0x0A;
 inline constexpr unsigned char flagOff = 0x02;
+/// A word that does not fit at a line's end is hyphenated only when moving it
+/// whole to the next line would leave more room than the zone. Publisher's
+/// own zone, a quarter inch, stands for a story whose header gives none.
+inline constexpr std::uint32_t defaultHyphenationZone = 228600;
 
 /// Frame records: the frame's width and height (32 bits, EMU).
 inline constexpr unsigned char frameWidth = 0x04;

@@ -14,8 +14,10 @@ void DrawingRecorder::startTextObject(const librevenge::RVNGPropertyList& proper
 {
     librevenge::RVNGPropertyList marked(properties);
     const double width = lengthInInches(properties, "svg:width", 0), height = lengthInInches(properties, "svg:height", 0);
-    if (isHyphenated(m_storyFrames, width, height))
+    if (const auto zone = hyphenationZoneOf(m_storyFrames, width, height)) {
         marked.insert("zentrope:hyphenate", true);
+        marked.insert("zentrope:hyphenation-zone", *zone, librevenge::RVNG_INCH);
+    }
     m_openObjects = inlineObjectsOf(m_inlineStories, width, height);
     if (!m_openObjects.empty()) {
         librevenge::RVNGPropertyListVector rooms;

@@ -17,7 +17,8 @@ namespace zentrope::render {
 /// Receives libmspub's drawing calls and keeps copies of those that paint
 /// something, page by page. Master pages are not recorded: libmspub repeats
 /// their content on each page that uses them. A text object is marked
-/// "zentrope:hyphenate" when storyFrames say its story is hyphenated, and
+/// "zentrope:hyphenate", with its "zentrope:hyphenation-zone", when
+/// storyFrames say its story is hyphenated, and
 /// given "zentrope:inline-objects" (each object's svg:width and svg:height,
 /// in the order of its U+FFFC characters) when inlineStories tie it to a
 /// story with objects anchored in its text. The text of such an object, as

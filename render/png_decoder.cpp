@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -118,7 +119,7 @@ struct DecompressorDeleter {
 };
 
 // The image data inflated: each row's filter byte, then its samples.
-bool inflate(const std::vector<unsigned char>& compressed, std::vector<unsigned char>& rows)
+bool inflate(const std::vector<unsigned char>& compressed, std::span<unsigned char> rows)
 {
     thread_local const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(libdeflate_alloc_decompressor());
     if (!decompressor)
@@ -175,7 +176,7 @@ bool unfilter(unsigned char filter, unsigned char* row, const unsigned char* pre
     }
 }
 
-QImage imageOf(const Chunks& chunks, const std::vector<unsigned char>& rows)
+QImage imageOf(const Chunks& chunks, std::span<const unsigned char> rows)
 {
     const Header& header = chunks.header;
     const int width = int(header.width), height = int(header.height);
@@ -258,7 +259,10 @@ QImage decodePng(const QByteArray& data)
     if (!readChunks(bytes, size, chunks))
         return {};
     const std::size_t stride = std::size_t(chunks.header.width) * std::size_t(chunks.header.channels) + 1;
-    std::vector<unsigned char> rows(stride * chunks.header.height);
+    // Not zeroed first: the inflated data fills every byte or the image is refused.
+    const std::size_t rowBytes = stride * chunks.header.height;
+    const std::unique_ptr<unsigned char[]> rowStore(new unsigned char[rowBytes]);
+    const std::span<unsigned char> rows(rowStore.get(), rowBytes);
     if (!inflate(chunks.imageData, rows))
         return {};
     for (std::size_t y = 0; y < chunks.header.height; ++y) {

@@ -6,6 +6,7 @@
 #include "render/publisher_records.h"
 #include "render/quill_chunks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -45,9 +46,12 @@ std::optional<std::vector<StoryFrame>> parseStoryFrames(const Bytes& bytes, Quil
         if (!header || end - position < 4)
             return std::nullopt;
         StoryFrame frame;
-        for (const Record& record : *header)
+        for (const Record& record : *header) {
             if (record.id == storyHyphenation)
                 frame.hyphenated = record.type == flagOn;
+            else if (record.id == storyHyphenationZone && holdsNumber(record))
+                frame.hyphenationZoneInches = record.value / emuPerInch;
+        }
         const std::uint32_t frameCount = u32At(bytes, position);
         position += 4;
         for (std::uint32_t index = 0; index < frameCount; ++index) {
@@ -79,17 +83,22 @@ std::vector<StoryFrame> readStoryFrames(librevenge::RVNGInputStream& quill)
     return parseStoryFrames(bytes, chunks->front()).value_or(std::vector<StoryFrame>{});
 }
 
-bool isHyphenated(const std::vector<StoryFrame>& frames, double widthInches, double heightInches)
+std::optional<double> hyphenationZoneOf(const std::vector<StoryFrame>& frames, double widthInches, double heightInches)
 {
     bool matched = false, allHyphenated = !frames.empty(), matchedHyphenated = true;
+    double allZone = 0, matchedZone = 0;
     for (const StoryFrame& frame : frames) {
         allHyphenated = allHyphenated && frame.hyphenated;
+        allZone = std::max(allZone, frame.hyphenationZoneInches);
         if (std::abs(frame.widthInches - widthInches) <= sizeTolerance && std::abs(frame.heightInches - heightInches) <= sizeTolerance) {
             matched = true;
             matchedHyphenated = matchedHyphenated && frame.hyphenated;
+            matchedZone = std::max(matchedZone, frame.hyphenationZoneInches);
         }
     }
-    return matched ? matchedHyphenated : allHyphenated;
+    if (matched ? !matchedHyphenated : !allHyphenated)
+        return std::nullopt;
+    return matched ? matchedZone : allZone;
 }
 
 } // namespace zentrope::render

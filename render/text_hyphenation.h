@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QTextLine>
 
 namespace zentrope::render {
 
@@ -12,5 +13,12 @@ namespace zentrope::render {
 /// language ("en", "es") and country ("US", may be empty) given; text
 /// unchanged when no dictionary for the language is installed.
 QString withHyphenationPoints(const QString& text, const QString& language, const QString& country);
+
+/// Holds line, laid out width wide over text, to the hyphenation zone: when
+/// the line ends at a hyphenation point inside a word that moved whole to
+/// the next line would leave no more than zone (both in the layout's units)
+/// free at the line's end, the line is laid out again to end before that
+/// word. A word that starts the line is broken wherever it must be.
+void keepToHyphenationZone(QTextLine& line, const QString& text, double width, double zone);
 
 } // namespace zentrope::render

@@ -582,6 +582,7 @@ TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
     frame.columnGap = lengthInInches(properties, "fo:column-gap", 0);
     const librevenge::RVNGProperty* hyphenate = properties["zentrope:hyphenate"];
     frame.hyphenate = hyphenate && hyphenate->getInt() != 0;
+    frame.hyphenationZone = lengthInInches(properties, "zentrope:hyphenation-zone", 0);
     if (const librevenge::RVNGPropertyListVector* objects = properties.child("zentrope:inline-objects"))
         for (unsigned long index = 0; index < objects->count(); ++index) {
             const librevenge::RVNGPropertyList& object = (*objects)[index];
@@ -644,11 +645,18 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         layout.setTextOption(option);
         layout.setCacheEnabled(true);
         layout.beginLayout();
+        // A hyphenating story breaks a word only where the line would
+        // otherwise leave more than its zone free.
+        const auto setLineWidth = [&](QTextLine& line, double width) {
+            line.setLineWidth(width);
+            if (frame.hyphenate)
+                keepToHyphenationZone(line, paragraph.text, width, frame.hyphenationZone * dotsPerInch);
+        };
         bool first = true;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             const double lineLeft = marginLeft + (first ? firstIndent : 0);
             const double lineWidth = flow.columnWidth() - lineLeft - marginRight;
-            line.setLineWidth(std::max(1.0, lineWidth));
+            setLineWidth(line, std::max(1.0, lineWidth));
             // Raised and lowered text widens its line.
             const ShiftedTextRoom room = roomForShiftedText(layout, line, device);
             double height = lineHeightOf(layout, line, paragraph, dotsPerInch) + room.above + room.below;
@@ -666,7 +674,7 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
                 if (gap && gap->right - gap->left >= narrowestGap * dotsPerInch) {
                     if (gap->right - gap->left < lineWidth) {
                         shift = gap->left - left;
-                        line.setLineWidth(gap->right - gap->left);
+                        setLineWidth(line, gap->right - gap->left);
                         height = lineHeightOf(layout, line, paragraph, dotsPerInch) + room.above + room.below;
                         ascent = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch),
                                           objectLineHeightOf(paragraph, line, dotsPerInch))

@@ -39,8 +39,11 @@ struct TextFrame {
     /// Columns the text fills one after the other, and the gap between them.
     int columnCount = 1;
     double columnGap = 0;
-    /// Whether words may break at their language's hyphenation points.
+    /// Whether words may break at their language's hyphenation points, and
+    /// the room (inches) a line must otherwise leave at its end for its last
+    /// word to be broken.
     bool hyphenate = false;
+    double hyphenationZone = 0;
     /// The objects anchored in the text, in the order of their U+FFFC
     /// characters; an anchor without an object is dropped.
     std::vector<InlineObjectRoom> inlineObjects;

@@ -60,6 +60,14 @@ Document withLongText(std::size_t characters)
     return withElement(TextBox{{1, 1, 6, 9}, {makeParagraph(run)}});
 }
 
+Document withHyphenationZone(double inches)
+{
+    TextBox textBox;
+    textBox.hyphenate = true;
+    textBox.hyphenationZoneInches = inches;
+    return withElement(textBox);
+}
+
 Table raggedTable()
 {
     Table table;
@@ -75,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"RaggedTable", withElement(raggedTable()), "rows of different lengths"},
                       RefusalCase{"TwoPointPolygon", withElement(Polygon{{{0, 0}, {1, 1}}, {}}), "fewer than three points"},
                       RefusalCase{"EmptyPicture", withElement(Picture{}), "no image data"},
+                      RefusalCase{"NegativeHyphenationZone", withHyphenationZone(-0.1), "hyphenation zone outside"},
+                      RefusalCase{"HugeHyphenationZone", withHyphenationZone(1e9), "hyphenation zone outside"},
                       RefusalCase{"TextBeyondReaderLimit", withLongText(33000), "too much text"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,13 +1,18 @@
 // Round trips of text layout as Publisher sets it: a text box's columns are
 // filled one after the other, a page-number field shows the page's number,
-// control characters take no room and draw nothing, and an object anchored
-// in the text takes its room in the line flow and shows its own text there.
+// control characters take no room and draw nothing, a hyphenating story
+// breaks words within its hyphenation zone only, and an object anchored in
+// the text takes its room in the line flow and shows its own text there.
 #include "tests/roundtrip/conversion.h"
+#include "render/text_hyphenation.h"
 #include "tests/roundtrip/pdf_reading.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <iterator>
+#include <utility>
 
 namespace zentrope::roundtrip {
 namespace {
@@ -128,6 +133,61 @@ TEST(TextLayoutRoundTrip, OnlyAHyphenatingStoryBreaksWordsAtDictionaryPoints)
     for (const std::string& part : hyphenated[0])
         EXPECT_NE(std::find(dictionaryParts.begin(), dictionaryParts.end(), part), dictionaryParts.end()) << part;
     EXPECT_TRUE(hyphenated[1].empty()) << hyphenated[1].front();
+}
+
+// Each word broken at a line's end on page, as its two parts ("consid-",
+// "erable"); pdftotext gives the parts as words one after the other.
+std::vector<std::pair<std::string, std::string>> brokenWordsOn(const std::vector<PlacedWord>& words, int page)
+{
+    std::vector<std::pair<std::string, std::string>> broken;
+    for (std::size_t index = 0; index + 1 < words.size(); ++index)
+        if (words[index].page == page && words[index + 1].page == page && words[index].text.size() > 1 && words[index].text.back() == '-')
+            broken.emplace_back(words[index].text, words[index + 1].text);
+    return broken;
+}
+
+// The same paragraph in the same narrow hyphenating box, with a small and a
+// large hyphenation zone: with the small zone words at line ends are broken,
+// each at a point of the English patterns; with a zone wider than any room
+// a line leaves, no word is broken and every line ends between words.
+TEST(TextLayoutRoundTrip, HyphenationZoneDecidesWhetherAWordIsBroken)
+{
+    const std::string text = "Considerable international communication requires extraordinary organizational "
+                             "understanding between representatives everywhere whenever negotiations continue";
+    const double zones[] = {0.02, 3.0};
+    Document document;
+    for (std::size_t index = 0; index < std::size(zones); ++index) {
+        // Sizes differ: a story's settings are found by its box's size.
+        TextBox textBox{{1, 1, 2.5, 4 + 0.5 * static_cast<double>(index)}, {makeParagraph({text, "Arial", 16})}};
+        textBox.hyphenate = true;
+        textBox.hyphenationZoneInches = zones[index];
+        document.pages.push_back(Page{{textBox}});
+    }
+    const std::vector<PlacedWord> words = convertedWords(document);
+
+    const auto smallZone = brokenWordsOn(words, 1);
+    ASSERT_FALSE(smallZone.empty()) << "no word was broken with the small zone";
+    for (const auto& [head, tail] : smallZone) {
+        const QString part = QString::fromStdString(head).chopped(1), whole = part + QString::fromStdString(tail);
+        ASSERT_TRUE(QString::fromStdString(text).split(' ').contains(whole)) << head << tail;
+        // The word with its hyphenation points starts with the part and a point.
+        const QString marked = render::withHyphenationPoints(whole, "en", "US");
+        QString prefix;
+        for (const QChar character : marked) {
+            if (character == QChar(QChar::SoftHyphen) && prefix == part)
+                break;
+            if (character != QChar(QChar::SoftHyphen))
+                prefix += character;
+        }
+        EXPECT_EQ(prefix, part) << head << tail << " is not broken at a dictionary point";
+    }
+
+    EXPECT_TRUE(brokenWordsOn(words, 2).empty()) << brokenWordsOn(words, 2).front().first;
+    std::string shown;
+    for (const PlacedWord& word : words)
+        if (word.page == 2)
+            shown += (shown.empty() ? "" : " ") + word.text;
+    EXPECT_EQ(shown, text);
 }
 
 // An object anchored in its own paragraph, at two heights: the text after it
