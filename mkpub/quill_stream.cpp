@@ -6,6 +6,7 @@
 //   STSH  style sheets; the second holds the default paragraph style's
 //         spacing when the document sets one
 //   FONT  font names;  PL  text colours;  TCD  where a table's cells end
+//   TOKN  a story's tokens: its page numbers
 //   MCLD  how each text box's story is set (pubformat/quill.h): its
 //         hyphenation and its frame's size
 #include "mkpub/quill_stream.h"
@@ -15,9 +16,11 @@
 #include "mkpub/text_encoding.h"
 #include "mkpub/units.h"
 #include "pubformat/quill.h"
+#include "pubformat/text.h"
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace zentrope::mkpub {
@@ -212,6 +215,8 @@ private:
     {
         const Story& story = m_layout.stories[storyIndex];
         const std::size_t storyStart = m_text.size();
+        m_storyStart = storyStart;
+        m_storyIndex = storyIndex;
         std::vector<std::uint32_t> cellEnds;
         std::size_t paragraphInCell = 0;
         for (const Paragraph& paragraph : story.paragraphs) {
@@ -242,7 +247,17 @@ private:
         const Run defaultRun;
         const Run& lastRun = paragraph.runs.empty() ? defaultRun : paragraph.runs.back();
         for (const Run* run : runs) {
-            m_text += toUtf16(run->text);
+            // Publisher keeps a page number as the '#' it shows where it knows
+            // none, marked as the field by a token of the story.
+            for (const char16_t unit : toUtf16(run->text)) {
+                if (unit == pubformat::pageNumberField) {
+                    m_pageNumbers[static_cast<std::uint16_t>(m_storyIndex)].push_back(
+                        static_cast<std::uint32_t>(m_text.size() - m_storyStart));
+                    m_text += u'#';
+                } else {
+                    m_text += unit;
+                }
+            }
             if (run == runs.back())
                 m_text += u'\r';
             m_runEnds.push_back(StyledEnd{textBytes(), characterStyleOf(*run), paragraph.alignment, nullptr});
@@ -290,6 +305,8 @@ private:
         chunks.push_back({"PL  ", 0, colorChunk()});
         for (const auto& [storyIndex, ends] : m_tableCellEnds)
             chunks.push_back({"TCD ", storyIndex, cellEndChunk(ends)});
+        for (const auto& [storyIndex, positions] : m_pageNumbers)
+            chunks.push_back({pubformat::storyTokensChunkName, storyIndex, tokenChunk(positions)});
         chunks.push_back({pubformat::storyFramesChunkName, 0, storyFramesChunk()});
 
         // TEXT comes first after the index, so its offset is known now, and
@@ -432,6 +449,46 @@ private:
         return out.take();
     }
 
+    // A story's tokens: each page number a token of its own, one character
+    // long, and the stretches between them none.
+    static std::vector<std::uint8_t> tokenChunk(const std::vector<std::uint32_t>& pageNumbers)
+    {
+        std::vector<std::uint32_t> boundaries;
+        for (const std::uint32_t position : pageNumbers) {
+            if (position > 0 && (boundaries.empty() || boundaries.back() != position))
+                boundaries.push_back(position);
+            boundaries.push_back(position + 1);
+        }
+        ByteWriter out;
+        out.writeU32(static_cast<std::uint32_t>(boundaries.size()));
+        out.writeU32(12); // the header's length, with the eight bytes Publisher writes
+        out.writeU32(0x0001FFFF);
+        out.writeU32(0);
+        for (const std::uint32_t boundary : boundaries)
+            out.writeU32(boundary);
+        const auto writeU32Record = [&](unsigned char id, std::uint32_t value) {
+            out.writeU8(id);
+            out.writeU8(pubformat::u32Type);
+            out.writeU32(value);
+        };
+        std::uint32_t start = 0;
+        for (std::size_t stretch = 0; stretch <= boundaries.size(); ++stretch) {
+            const bool pageNumber = std::find(pageNumbers.begin(), pageNumbers.end(), start) != pageNumbers.end();
+            const std::size_t length = out.beginLength();
+            if (pageNumber) {
+                writeU32Record(pubformat::tokenFlags, 0);
+                writeU32Record(pubformat::tokenTextLength, 1);
+                writeU32Record(pubformat::tokenKind, pubformat::pageNumberToken);
+            } else {
+                writeU32Record(pubformat::tokenFlags, pubformat::noToken);
+            }
+            out.endLength(length);
+            if (stretch < boundaries.size())
+                start = boundaries[stretch];
+        }
+        return out.take();
+    }
+
     std::vector<std::uint8_t> storyLengthChunk() const
     {
         ByteWriter out;
@@ -484,6 +541,9 @@ private:
 
     const Layout& m_layout;
     std::u16string m_text;
+    std::size_t m_storyStart = 0;
+    std::size_t m_storyIndex = 0;
+    std::map<std::uint16_t, std::vector<std::uint32_t>> m_pageNumbers; // by story, positions in it
     std::vector<StyledEnd> m_runEnds;
     std::vector<StyledEnd> m_paragraphEnds;
     std::vector<std::uint32_t> m_storyLengths;

@@ -19,6 +19,7 @@ inline constexpr std::size_t quillIndexOffset = 0x18;
 inline constexpr std::size_t quillIndexBlockHeaderSize = 8;
 inline constexpr std::size_t quillIndexEntrySize = 24;
 inline constexpr std::size_t quillEntryNamePosition = 2;
+inline constexpr std::size_t quillEntryIdPosition = 6;
 inline constexpr std::size_t quillEntryOffsetPosition = 16;
 inline constexpr std::size_t quillEntryLengthPosition = 20;
 inline constexpr std::uint32_t quillNoNextBlock = 0xFFFFFFFF;
@@ -49,14 +50,31 @@ inline constexpr unsigned char u32Type = 0x22;
 /// The text of every story, one after the other, in UTF-16.
 inline constexpr char textChunkName[] = "TEXT";
 
-/// Each story's length in characters: a 32-bit count n, a 32-bit offset
-/// (from the chunk's fifth byte) of the lengths, then n 32-bit lengths.
-/// The stories follow one another in the text chunk in this order.
+/// The stories' lengths in UTF-16 units, in story order: a 32-bit count n,
+/// a header whose first 32 bits are its length (counting them), then n
+/// 32-bit lengths. The stories follow one another in the text chunk in this
+/// order.
 inline constexpr char storyLengthsChunkName[] = "STRS";
 
 /// Each story's id, in the same order: a 32-bit spare, a 32-bit count n and
 /// n 32-bit ids. A text box's shape chunk names its story by this id.
 inline constexpr char storyIdsChunkName[] = "SYID";
+
+/// A story's tokens, one chunk per story whose id is the story's index: a
+/// 32-bit count n, a header as above, n 32-bit boundaries (positions in the
+/// story, ascending), then n + 1 token records, one for each stretch the
+/// boundaries cut the story into, from its start (each a 32-bit length
+/// counting itself, then records). A record holds flags (0xFFFFFFFF: no
+/// token), the length of the token's text and its kind; a kind left out is
+/// the record before's.
+inline constexpr char storyTokensChunkName[] = "TOKN";
+inline constexpr unsigned char tokenFlags = 0x00;
+inline constexpr unsigned char tokenTextLength = 0x01;
+inline constexpr unsigned char tokenKind = 0x02;
+inline constexpr std::uint32_t noToken = 0xFFFFFFFF;
+/// The page-number field; its text is the '#' Publisher shows where no page
+/// number is known.
+inline constexpr std::uint32_t pageNumberToken = 0xFFFFFFFB;
 
 /// Paragraph property runs: a 16-bit count n, six spare bytes, n 32-bit
 /// ends (the stream offset just past each run's last text byte) and n

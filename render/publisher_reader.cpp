@@ -14,6 +14,7 @@
 #include "render/story_text.h"
 #include "render/whole_compound_file.h"
 #include "render/pdf_printer.h"
+#include "render/page_number_fields.h"
 #include "render/picture_crops.h"
 #include "render/print_sheet.h"
 #include "render/table_formatting.h"
@@ -201,6 +202,9 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
         return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);
     if (quill)
         applyParagraphSpacing(document, readStoredParagraphs(*quill), objectStories);
+    // Publisher 98 keeps its text in the same Quill stream.
+    if (const std::unique_ptr<librevenge::RVNGInputStream> text(stream->getSubStreamByName(pubformat::quillStreamName)); text)
+        markPageNumbers(document, readPageNumberStories(wholeStream(*text)));
     if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(*stream, document))
         return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
     addTableFormattingAndWrapsOf(*stream, document);

@@ -37,7 +37,8 @@ std::optional<std::vector<QuillChunk>> quillChunksNamed(const Bytes& bytes, cons
             const std::size_t entry = first + index * quillIndexEntrySize;
             if (std::memcmp(&bytes[entry + quillEntryNamePosition], name, 4) != 0)
                 continue;
-            const QuillChunk chunk{u32At(bytes, entry + quillEntryOffsetPosition), u32At(bytes, entry + quillEntryLengthPosition)};
+            const QuillChunk chunk{u32At(bytes, entry + quillEntryOffsetPosition), u32At(bytes, entry + quillEntryLengthPosition),
+                                   std::uint16_t(bytes[entry + quillEntryIdPosition] | bytes[entry + quillEntryIdPosition + 1] << 8)};
             if (chunk.offset > bytes.size() || chunk.length > bytes.size() - chunk.offset)
                 return std::nullopt;
             chunks.push_back(chunk);

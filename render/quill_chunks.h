@@ -13,6 +13,7 @@ namespace zentrope::render {
 struct QuillChunk {
     std::uint32_t offset = 0;
     std::uint32_t length = 0;
+    std::uint16_t id = 0; // chunks of one name are told apart by it
 };
 
 /// The chunks named name (four letters), in the index's order; nothing when

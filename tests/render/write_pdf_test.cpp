@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
     Corpus, WritesDocumentOnCorpus,
     ::testing::Values(ExpectedPdf{"12.0/fonts.pub", 1, 595.28, 841.89, {"My hovercraft is full of eels."}},
                       ExpectedPdf{"14.0/REG-TST2-pub2010.pub", 4, 612, 792, {"Sample test", "List with Title 1 style", "drop shadow?"}},
-                      ExpectedPdf{"8.5/wizard98.pub", 5, 612, 792, {"Newsletter Title", "Lead Story Headline"}},
+                      ExpectedPdf{"8.5/wizard98.pub", 5, 612, 792, {"Newsletter Title", "Lead Story Headline", "Page 3", "Page 4"}},
                       ExpectedPdf{"11.0/table-merged.pub", 1, 612, 792, {"efklqr", "vw"}},
                       ExpectedPdf{"9.0/langs.pub", 2, 612, 792, {"English (US), Czech, Esperanto"}},
                       // No ligature glyph may replace "fi": the words must extract letter by letter.
