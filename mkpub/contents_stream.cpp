@@ -130,15 +130,18 @@ private:
         }
     }
 
-    // The objects' shapes stand on no page; the chunk ties each to the story.
+    // The objects' shapes stand on no page; the chunk ties each to the story
+    // it stands in, and an object's shape names its own story.
     void writeInlineObjects(const PlacedShape& shape, const TextBox& textBox)
     {
         if (!shape.inlineObjectsSequenceNumber)
             return;
         for (std::size_t object = 0; object < textBox.inlineObjects.size(); ++object) {
             std::size_t chunk = beginChunk(shape.inlineObjectSequenceNumbers[object], ShapeChunk);
-            m_records.writeU32Record(id::shapeWidth, inchesToEmu(textBox.inlineObjects[object].first));
-            m_records.writeU32Record(id::shapeHeight, inchesToEmu(textBox.inlineObjects[object].second));
+            m_records.writeU32Record(id::shapeWidth, inchesToEmu(textBox.inlineObjects[object].widthInches));
+            m_records.writeU32Record(id::shapeHeight, inchesToEmu(textBox.inlineObjects[object].heightInches));
+            if (const auto story = shape.inlineObjectStoryIndexes[object])
+                m_records.writeU32Record(id::shapeStory, storyId(*story));
             m_out.endLength(chunk);
         }
         std::size_t chunk = beginChunk(*shape.inlineObjectsSequenceNumber, InlineObjectChunk);

@@ -145,6 +145,14 @@ struct ShapeStyle {
     std::optional<Gradient> gradient;
 };
 
+/// An object anchored in a text box's text: a box of this size (inches),
+/// with its own text (none: an empty box).
+struct InlineObject {
+    double widthInches = 0;
+    double heightInches = 0;
+    std::vector<Paragraph> paragraphs = {};
+};
+
 struct TextBox {
     Box box{};
     std::vector<Paragraph> paragraphs;
@@ -156,9 +164,9 @@ struct TextBox {
     /// next line would leave more room than this at the line's end.
     bool hyphenate = false;
     double hyphenationZoneInches = pubformat::defaultHyphenationZone / pubformat::emuPerInch;
-    /// The sizes (inches) of the objects anchored in the text, one for each
-    /// inlineObjectText in its runs, in order. The objects are empty boxes.
-    std::vector<std::pair<double, double>> inlineObjects = {};
+    /// The objects anchored in the text, one for each inlineObjectText in
+    /// its runs, in order.
+    std::vector<InlineObject> inlineObjects = {};
 };
 
 enum class ShapeKind { Rectangle, Ellipse };

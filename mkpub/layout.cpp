@@ -50,8 +50,14 @@ Layout layOut(const Document& document)
                 layout.stories.push_back(storyOfTextBox(*textBox));
                 if (!textBox->inlineObjects.empty()) {
                     shape.inlineObjectsSequenceNumber = numbers.next();
-                    for (std::size_t object = 0; object < textBox->inlineObjects.size(); ++object)
+                    for (const InlineObject& object : textBox->inlineObjects) {
                         shape.inlineObjectSequenceNumbers.push_back(numbers.next());
+                        shape.inlineObjectStoryIndexes.push_back(std::nullopt);
+                        if (object.paragraphs.empty())
+                            continue;
+                        shape.inlineObjectStoryIndexes.back() = layout.stories.size();
+                        layout.stories.push_back(Story{object.paragraphs, {}});
+                    }
                 }
             } else if (const auto* table = std::get_if<Table>(&element)) {
                 shape.storyIndex = layout.stories.size();

@@ -23,9 +23,10 @@ struct PlacedShape {
     std::optional<std::uint32_t> cellsSequenceNumber; // tables only
     std::optional<std::size_t> pictureIndex;          // pictures only, 0-based
     /// Text boxes with inline objects: the chunk listing them, and each
-    /// object's shape.
+    /// object's shape and, for an object with text, its story.
     std::optional<std::uint32_t> inlineObjectsSequenceNumber = {};
     std::vector<std::uint32_t> inlineObjectSequenceNumbers = {};
+    std::vector<std::optional<std::size_t>> inlineObjectStoryIndexes = {};
 };
 
 struct Layout {

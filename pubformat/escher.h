@@ -134,12 +134,23 @@ enum PropertyId : std::uint16_t {
     ShadowOffsetXProperty = 0x0205,
     ShadowOffsetYProperty = 0x0206,
     ShadowFlagsProperty = 0x023F,
+    // The room between a text box's edges and its text (EMU); absent, the
+    // default text inset.
+    TextInsetLeftProperty = 0x0081,
+    TextInsetTopProperty = 0x0082,
+    TextInsetRightProperty = 0x0083,
+    TextInsetBottomProperty = 0x0084,
     // How far text flowing around the shape keeps from each side (EMU).
     WrapDistanceLeftProperty = 0x0384,
     WrapDistanceTopProperty = 0x0385,
     WrapDistanceRightProperty = 0x0386,
     WrapDistanceBottomProperty = 0x0387,
 };
+
+/// The text inset a text box has, and the distance text keeps from a
+/// shape, when the shape gives none (0.04 in).
+inline constexpr std::uint32_t defaultTextInset = 36576;
+inline constexpr std::uint32_t defaultWrapDistance = 36576;
 
 /// A picture store entry's data: its 16-byte identifier (all zeros for an
 /// empty slot) and the offset of its picture record in the delay stream.

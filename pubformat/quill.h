@@ -52,8 +52,13 @@ inline constexpr char textChunkName[] = "TEXT";
 
 /// The stories' lengths in UTF-16 units, in story order: a 32-bit count n,
 /// a header whose first 32 bits are its length (counting them), then n
-/// 32-bit lengths.
+/// 32-bit lengths. The stories follow one another in the text chunk in this
+/// order.
 inline constexpr char storyLengthsChunkName[] = "STRS";
+
+/// Each story's id, in the same order: a 32-bit spare, a 32-bit count n and
+/// n 32-bit ids. A text box's shape chunk names its story by this id.
+inline constexpr char storyIdsChunkName[] = "SYID";
 
 /// A story's tokens, one chunk per story whose id is the story's index: a
 /// 32-bit count n, a header as above, n 32-bit boundaries (positions in the
@@ -74,8 +79,41 @@ inline constexpr std::uint32_t pageNumberToken = 0xFFFFFFFB;
 /// Paragraph property runs: a 16-bit count n, six spare bytes, n 32-bit
 /// ends (the stream offset just past each run's last text byte) and n
 /// 16-bit offsets, from the chunk's start, of each run's properties (a
-/// 32-bit length counting itself, then records); offset 0: none.
+/// 32-bit length counting itself, then records); offset 0: none. A run ends
+/// with the first character that reaches its end.
 inline constexpr char paragraphRunsChunkName[] = "FDPP";
+inline constexpr std::size_t quillRunTableStart = 8;
+
+/// Character property runs, laid out as paragraph runs.
+inline constexpr char characterRunsChunkName[] = "FDPC";
+
+/// Font names: a 32-bit spare, a 32-bit count n, twelve spare bytes and n
+/// 32-bit spares, then n entries of a 16-bit length in characters, the
+/// UTF-16 name and a 32-bit spare. An entry without a name takes no index.
+inline constexpr char fontsChunkName[] = "FONT";
+inline constexpr std::size_t fontTableStart = 20;
+
+/// Text colours: a 32-bit count n, eight spare bytes, then n entries (a
+/// 32-bit length counting itself, then records) whose colour record holds
+/// 0x00BBGGRR or 0x08nnnnnn for the palette's colour n.
+inline constexpr char textColorsChunkName[] = "PL  ";
+inline constexpr std::size_t textColorTableStart = 12;
+inline constexpr unsigned char textColorValue = 0x01;
+
+/// Character property records: bold, italic, small and all capitals
+/// (present: on), size (32 bits, EMU), raised or lowered text (1 raised, 2
+/// lowered), the text colour's index in the text colours, directly or in a
+/// container's colour record, and the font's index in the font names, in the
+/// first record of a container's first entry.
+inline constexpr unsigned char characterBold = 0x02;
+inline constexpr unsigned char characterItalic = 0x03;
+inline constexpr unsigned char characterScript = 0x0F;
+inline constexpr unsigned char characterSmallCaps = 0x13;
+inline constexpr unsigned char characterAllCaps = 0x14;
+inline constexpr unsigned char characterSize = 0x0C;
+inline constexpr unsigned char characterColorIndex = 0x2E;
+inline constexpr unsigned char characterColor = 0x44;
+inline constexpr unsigned char characterFont = 0x24;
 
 /// Style sheets; the second holds the styles: a 32-bit spare, a 32-bit
 /// count n, twelve spare bytes, then n 32-bit offsets (from the chunk's
@@ -84,6 +122,12 @@ inline constexpr char paragraphRunsChunkName[] = "FDPP";
 /// style of index 0 being the one paragraphs fall back to.
 inline constexpr char styleSheetChunkName[] = "STSH";
 inline constexpr std::size_t styleSheetTableStart = 20;
+inline constexpr std::size_t styleElementSpare = 2;
+
+/// Paragraph alignment (its low byte: 0 left, 1 right, 2 centre, 6
+/// justified) and right indent (32 bits, EMU).
+inline constexpr unsigned char paragraphAlignment = 0x04;
+inline constexpr unsigned char paragraphRightIndent = 0x0E;
 
 /// Paragraph property records (32 bits unless said): the style the
 /// paragraph's unset properties come from, line spacing, space before and

@@ -18,18 +18,47 @@ void DrawingRecorder::startTextObject(const librevenge::RVNGPropertyList& proper
         marked.insert("zentrope:hyphenate", true);
         marked.insert("zentrope:hyphenation-zone", *zone, librevenge::RVNG_INCH);
     }
-    const std::vector<InlineObjectSize> objects = inlineObjectsOf(m_inlineStories, width, height);
-    if (!objects.empty()) {
-        librevenge::RVNGPropertyListVector sizes;
-        for (const InlineObjectSize& object : objects) {
-            librevenge::RVNGPropertyList size;
-            size.insert("svg:width", object.widthInches);
-            size.insert("svg:height", object.heightInches);
-            sizes.append(size);
+    m_openObjects = inlineObjectsOf(m_inlineStories, width, height);
+    if (!m_openObjects.empty()) {
+        librevenge::RVNGPropertyListVector rooms;
+        for (const InlineObject& object : m_openObjects) {
+            librevenge::RVNGPropertyList room;
+            room.insert("svg:width", object.widthInches);
+            room.insert("svg:height", object.heightInches);
+            room.insert("fo:margin-left", object.distances.left);
+            room.insert("fo:margin-top", object.distances.top);
+            room.insert("fo:margin-right", object.distances.right);
+            room.insert("fo:margin-bottom", object.distances.bottom);
+            rooms.append(room);
         }
-        marked.insert("zentrope:inline-objects", sizes);
+        marked.insert("zentrope:inline-objects", rooms);
     }
     record(DrawingCallKind::StartTextObject, marked);
+}
+
+void DrawingRecorder::endTextObject()
+{
+    for (std::size_t index = 0; index < m_openObjects.size(); ++index) {
+        const InlineObject& object = m_openObjects[index];
+        const auto text = object.story ? m_storyCalls.find(*object.story) : m_storyCalls.end();
+        if (text == m_storyCalls.end())
+            continue;
+        librevenge::RVNGPropertyList frame;
+        frame.insert("svg:width", object.widthInches);
+        frame.insert("svg:height", object.heightInches);
+        frame.insert("fo:padding-left", object.insets.left);
+        frame.insert("fo:padding-top", object.insets.top);
+        frame.insert("fo:padding-right", object.insets.right);
+        frame.insert("fo:padding-bottom", object.insets.bottom);
+        frame.insert(inlineObjectProperty, static_cast<int>(index));
+        record(DrawingCallKind::StartTextObject, frame);
+        for (const DrawingCall& call : text->second)
+            if (m_masterPageDepth == 0)
+                m_document.append(call);
+        record(DrawingCallKind::EndTextObject);
+    }
+    m_openObjects.clear();
+    record(DrawingCallKind::EndTextObject);
 }
 
 void DrawingRecorder::defineEmbeddedFont(const librevenge::RVNGPropertyList& properties)

@@ -8,6 +8,10 @@
 
 #include <librevenge/librevenge.h>
 
+#include <cstdint>
+#include <map>
+#include <vector>
+
 namespace zentrope::render {
 
 /// Receives libmspub's drawing calls and keeps copies of those that paint
@@ -17,12 +21,18 @@ namespace zentrope::render {
 /// storyFrames say its story is hyphenated, and
 /// given "zentrope:inline-objects" (each object's svg:width and svg:height,
 /// in the order of its U+FFFC characters) when inlineStories tie it to a
-/// story with objects anchored in its text.
+/// story with objects anchored in its text. The text of such an object, as
+/// storyCalls give it by story, follows the box's own text before its end,
+/// as a text object of the object's size and insets marked
+/// "zentrope:inline-object" with the object's index.
 class DrawingRecorder final : public librevenge::RVNGDrawingInterface {
 public:
     explicit DrawingRecorder(SpooledDocument& document, std::vector<StoryFrame> storyFrames = {},
-                             std::vector<InlineStory> inlineStories = {})
-        : m_document(document), m_storyFrames(std::move(storyFrames)), m_inlineStories(std::move(inlineStories))
+                             std::vector<InlineStory> inlineStories = {}, std::map<std::uint32_t, std::vector<DrawingCall>> storyCalls = {})
+        : m_document(document)
+        , m_storyFrames(std::move(storyFrames))
+        , m_inlineStories(std::move(inlineStories))
+        , m_storyCalls(std::move(storyCalls))
     { }
 
     void startDocument(const librevenge::RVNGPropertyList&) override { }
@@ -51,7 +61,7 @@ public:
     }
     void drawConnector(const librevenge::RVNGPropertyList& properties) override { record(DrawingCallKind::DrawConnector, properties); }
     void startTextObject(const librevenge::RVNGPropertyList& properties) override;
-    void endTextObject() override { record(DrawingCallKind::EndTextObject); }
+    void endTextObject() override;
     void startTableObject(const librevenge::RVNGPropertyList& properties) override
     {
         record(DrawingCallKind::StartTableObject, properties);
@@ -91,6 +101,9 @@ private:
     SpooledDocument& m_document;
     std::vector<StoryFrame> m_storyFrames;
     std::vector<InlineStory> m_inlineStories;
+    std::map<std::uint32_t, std::vector<DrawingCall>> m_storyCalls;
+    /// The inline objects of the text object being recorded.
+    std::vector<InlineObject> m_openObjects;
     int m_masterPageDepth = 0;
 };
 

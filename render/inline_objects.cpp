@@ -1,8 +1,12 @@
 // Reading the inline-object chunks of the Contents stream (pubformat/contents.h).
 #include "render/inline_objects.h"
 
-#include "pubformat/contents.h"
+#include "render/escher_shapes.h"
 
+#include "pubformat/contents.h"
+#include "pubformat/escher.h"
+
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -79,6 +83,36 @@ std::optional<std::vector<Entry>> entriesAt(const Bytes& bytes, std::uint32_t of
     return entries;
 }
 
+// A shape's text insets and distances from the text around it.
+struct ShapeSides {
+    Sides insets;
+    Sides distances;
+};
+
+Sides sidesOf(const EscherShape& shape, const std::array<pubformat::escher::PropertyId, 4>& ids, std::uint32_t absent)
+{
+    const auto inches = [&](std::size_t side) { return shape.property(ids[side]).value_or(absent) / emuPerInch; };
+    return {inches(0), inches(1), inches(2), inches(3)};
+}
+
+// Each shape's sides by the sequence number of its Contents chunk.
+std::map<std::uint32_t, ShapeSides> shapeSidesOf(const Bytes& escher)
+{
+    using namespace pubformat::escher;
+    std::map<std::uint32_t, ShapeSides> sides;
+    for (const EscherShape& shape : readEscherShapes(escher)) {
+        const auto sequence = shape.clientData.find(clientShapeSequenceNumber);
+        if (sequence == shape.clientData.end())
+            continue;
+        sides[sequence->second]
+            = {sidesOf(shape, {TextInsetLeftProperty, TextInsetTopProperty, TextInsetRightProperty, TextInsetBottomProperty},
+                       defaultTextInset),
+               sidesOf(shape, {WrapDistanceLeftProperty, WrapDistanceTopProperty, WrapDistanceRightProperty, WrapDistanceBottomProperty},
+                       defaultWrapDistance)};
+    }
+    return sides;
+}
+
 std::optional<std::vector<InlineStory>> parseInlineStories(const Bytes& bytes)
 {
     const auto directory = readDirectory(bytes);
@@ -92,13 +126,18 @@ std::optional<std::vector<InlineStory>> parseInlineStories(const Bytes& bytes)
         if (!entries)
             return std::nullopt;
         for (const Entry& entry : *entries) {
-            const auto found = directory->chunks.find(entry.shape);
-            if (found == directory->chunks.end())
+            const auto chunk = directory->chunks.find(entry.shape);
+            if (chunk == directory->chunks.end())
                 return std::nullopt;
-            const auto shape = shapeFactsAt(bytes, found->second.offset);
+            const auto shape = shapeFactsAt(bytes, chunk->second.offset);
             if (!shape)
                 return std::nullopt;
-            byStory[entry.story].objects.push_back({shape->widthInches, shape->heightInches});
+            InlineObject object;
+            object.widthInches = shape->widthInches;
+            object.heightInches = shape->heightInches;
+            object.shape = entry.shape;
+            object.story = shape->story;
+            byStory[entry.story].objects.push_back(object);
         }
     }
     if (byStory.empty())
@@ -132,7 +171,18 @@ std::vector<InlineStory> readInlineStories(const Bytes& contents)
     return parseInlineStories(contents).value_or(std::vector<InlineStory>{});
 }
 
-std::vector<InlineObjectSize> inlineObjectsOf(const std::vector<InlineStory>& stories, double widthInches, double heightInches)
+void readObjectSides(std::vector<InlineStory>& stories, const Bytes& escher)
+{
+    const std::map<std::uint32_t, ShapeSides> sides = shapeSidesOf(escher);
+    for (InlineStory& story : stories)
+        for (InlineObject& object : story.objects)
+            if (const auto found = sides.find(object.shape); found != sides.end()) {
+                object.insets = found->second.insets;
+                object.distances = found->second.distances;
+            }
+}
+
+std::vector<InlineObject> inlineObjectsOf(const std::vector<InlineStory>& stories, double widthInches, double heightInches)
 {
     const InlineStory* match = nullptr;
     for (const InlineStory& story : stories) {
@@ -142,7 +192,7 @@ std::vector<InlineObjectSize> inlineObjectsOf(const std::vector<InlineStory>& st
             return {};
         match = &story;
     }
-    return match ? match->objects : std::vector<InlineObjectSize>{};
+    return match ? match->objects : std::vector<InlineObject>{};
 }
 
 } // namespace zentrope::render

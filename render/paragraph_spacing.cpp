@@ -3,9 +3,11 @@
 
 #include "pubformat/contents.h"
 #include "pubformat/quill.h"
+#include "render/inline_objects.h"
 #include "render/publisher_records.h"
 #include "render/quill_chunks.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <optional>
@@ -20,18 +22,10 @@ struct SpacingRecords {
     std::optional<std::uint32_t> styleIndex, lineSpacing, spaceBefore, spaceAfter, numbering, bullet;
 };
 
-std::optional<SpacingRecords> spacingRecordsAt(const Bytes& bytes, std::size_t position, std::size_t end)
+std::optional<SpacingRecords> spacingRecordsOf(const Bytes& bytes, const std::vector<Record>& records)
 {
-    if (position > end || end - position < lengthFieldSize)
-        return std::nullopt;
-    const std::uint32_t length = u32At(bytes, position);
-    if (length < lengthFieldSize || length > end - position)
-        return std::nullopt;
-    const auto records = recordsIn(bytes, position + lengthFieldSize, position + length);
-    if (!records)
-        return std::nullopt;
     SpacingRecords spacing;
-    for (const Record& record : *records) {
+    for (const Record& record : records) {
         if (!holdsNumber(record))
             continue;
         if (record.id == paragraphStyleIndex)
@@ -43,7 +37,7 @@ std::optional<SpacingRecords> spacingRecordsAt(const Bytes& bytes, std::size_t p
         else if (record.id == paragraphSpaceAfter)
             spacing.spaceAfter = record.value;
     }
-    for (const Record& record : *records) {
+    for (const Record& record : records) {
         if (record.id != paragraphList)
             continue;
         const auto list = recordsOf(bytes, record);
@@ -60,27 +54,18 @@ std::optional<SpacingRecords> spacingRecordsAt(const Bytes& bytes, std::size_t p
     return spacing;
 }
 
-// The paragraph elements of the second style sheet, by style index.
+// The paragraph elements of the style sheet, by style index.
 std::optional<std::vector<SpacingRecords>> readStyles(const Bytes& bytes)
 {
-    const auto sheets = quillChunksNamed(bytes, styleSheetChunkName);
-    if (!sheets || sheets->size() < 2)
-        return std::nullopt;
-    const QuillChunk sheet = (*sheets)[1];
-    const std::size_t end = std::size_t(sheet.offset) + sheet.length;
-    if (sheet.length < styleSheetTableStart)
-        return std::nullopt;
-    const std::uint32_t count = u32At(bytes, sheet.offset + 4);
-    if ((sheet.length - styleSheetTableStart) / 4 < count)
+    const auto sheet = readQuillStyles(bytes);
+    if (!sheet)
         return std::nullopt;
     std::vector<SpacingRecords> styles;
-    for (std::uint32_t element = 1; element < count; element += 2) {
-        const std::size_t position
-            = sheet.offset + styleSheetTableStart + std::size_t(u32At(bytes, sheet.offset + styleSheetTableStart + 4 * element)) + 2;
-        const auto style = spacingRecordsAt(bytes, position, end);
-        if (!style)
+    for (const QuillStyle& style : *sheet) {
+        const auto spacing = spacingRecordsOf(bytes, style.paragraph);
+        if (!spacing)
             return std::nullopt;
-        styles.push_back(*style);
+        styles.push_back(*spacing);
     }
     return styles;
 }
@@ -92,29 +77,15 @@ struct ParagraphRun {
 
 std::optional<std::vector<ParagraphRun>> readRuns(const Bytes& bytes)
 {
-    const auto chunks = quillChunksNamed(bytes, paragraphRunsChunkName);
-    if (!chunks)
+    const auto quillRuns = readQuillRuns(bytes, paragraphRunsChunkName);
+    if (!quillRuns)
         return std::nullopt;
     std::vector<ParagraphRun> runs;
-    for (const QuillChunk& chunk : *chunks) {
-        if (chunk.length < 8)
+    for (const QuillRun& quillRun : *quillRuns) {
+        const auto spacing = spacingRecordsOf(bytes, quillRun.properties);
+        if (!spacing)
             return std::nullopt;
-        const std::size_t count = std::size_t(bytes[chunk.offset]) | std::size_t(bytes[chunk.offset + 1]) << 8;
-        if ((chunk.length - 8) / 6 < count)
-            return std::nullopt;
-        const std::size_t ends = chunk.offset + 8, offsets = ends + 4 * count;
-        for (std::size_t index = 0; index < count; ++index) {
-            ParagraphRun run;
-            run.end = u32At(bytes, ends + 4 * index);
-            const std::size_t offset = std::size_t(bytes[offsets + 2 * index]) | std::size_t(bytes[offsets + 2 * index + 1]) << 8;
-            if (offset != 0) {
-                const auto spacing = spacingRecordsAt(bytes, chunk.offset + offset, chunk.offset + chunk.length);
-                if (!spacing)
-                    return std::nullopt;
-                run.spacing = *spacing;
-            }
-            runs.push_back(run);
-        }
+        runs.push_back({quillRun.end, *spacing});
     }
     return runs;
 }
@@ -241,6 +212,13 @@ std::vector<StoredParagraph> readStoredParagraphs(librevenge::RVNGInputStream& q
     const auto styles = readStyles(bytes);
     if (!texts || texts->empty() || !runs || !styles)
         return {};
+    // Where each story's text ends, in characters from the first.
+    std::vector<std::pair<std::size_t, std::uint32_t>> storyEnds;
+    if (const auto stories = readQuillStories(bytes)) {
+        std::size_t storyEnd = 0;
+        for (const QuillStory& story : *stories)
+            storyEnds.emplace_back(storyEnd += story.length, story.id);
+    }
     const QuillChunk text = texts->front();
     std::vector<StoredParagraph> paragraphs;
     std::size_t position = text.offset;
@@ -250,6 +228,9 @@ std::vector<StoredParagraph> readStoredParagraphs(librevenge::RVNGInputStream& q
     for (const ParagraphRun& run : *runs) {
         // A run ends with the first character that reaches its end, as
         // libmspub reads it: every run takes one character at least.
+        const std::size_t first = (position - text.offset) / 2;
+        const auto story = std::upper_bound(storyEnds.begin(), storyEnds.end(), first,
+                                            [](std::size_t character, const auto& storyEnd) { return character < storyEnd.first; });
         QString characters;
         while (position < end) {
             characters += QChar(char16_t(bytes[position] | bytes[position + 1] << 8));
@@ -262,21 +243,23 @@ std::vector<StoredParagraph> readStoredParagraphs(librevenge::RVNGInputStream& q
         // numbered the same way.
         number = resolved.numbering && resolved.numbering == numbering ? number + 1 : 1;
         numbering = resolved.numbering;
-        paragraphs.push_back(
-            {keyOf(characters), spacingOf(resolved), numbering ? labelOf(*numbering, resolved.bullet, number) : QString()});
+        paragraphs.push_back({keyOf(characters), spacingOf(resolved), numbering ? labelOf(*numbering, resolved.bullet, number) : QString(),
+                              story != storyEnds.end() ? std::optional(story->second) : std::nullopt});
         if (position >= end)
             break;
     }
     return paragraphs;
 }
 
-void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredParagraph>& paragraphs)
+void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredParagraph>& paragraphs,
+                           const std::set<std::uint32_t>& ownStories)
 {
     if (paragraphs.empty())
         return;
     std::map<QString, std::deque<const StoredParagraph*>> byKey;
     for (const StoredParagraph& paragraph : paragraphs)
-        byKey[paragraph.key].push_back(&paragraph);
+        if (!paragraph.story || !ownStories.count(*paragraph.story))
+            byKey[paragraph.key].push_back(&paragraph);
     for (std::size_t page = 0; page < document.pageCount(); ++page) {
         std::vector<DrawingCall>& calls = document.callsOfPage(page);
         // The index of the open paragraph's call; calls.size() when none is open.
@@ -284,6 +267,13 @@ void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredPa
         QString text;
         for (std::size_t index = 0; index < calls.size(); ++index) {
             DrawingCall& call = calls[index];
+            if (call.kind == DrawingCallKind::StartTextObject && call.properties[inlineObjectProperty]) {
+                for (int depth = 1; depth > 0 && index + 1 < calls.size();) {
+                    const DrawingCallKind kind = calls[++index].kind;
+                    depth += kind == DrawingCallKind::StartTextObject ? 1 : kind == DrawingCallKind::EndTextObject ? -1 : 0;
+                }
+                continue;
+            }
             if (call.kind == DrawingCallKind::OpenParagraph || call.kind == DrawingCallKind::OpenListElement) {
                 open = index;
                 text.clear();

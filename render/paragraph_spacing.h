@@ -11,6 +11,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+#include <set>
 #include <vector>
 
 namespace zentrope::render {
@@ -30,6 +33,8 @@ struct StoredParagraph {
     QString key;
     ParagraphSpacing spacing;
     QString label = {};
+    /// The id of the story the paragraph starts in, when the stream tells.
+    std::optional<std::uint32_t> story = {};
 };
 
 /// The paragraphs of a Quill stream in text order; empty when the stream
@@ -38,7 +43,10 @@ std::vector<StoredParagraph> readStoredParagraphs(librevenge::RVNGInputStream& q
 
 /// Gives each paragraph of document the spacing (and the label, as
 /// "zentrope:list-label") of the stored paragraph of the same letters and
-/// digits, taken in order; paragraphs without one keep theirs.
-void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredParagraph>& paragraphs);
+/// digits, taken in order; paragraphs without one keep theirs. The text of
+/// inline objects, read from the stream as it is, is left as it is, and the
+/// stored paragraphs of its stories (ownStories) match no other.
+void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredParagraph>& paragraphs,
+                           const std::set<std::uint32_t>& ownStories = {});
 
 } // namespace zentrope::render

@@ -8,8 +8,10 @@
 #include "render/drawing_recorder.h"
 #include "render/inline_objects.h"
 #include "render/main_language.h"
+#include "render/palette.h"
 #include "render/paragraph_spacing.h"
 #include "render/story_frames.h"
+#include "render/story_text.h"
 #include "render/whole_compound_file.h"
 #include "render/pdf_printer.h"
 #include "render/page_number_fields.h"
@@ -28,7 +30,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,7 +116,35 @@ std::unique_ptr<librevenge::RVNGInputStream> quillStreamOf(librevenge::RVNGInput
 std::vector<InlineStory> inlineStoriesOf(librevenge::RVNGInputStream& stream)
 {
     const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
-    return contents ? readInlineStories(wholeStream(*contents)) : std::vector<InlineStory>{};
+    std::vector<InlineStory> stories = contents ? readInlineStories(wholeStream(*contents)) : std::vector<InlineStory>{};
+    if (stories.empty())
+        return stories;
+    if (const std::unique_ptr<librevenge::RVNGInputStream> escher(stream.getSubStreamByName(pubformat::escher::escherStreamName)); escher)
+        readObjectSides(stories, wholeStream(*escher));
+    return stories;
+}
+
+// The stories the inline objects' own text boxes show.
+std::set<std::uint32_t> storiesOfObjects(const std::vector<InlineStory>& inlineStories)
+{
+    std::set<std::uint32_t> stories;
+    for (const InlineStory& story : inlineStories)
+        for (const InlineObject& object : story.objects)
+            if (object.story)
+                stories.insert(*object.story);
+    return stories;
+}
+
+// The text of the inline objects' own stories, which libmspub leaves out.
+std::map<std::uint32_t, std::vector<DrawingCall>>
+inlineStoryCallsOf(librevenge::RVNGInputStream& stream, librevenge::RVNGInputStream& quill, const std::set<std::uint32_t>& stories)
+{
+    if (stories.empty())
+        return {};
+    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
+    const Bytes contentsBytes = contents ? wholeStream(*contents) : Bytes{};
+    const auto directory = readDirectory(contentsBytes);
+    return readStoryCalls(wholeStream(quill), directory ? readPalette(contentsBytes, *directory) : std::vector<std::uint32_t>{}, stories);
 }
 
 // Tables' cell fills and borders, and the shapes text flows around, kept
@@ -159,12 +191,17 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
 
     SpooledDocument document;
     const std::unique_ptr<librevenge::RVNGInputStream> quill = quillStreamOf(*stream);
-    DrawingRecorder recorder(document, quill ? readStoryFrames(*quill) : std::vector<StoryFrame>{}, inlineStoriesOf(*stream));
+    std::vector<InlineStory> inlineStories = inlineStoriesOf(*stream);
+    const std::set<std::uint32_t> objectStories = storiesOfObjects(inlineStories);
+    std::map<std::uint32_t, std::vector<DrawingCall>> inlineStoryCalls
+        = quill ? inlineStoryCallsOf(*stream, *quill, objectStories) : std::map<std::uint32_t, std::vector<DrawingCall>>{};
+    DrawingRecorder recorder(document, quill ? readStoryFrames(*quill) : std::vector<StoryFrame>{}, std::move(inlineStories),
+                             std::move(inlineStoryCalls));
     stream->seek(0, librevenge::RVNG_SEEK_SET);
     if (!libmspub::MSPUBDocument::parse(stream.get(), &recorder))
         return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);
     if (quill)
-        applyParagraphSpacing(document, readStoredParagraphs(*quill));
+        applyParagraphSpacing(document, readStoredParagraphs(*quill), objectStories);
     // Publisher 98 keeps its text in the same Quill stream.
     if (const std::unique_ptr<librevenge::RVNGInputStream> text(stream->getSubStreamByName(pubformat::quillStreamName)); text)
         markPageNumbers(document, readPageNumberStories(wholeStream(*text)));

@@ -1,4 +1,5 @@
-// The index of named chunks of the Quill stream (pubformat/quill.h).
+// The index of named chunks of the Quill stream (pubformat/quill.h), and the
+// property runs and style sheet its text chunks share.
 #pragma once
 
 #include "render/publisher_records.h"
@@ -18,5 +19,39 @@ struct QuillChunk {
 /// The chunks named name (four letters), in the index's order; nothing when
 /// the index is damaged or a chunk lies outside the stream.
 std::optional<std::vector<QuillChunk>> quillChunksNamed(const Bytes& bytes, const char* name);
+
+/// A story: its id (what a text box's shape names) and its length in
+/// characters. The stories' text follows one another in this order.
+struct QuillStory {
+    std::uint32_t id = 0;
+    std::uint32_t length = 0;
+};
+
+/// The stories of the stream, in the order of their text; nothing when the
+/// story tables are absent or damaged.
+std::optional<std::vector<QuillStory>> readQuillStories(const Bytes& bytes);
+
+/// The records of a set of properties at position (a 32-bit length counting
+/// itself, then records) that ends by end; nothing when it runs past end.
+std::optional<std::vector<Record>> propertyRecordsAt(const Bytes& bytes, std::size_t position, std::size_t end);
+
+/// A run of text: the stream offset just past its last text byte, and its
+/// properties' records (none for a run without properties of its own).
+struct QuillRun {
+    std::uint32_t end = 0;
+    std::vector<Record> properties;
+};
+
+/// The runs of every chunk named name (character or paragraph runs), in the
+/// index's order; nothing when one of them is damaged.
+std::optional<std::vector<QuillRun>> readQuillRuns(const Bytes& bytes, const char* name);
+
+/// The style sheet's styles, each a character and a paragraph element's
+/// records, by style index; nothing when the sheet is absent or damaged.
+struct QuillStyle {
+    std::vector<Record> character;
+    std::vector<Record> paragraph;
+};
+std::optional<std::vector<QuillStyle>> readQuillStyles(const Bytes& bytes);
 
 } // namespace zentrope::render

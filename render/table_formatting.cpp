@@ -3,6 +3,7 @@
 #include "render/table_formatting.h"
 
 #include "render/escher_shapes.h"
+#include "render/palette.h"
 
 #include "pubformat/contents.h"
 #include "pubformat/escher.h"
@@ -10,7 +11,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -116,33 +116,6 @@ std::optional<TableChunk> readTable(const Bytes& bytes, const ChunkDirectory& di
     return table;
 }
 
-std::vector<std::uint32_t> readPalette(const Bytes& bytes, const ChunkDirectory& directory)
-{
-    std::vector<std::uint32_t> palette;
-    for (const auto& [sequenceNumber, chunk] : directory.chunks) {
-        if (chunk.type != pubformat::PaletteChunk)
-            continue;
-        const auto records = chunkRecords(bytes, chunk.offset);
-        if (!records)
-            continue;
-        for (const Record& list : *records) {
-            const auto entries = recordsOf(bytes, list);
-            if (!entries)
-                continue;
-            for (const Record& entry : *entries) {
-                std::uint32_t color = 0;
-                if (const auto fields = recordsOf(bytes, entry))
-                    for (const Record& field : *fields)
-                        if (field.id == pubformat::id::paletteColor && holdsNumber(field))
-                            color = field.value;
-                palette.push_back(color);
-            }
-        }
-        break;
-    }
-    return palette;
-}
-
 // ---- Adding what was read to the calls.
 
 struct Border {
@@ -156,15 +129,6 @@ struct Formatting {
     std::map<std::uint32_t, std::uint32_t> fillsByCell;
     std::vector<Border> borders;
 };
-
-std::string colorName(std::uint32_t color, const std::vector<std::uint32_t>& palette)
-{
-    if ((color >> 24) == 0x08)
-        color = (color & 0xFFFFFF) < palette.size() ? palette[color & 0xFFFFFF] : 0;
-    char name[8];
-    std::snprintf(name, sizeof name, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-    return name;
-}
 
 std::int64_t toEmu(double inches)
 {

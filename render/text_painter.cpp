@@ -4,6 +4,7 @@
 #include "render/text_painter.h"
 
 #include "render/font_table.h"
+#include "render/inline_objects.h"
 #include "render/property_reading.h"
 #include "render/text_columns.h"
 #include "render/text_effects.h"
@@ -28,10 +29,18 @@ const char* const fallbackFamily = "DejaVu Sans";
 constexpr double fallbackPointSize = 18.0;
 
 // An object anchored in the text takes a no-break space stretched to the
-// object's width; its height sets the line's.
+// object's width and distances; its height and distances set the line's.
 struct AnchoredObject {
     int position = 0;
-    double heightInches = 0;
+    InlineObjectRoom room;
+    std::size_t index = 0; // among the frame's inline objects
+};
+
+// The text of an inline object: a text object nested in the box's calls.
+struct NestedText {
+    std::size_t index = 0;
+    TextFrame frame;
+    std::span<const DrawingCall> content;
 };
 
 struct Paragraph {
@@ -199,7 +208,7 @@ QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const libreve
 }
 
 std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const PageFields& fields, bool hyphenate,
-                                    std::span<const QSizeF> objects, QPaintDevice* device)
+                                    std::span<const InlineObjectRoom> objects, QPaintDevice* device, std::vector<NestedText>& nested)
 {
     std::size_t nextObject = 0;
     std::vector<Paragraph> paragraphs;
@@ -245,7 +254,12 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
         }
         paragraph.formats.append(range);
     };
-    auto appendObject = [&](const QSizeF& size) {
+    auto appendObject = [&](const InlineObjectRoom& room) {
+        // A line may break between text and an object (a zero-width space
+        // allows it): Publisher moves an object that does not fit after the
+        // text to the next line, and keeps one that starts its paragraph.
+        if (open && !paragraphs.back().text.isEmpty())
+            append(QString(QChar(0x200B)));
         append(QString(QChar::Nbsp));
         Paragraph& paragraph = paragraphs.back();
         QTextLayout::FormatRange& range = paragraph.formats.back();
@@ -253,13 +267,28 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
         font.setUnderline(false);
         font.setStrikeOut(false);
         const double spaceWidth = QFontMetricsF(font, device).horizontalAdvance(QChar::Nbsp);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, size.width() * device->logicalDpiX() - spaceWidth);
+        const double width = room.size.width() + room.distances.left() + room.distances.right();
+        font.setLetterSpacing(QFont::AbsoluteSpacing, width * device->logicalDpiX() - spaceWidth);
         range.format.setFont(font, QTextCharFormat::FontPropertiesAll);
         range.format.setFontUnderline(false);
-        paragraph.objects.push_back({range.start, size.height()});
+        paragraph.objects.push_back({range.start, room, nextObject - 1});
     };
-    for (const DrawingCall& call : content) {
+    for (std::size_t callIndex = 0; callIndex < content.size(); ++callIndex) {
+        const DrawingCall& call = content[callIndex];
         switch (call.kind) {
+        case DrawingCallKind::StartTextObject: {
+            std::size_t end = callIndex + 1;
+            for (int depth = 1; end < content.size(); ++end)
+                if (content[end].kind == DrawingCallKind::StartTextObject)
+                    ++depth;
+                else if (content[end].kind == DrawingCallKind::EndTextObject && --depth == 0)
+                    break;
+            if (const librevenge::RVNGProperty* index = call.properties[inlineObjectProperty])
+                nested.push_back({static_cast<std::size_t>(std::max(0, index->getInt())), textFrameOf(call.properties),
+                                  content.subspan(callIndex + 1, end - callIndex - 1)});
+            callIndex = end;
+            break;
+        }
         case DrawingCallKind::OpenParagraph:
         case DrawingCallKind::OpenListElement:
             paragraphs.emplace_back();
@@ -290,8 +319,10 @@ std::vector<Paragraph> paragraphsOf(std::span<const DrawingCall> content, const 
             // Each anchor character stands for the story's next object.
             const QStringList pieces = text.split(QChar::ObjectReplacementCharacter);
             for (qsizetype index = 0; index < pieces.size(); ++index) {
-                if (index > 0 && nextObject < objects.size())
-                    appendObject(objects[nextObject++]);
+                if (index > 0 && nextObject < objects.size()) {
+                    ++nextObject;
+                    appendObject(objects[nextObject - 1]);
+                }
                 QString piece = shownText(pieces[index], fields);
                 if (hyphenate)
                     piece = withHyphenationPoints(piece, textValue(span, "fo:language"), textValue(span, "fo:country"));
@@ -430,18 +461,15 @@ double firstBaselineOf(const QTextLayout& layout, const QTextLine& line, const Q
     return largestOnLine(layout, line, emptyFace, dotsPerInch, [](const FaceMeasures& measures) { return measures.firstBaselineEms; });
 }
 
-// Publisher sets a line that holds an inline object, at single spacing, a
-// fifth taller than its tallest object.
-constexpr double objectLineFactor = 1.2;
-
-// The height the inline objects of line ask for at single spacing; 0
-// without objects.
+// The height the inline objects of line ask for at single spacing, each
+// with its distances above and below; 0 without objects.
 double objectLineHeightOf(const Paragraph& paragraph, const QTextLine& line, double dotsPerInch)
 {
     double height = 0;
     for (const AnchoredObject& object : paragraph.objects)
         if (object.position >= line.textStart() && object.position < line.textStart() + line.textLength())
-            height = std::max(height, object.heightInches * dotsPerInch * objectLineFactor);
+            height = std::max(height,
+                              (object.room.size.height() + object.room.distances.top() + object.room.distances.bottom()) * dotsPerInch);
     return height;
 }
 
@@ -509,6 +537,32 @@ double belowObstacles(const std::vector<QRectF>& obstacles, double left, double 
     return below;
 }
 
+// Paints the text of each inline object of paragraph that has text, in the
+// object's box, which stands on the baseline of its line at the place of its
+// anchor. painter's coordinates are the paragraph's device units.
+void paintInlineTexts(QPainter& painter, const QTextLayout& layout, const Paragraph& paragraph, const std::vector<int>& hiddenLines,
+                      const std::vector<NestedText>& nested, double top, const PageFields& fields)
+{
+    const double dotsPerInch = painter.device()->logicalDpiX();
+    for (const AnchoredObject& object : paragraph.objects) {
+        const auto text = std::find_if(nested.begin(), nested.end(), [&](const NestedText& each) { return each.index == object.index; });
+        if (text == nested.end())
+            continue;
+        const QTextLine line = layout.lineForTextPosition(object.position);
+        if (!line.isValid() || std::find(hiddenLines.begin(), hiddenLines.end(), line.lineNumber()) != hiddenLines.end())
+            continue;
+        const double left = line.cursorToX(object.position) + object.room.distances.left() * dotsPerInch;
+        const double baseline = top + line.y() + line.ascent();
+        painter.save();
+        painter.translate(left, baseline - (object.room.size.height() + object.room.distances.bottom()) * dotsPerInch);
+        painter.scale(dotsPerInch, dotsPerInch);
+        TextFrame frame = text->frame;
+        frame.bounds.moveTopLeft(QPointF(0, 0));
+        paintText(painter, frame, text->content, fields);
+        painter.restore();
+    }
+}
+
 } // namespace
 
 TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
@@ -530,9 +584,13 @@ TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
     frame.hyphenate = hyphenate && hyphenate->getInt() != 0;
     frame.hyphenationZone = lengthInInches(properties, "zentrope:hyphenation-zone", 0);
     if (const librevenge::RVNGPropertyListVector* objects = properties.child("zentrope:inline-objects"))
-        for (unsigned long index = 0; index < objects->count(); ++index)
-            frame.inlineObjects.emplace_back(lengthInInches((*objects)[index], "svg:width", 0),
-                                             lengthInInches((*objects)[index], "svg:height", 0));
+        for (unsigned long index = 0; index < objects->count(); ++index) {
+            const librevenge::RVNGPropertyList& object = (*objects)[index];
+            frame.inlineObjects.push_back(
+                {QSizeF(lengthInInches(object, "svg:width", 0), lengthInInches(object, "svg:height", 0)),
+                 QMarginsF(lengthInInches(object, "fo:margin-left", 0), lengthInInches(object, "fo:margin-top", 0),
+                           lengthInInches(object, "fo:margin-right", 0), lengthInInches(object, "fo:margin-bottom", 0))});
+        }
     if (const librevenge::RVNGPropertyListVector* rects = properties.child(wrapAroundProperty))
         for (unsigned long index = 0; index < rects->count(); ++index) {
             const librevenge::RVNGPropertyList& rect = (*rects)[index];
@@ -545,7 +603,8 @@ TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
 void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content, const PageFields& fields)
 {
     QPaintDevice* device = painter.device();
-    std::vector<Paragraph> paragraphs = paragraphsOf(content, fields, frame.hyphenate, frame.inlineObjects, device);
+    std::vector<NestedText> nested;
+    std::vector<Paragraph> paragraphs = paragraphsOf(content, fields, frame.hyphenate, frame.inlineObjects, device, nested);
     if (paragraphs.empty())
         return;
     const double dotsPerInch = device->logicalDpiX();
@@ -680,6 +739,8 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         }
         paintTextEffects(painter, layout, QPointF(0, top), paragraph.hiddenLines, EffectLayer::OverText);
     }
+    for (std::size_t index = 0; index < placed.size(); ++index)
+        paintInlineTexts(painter, *placed[index].layout, paragraphs[index], placed[index].hiddenLines, nested, top, fields);
     painter.restore();
 }
 

@@ -6,6 +6,7 @@
 #include "render/spooled_document.h"
 #include "render/text_fields.h"
 
+#include <QMarginsF>
 #include <QPainter>
 #include <QRectF>
 #include <QSizeF>
@@ -14,6 +15,14 @@
 #include <vector>
 
 namespace zentrope::render {
+
+/// An object anchored in the text: its size, and how far the text around
+/// it keeps from it on each side (inches). It takes its line's width and
+/// height with those distances, and stands on the line's baseline.
+struct InlineObjectRoom {
+    QSizeF size;
+    QMarginsF distances;
+};
 
 /// Where and how a frame's text is placed. Lengths in inches.
 struct TextFrame {
@@ -35,9 +44,9 @@ struct TextFrame {
     /// word to be broken.
     bool hyphenate = false;
     double hyphenationZone = 0;
-    /// The sizes of the objects anchored in the text (inches), in the order
-    /// of their U+FFFC characters; an anchor without a size is dropped.
-    std::vector<QSizeF> inlineObjects;
+    /// The objects anchored in the text, in the order of their U+FFFC
+    /// characters; an anchor without an object is dropped.
+    std::vector<InlineObjectRoom> inlineObjects;
     /// Rectangles on the page (inches) that lines keep out of: the shapes
     /// laid over the box, which its text flows around.
     std::vector<QRectF> wrapAround;

@@ -29,7 +29,7 @@ class InlineObjectsOf : public ::testing::TestWithParam<OwnerCase> { };
 
 TEST_P(InlineObjectsOf, FollowsTheStoryOfTheBoxSize)
 {
-    const std::vector<InlineObjectSize> objects = inlineObjectsOf(GetParam().stories, 2, 3);
+    const std::vector<InlineObject> objects = inlineObjectsOf(GetParam().stories, 2, 3);
     ASSERT_EQ(objects.size(), GetParam().expectedCount);
     if (!objects.empty()) {
         EXPECT_EQ(objects.front().heightInches, GetParam().stories.front().objects.front().heightInches);

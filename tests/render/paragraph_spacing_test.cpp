@@ -1,8 +1,10 @@
 // Reading paragraph spacing from the text stream: a stream that is cut short
 // or lacks the chunks gives no paragraphs; a paragraph takes the spacing and
 // label of the stored paragraph with its letters and digits, and one without
-// such keeps what libmspub reported.
+// such keeps what libmspub reported; an inline object's text keeps its own.
 #include "render/paragraph_spacing.h"
+
+#include "render/inline_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +64,38 @@ TEST(ApplyParagraphSpacing, LabelsKeepTheirText)
         ASSERT_NE(shown, nullptr) << label;
         EXPECT_STREQ(shown->getStr().cstr(), label);
     }
+}
+
+// An inline object's text keeps the spacing read with it, and the stored
+// paragraphs of such stories match no other paragraph of the same letters.
+TEST(ApplyParagraphSpacing, InlineObjectTextKeepsItsOwn)
+{
+    SpooledDocument document;
+    document.startPage(8.5, 11);
+    librevenge::RVNGPropertyList nested;
+    nested.insert(inlineObjectProperty, 0);
+    librevenge::RVNGPropertyList own;
+    own.insert("fo:margin-bottom", 0.25);
+    document.append({DrawingCallKind::StartTextObject, {}, {}});
+    document.append({DrawingCallKind::StartTextObject, nested, {}});
+    document.append({DrawingCallKind::OpenParagraph, own, {}});
+    document.append({DrawingCallKind::InsertText, {}, librevenge::RVNGString("Item")});
+    document.append({DrawingCallKind::CloseParagraph, {}, {}});
+    document.append({DrawingCallKind::EndTextObject, {}, {}});
+    document.append({DrawingCallKind::OpenParagraph, {}, {}});
+    document.append({DrawingCallKind::InsertText, {}, librevenge::RVNGString("Item")});
+    document.append({DrawingCallKind::CloseParagraph, {}, {}});
+    document.append({DrawingCallKind::EndTextObject, {}, {}});
+
+    applyParagraphSpacing(document, {{"Item", {1.5, false, 0, 0}, {}, 7}, {"Item", {2.0, false, 0, 0}, {}, 3}}, {7});
+    const std::vector<DrawingCall>& calls = document.page(0).calls;
+    const librevenge::RVNGPropertyList& objectText = calls[2].properties;
+    ASSERT_NE(objectText["fo:margin-bottom"], nullptr);
+    EXPECT_DOUBLE_EQ(objectText["fo:margin-bottom"]->getDouble(), 0.25);
+    EXPECT_EQ(objectText["fo:line-height"], nullptr);
+    const librevenge::RVNGPropertyList& boxText = calls[6].properties;
+    ASSERT_NE(boxText["fo:line-height"], nullptr);
+    EXPECT_DOUBLE_EQ(boxText["fo:line-height"]->getDouble(), 2.0);
 }
 
 } // namespace

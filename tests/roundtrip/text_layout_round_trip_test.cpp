@@ -2,7 +2,7 @@
 // filled one after the other, a page-number field shows the page's number,
 // control characters take no room and draw nothing, a hyphenating story
 // breaks words within its hyphenation zone only, and an object anchored in
-// the text takes its room in the line flow.
+// the text takes its room in the line flow and shows its own text there.
 #include "tests/roundtrip/conversion.h"
 #include "render/text_hyphenation.h"
 #include "tests/roundtrip/pdf_reading.h"
@@ -191,7 +191,8 @@ TEST(TextLayoutRoundTrip, HyphenationZoneDecidesWhetherAWordIsBroken)
 }
 
 // An object anchored in its own paragraph, at two heights: the text after it
-// starts below it, the line that holds it a fifth taller than the object.
+// starts below it, the line that holds it as tall as the object and the
+// distances the text keeps above and below it (0.04 in each by default).
 TEST(TextLayoutRoundTrip, TextAfterAnInlineObjectStartsBelowIt)
 {
     const std::vector<double> objectHeights = {0.5, 1.25};
@@ -222,6 +223,67 @@ TEST(TextLayoutRoundTrip, TextAfterAnInlineObjectStartsBelowIt)
         EXPECT_GT(gap, objectPoints) << "page " << page;
         EXPECT_LT(gap, 1.2 * objectPoints + 4) << "page " << page;
     }
+}
+
+// An object with text of its own, anchored in a paragraph of its own: its
+// words are drawn inside its box, which starts the distance the text keeps
+// from it (0.04 in) into the line, between the lines before and after.
+TEST(TextLayoutRoundTrip, TheTextOfAnInlineObjectLiesInItsBox)
+{
+    constexpr double distance = 0.04;
+    const Box box{1, 1, 4, 3};
+    const InlineObject object{2.5, 0.5, {makeParagraph({"Anchored words", "Arial", 12})}};
+    TextBox textBox{
+        box,
+        {makeParagraph({"Before", "Arial", 12}), makeParagraph({inlineObjectText(), "Arial", 12}), makeParagraph({"After", "Arial", 12})}};
+    textBox.inlineObjects = {object};
+    Document document;
+    document.pages.push_back(Page{{textBox}});
+
+    const std::vector<PlacedWord> words = convertedWords(document);
+    const auto find = [&](const std::string& text) {
+        const auto found = std::find_if(words.begin(), words.end(), [&](const PlacedWord& word) { return word.text == text; });
+        return found != words.end() ? &*found : nullptr;
+    };
+    const PlacedWord *before = find("Before"), *anchored = find("Anchored"), *after = find("After");
+    ASSERT_TRUE(before && after);
+    ASSERT_NE(anchored, nullptr) << "the object's text is not drawn";
+    const double objectLeft = (box.left + textInset + distance) * 72;
+    EXPECT_NEAR(anchored->left, objectLeft + textInset * 72, 1);
+    EXPECT_LT(anchored->right, objectLeft + object.widthInches * 72);
+    EXPECT_GT(anchored->top, before->bottom);
+    EXPECT_LT(anchored->bottom, after->top);
+}
+
+// An object too wide for what is left of the line after text goes to the
+// next line, even after a lone space, which keeps a line of its own; one
+// that starts its paragraph stays on the paragraph's first line, however
+// wide.
+TEST(TextLayoutRoundTrip, AnObjectThatDoesNotFitAfterTextStartsTheNextLine)
+{
+    const Box box{1, 1, 4, 3};
+    TextBox textBox{box,
+                    {makeParagraph({"Lead", "Arial", 12}), makeParagraph({" " + inlineObjectText(), "Arial", 12}),
+                     makeParagraph({inlineObjectText(), "Arial", 12}), makeParagraph({"After", "Arial", 12})}};
+    textBox.inlineObjects = {{3.95, 0.4, {makeParagraph({"Pushed", "Arial", 12})}}, {4.5, 0.4, {makeParagraph({"Kept", "Arial", 12})}}};
+    Document document;
+    document.pages.push_back(Page{{textBox}});
+
+    const std::vector<PlacedWord> words = convertedWords(document);
+    const auto find = [&](const std::string& text) {
+        const auto found = std::find_if(words.begin(), words.end(), [&](const PlacedWord& word) { return word.text == text; });
+        return found != words.end() ? &*found : nullptr;
+    };
+    const PlacedWord *lead = find("Lead"), *pushed = find("Pushed"), *kept = find("Kept"), *after = find("After");
+    ASSERT_TRUE(lead && pushed && kept && after);
+    const double objectLine = (0.4 + 2 * 0.04) * 72;
+    // Below the space's line: more than the distance above the object.
+    EXPECT_GT(pushed->top - lead->bottom, 12) << "the object stayed on the line of the space before it";
+    // The second object's line follows the first's, with no empty line
+    // before the object.
+    EXPECT_GT(kept->top, pushed->bottom);
+    EXPECT_LT(kept->top - pushed->top, objectLine + 6);
+    EXPECT_LT(kept->bottom, after->top);
 }
 
 } // namespace
