@@ -63,28 +63,22 @@ std::optional<std::size_t> pastHeader(const Bytes& bytes, const QuillChunk& chun
 
 std::vector<std::u16string> storyTexts(const Bytes& bytes)
 {
-    const auto lengths = quillChunksNamed(bytes, storyLengthsChunkName);
+    const auto stories = readQuillStories(bytes);
     const auto texts = quillChunksNamed(bytes, textChunkName);
-    if (!lengths || lengths->empty() || !texts || texts->empty())
+    if (!stories || !texts || texts->empty())
         return {};
-    std::uint32_t count = 0;
-    const auto first = pastHeader(bytes, lengths->front(), count);
-    const std::size_t end = std::size_t(lengths->front().offset) + lengths->front().length;
-    if (!first || count > (end - *first) / 4)
-        return {};
-    std::vector<std::u16string> stories;
+    std::vector<std::u16string> result;
     std::size_t position = texts->front().offset;
     const std::size_t textEnd = position + texts->front().length;
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const std::size_t length = u32At(bytes, *first + 4 * index);
-        if (length > (textEnd - position) / 2)
-            return stories;
-        std::u16string text(length, u'\0');
-        for (std::size_t character = 0; character < length; ++character, position += 2)
+    for (const QuillStory& story : *stories) {
+        if (story.length > (textEnd - position) / 2)
+            break;
+        std::u16string text(story.length, u'\0');
+        for (std::size_t character = 0; character < story.length; ++character, position += 2)
             text[character] = char16_t(bytes[position] | bytes[position + 1] << 8);
-        stories.push_back(std::move(text));
+        result.push_back(std::move(text));
     }
-    return stories;
+    return result;
 }
 
 // The positions of the story's page-number fields, from its token chunk.
@@ -102,15 +96,10 @@ std::vector<std::size_t> pageNumbersIn(const Bytes& bytes, const QuillChunk& chu
     std::size_t record = *first + 4 * std::size_t(count);
     std::uint32_t kind = 0;
     for (const std::size_t start : stretchStarts) {
-        if (record + 4 > end)
-            break;
-        const std::size_t length = u32At(bytes, record);
-        if (length < 4 || length > end - record)
-            break;
-        const auto records = recordsIn(bytes, record + 4, record + length);
-        record += length;
+        const auto records = propertyRecordsAt(bytes, record, end);
         if (!records)
             break;
+        record += u32At(bytes, record);
         bool token = true;
         for (const Record& field : *records) {
             if (field.id == tokenFlags && field.value == noToken)
