@@ -3,7 +3,21 @@
 
 #include "render/property_reading.h"
 
+#include <string>
+
 namespace zentrope::render {
+namespace {
+
+// Four lengths in inches under prefix ("fo:margin", "fo:padding") and the side.
+void insertSides(librevenge::RVNGPropertyList& properties, const std::string& prefix, const Sides& sides)
+{
+    properties.insert((prefix + "-left").c_str(), sides.left);
+    properties.insert((prefix + "-top").c_str(), sides.top);
+    properties.insert((prefix + "-right").c_str(), sides.right);
+    properties.insert((prefix + "-bottom").c_str(), sides.bottom);
+}
+
+} // namespace
 
 void DrawingRecorder::startPage(const librevenge::RVNGPropertyList& properties)
 {
@@ -25,10 +39,7 @@ void DrawingRecorder::startTextObject(const librevenge::RVNGPropertyList& proper
             librevenge::RVNGPropertyList room;
             room.insert("svg:width", object.widthInches);
             room.insert("svg:height", object.heightInches);
-            room.insert("fo:margin-left", object.distances.left);
-            room.insert("fo:margin-top", object.distances.top);
-            room.insert("fo:margin-right", object.distances.right);
-            room.insert("fo:margin-bottom", object.distances.bottom);
+            insertSides(room, "fo:margin", object.distances);
             rooms.append(room);
         }
         marked.insert("zentrope:inline-objects", rooms);
@@ -46,10 +57,7 @@ void DrawingRecorder::endTextObject()
         librevenge::RVNGPropertyList frame;
         frame.insert("svg:width", object.widthInches);
         frame.insert("svg:height", object.heightInches);
-        frame.insert("fo:padding-left", object.insets.left);
-        frame.insert("fo:padding-top", object.insets.top);
-        frame.insert("fo:padding-right", object.insets.right);
-        frame.insert("fo:padding-bottom", object.insets.bottom);
+        insertSides(frame, "fo:padding", object.insets);
         frame.insert(inlineObjectProperty, static_cast<int>(index));
         record(DrawingCallKind::StartTextObject, frame);
         for (const DrawingCall& call : text->second)

@@ -22,7 +22,7 @@ using namespace pubformat;
 bool isLineEnd(char16_t character)
 {
     return character == u'\r' || character == u'\n' || character == u'\v' || character == QChar::LineSeparator
-           || character == QChar::ParagraphSeparator;
+        || character == QChar::ParagraphSeparator;
 }
 
 // The story's page-number positions in its key (the story without line ends).
@@ -45,20 +45,6 @@ Key keyOf(const PageNumberStory& story)
         key.characters += story.text[position];
     }
     return key;
-}
-
-// A header as the chunks of stories have it: a 32-bit count, then a header
-// whose first 32 bits are its length; the position just past the header.
-std::optional<std::size_t> pastHeader(const Bytes& bytes, const QuillChunk& chunk, std::uint32_t& count)
-{
-    const std::size_t end = std::size_t(chunk.offset) + chunk.length;
-    if (chunk.length < 8)
-        return std::nullopt;
-    count = u32At(bytes, chunk.offset);
-    const std::size_t header = u32At(bytes, chunk.offset + 4);
-    if (header > end - chunk.offset - 4)
-        return std::nullopt;
-    return std::size_t(chunk.offset) + 4 + header;
 }
 
 std::vector<std::u16string> storyTexts(const Bytes& bytes)
@@ -84,16 +70,15 @@ std::vector<std::u16string> storyTexts(const Bytes& bytes)
 // The positions of the story's page-number fields, from its token chunk.
 std::vector<std::size_t> pageNumbersIn(const Bytes& bytes, const QuillChunk& chunk, std::size_t storyLength)
 {
-    std::uint32_t count = 0;
-    const auto first = pastHeader(bytes, chunk, count);
-    const std::size_t end = std::size_t(chunk.offset) + chunk.length;
-    if (!first || count > (end - *first) / 4)
+    const auto boundaries = countedTableIn(bytes, chunk);
+    if (!boundaries)
         return {};
+    const std::size_t end = std::size_t(chunk.offset) + chunk.length;
     std::vector<std::size_t> stretchStarts{0};
-    for (std::uint32_t index = 0; index < count; ++index)
-        stretchStarts.push_back(u32At(bytes, *first + 4 * index));
+    for (std::uint32_t index = 0; index < boundaries->count; ++index)
+        stretchStarts.push_back(u32At(bytes, boundaries->first + 4 * index));
     std::vector<std::size_t> pageNumbers;
-    std::size_t record = *first + 4 * std::size_t(count);
+    std::size_t record = boundaries->first + 4 * std::size_t(boundaries->count);
     std::uint32_t kind = 0;
     for (const std::size_t start : stretchStarts) {
         const auto records = propertyRecordsAt(bytes, record, end);

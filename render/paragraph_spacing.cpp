@@ -204,9 +204,8 @@ QString keyOf(const QString& text)
 
 } // namespace
 
-std::vector<StoredParagraph> readStoredParagraphs(librevenge::RVNGInputStream& quill)
+std::vector<StoredParagraph> readStoredParagraphs(const Bytes& bytes)
 {
-    const Bytes bytes = wholeStream(quill);
     const auto texts = quillChunksNamed(bytes, textChunkName);
     const auto runs = readRuns(bytes);
     const auto styles = readStyles(bytes);

@@ -7,7 +7,7 @@
 
 #include "render/spooled_document.h"
 
-#include <librevenge-stream/librevenge-stream.h>
+#include "render/publisher_records.h"
 
 #include <QString>
 
@@ -39,7 +39,7 @@ struct StoredParagraph {
 
 /// The paragraphs of a Quill stream in text order; empty when the stream
 /// lacks its text, runs or styles, or any of them is damaged.
-std::vector<StoredParagraph> readStoredParagraphs(librevenge::RVNGInputStream& quill);
+std::vector<StoredParagraph> readStoredParagraphs(const Bytes& quill);
 
 /// Gives each paragraph of document the spacing (and the label, as
 /// "zentrope:list-label") of the stored paragraph of the same letters and

@@ -99,28 +99,39 @@ bool addBlankPageOfEmptyDocument(librevenge::RVNGInputStream& stream, SpooledDoc
     return true;
 }
 
-// The text stream, whose settings libmspub does not read. Only the
-// 2003-and-later layout's settings are known; other layouts, and documents
-// without the stream, get none.
-std::unique_ptr<librevenge::RVNGInputStream> quillStreamOf(librevenge::RVNGInputStream& stream)
+// The streams our own readers take beside libmspub, each read once: empty
+// where the document lacks one.
+struct SideStreams {
+    Bytes contents;
+    Bytes escher;
+    Bytes escherDelay;
+    Bytes quill;
+    // The text settings are known only in the 2003-and-later layout, whose
+    // Contents stream starts with its mark.
+    bool textSettingsKnown = false;
+};
+
+Bytes streamBytes(librevenge::RVNGInputStream& stream, const char* name)
 {
-    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
-    unsigned long count = 0;
-    const unsigned char* mark = contents ? contents->read(sizeof pubformat::contentsMark, count) : nullptr;
-    if (!mark || count != sizeof pubformat::contentsMark || std::memcmp(mark, pubformat::contentsMark, count) != 0)
-        return nullptr;
-    return std::unique_ptr<librevenge::RVNGInputStream>(stream.getSubStreamByName(pubformat::quillStreamName));
+    const std::unique_ptr<librevenge::RVNGInputStream> sub(stream.getSubStreamByName(name));
+    return sub ? wholeStream(*sub) : Bytes{};
+}
+
+SideStreams readSideStreams(librevenge::RVNGInputStream& stream)
+{
+    SideStreams streams{streamBytes(stream, pubformat::contentsStreamName), streamBytes(stream, pubformat::escher::escherStreamName),
+                        streamBytes(stream, pubformat::escher::escherDelayStreamName), streamBytes(stream, pubformat::quillStreamName)};
+    streams.textSettingsKnown = streams.contents.size() >= sizeof pubformat::contentsMark
+        && std::memcmp(streams.contents.data(), pubformat::contentsMark, sizeof pubformat::contentsMark) == 0 && !streams.quill.empty();
+    return streams;
 }
 
 // The objects anchored in the stories' text, which libmspub leaves out.
-std::vector<InlineStory> inlineStoriesOf(librevenge::RVNGInputStream& stream)
+std::vector<InlineStory> inlineStoriesOf(const SideStreams& streams)
 {
-    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
-    std::vector<InlineStory> stories = contents ? readInlineStories(wholeStream(*contents)) : std::vector<InlineStory>{};
-    if (stories.empty())
-        return stories;
-    if (const std::unique_ptr<librevenge::RVNGInputStream> escher(stream.getSubStreamByName(pubformat::escher::escherStreamName)); escher)
-        readObjectSides(stories, wholeStream(*escher));
+    std::vector<InlineStory> stories = readInlineStories(streams.contents);
+    if (!stories.empty() && !streams.escher.empty())
+        readObjectSides(stories, streams.escher);
     return stories;
 }
 
@@ -135,48 +146,37 @@ std::set<std::uint32_t> storiesOfObjects(const std::vector<InlineStory>& inlineS
     return stories;
 }
 
-// The text of the inline objects' own stories, which libmspub leaves out.
-std::map<std::uint32_t, std::vector<DrawingCall>>
-inlineStoryCallsOf(librevenge::RVNGInputStream& stream, librevenge::RVNGInputStream& quill, const std::set<std::uint32_t>& stories)
+// The calls that draw the inline objects' own text, in the document's colours.
+std::map<std::uint32_t, std::vector<DrawingCall>> inlineStoryCallsOf(const SideStreams& streams, const std::set<std::uint32_t>& stories)
 {
-    if (stories.empty())
+    if (stories.empty() || !streams.textSettingsKnown)
         return {};
-    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
-    const Bytes contentsBytes = contents ? wholeStream(*contents) : Bytes{};
-    const auto directory = readDirectory(contentsBytes);
-    return readStoryCalls(wholeStream(quill), directory ? readPalette(contentsBytes, *directory) : std::vector<std::uint32_t>{}, stories);
+    const auto directory = readDirectory(streams.contents);
+    return readStoryCalls(streams.quill, directory ? readPalette(streams.contents, *directory) : std::vector<std::uint32_t>{}, stories);
 }
 
 // Tables' cell fills and borders, and the shapes text flows around, kept
 // where libmspub does not look.
-void addTableFormattingAndWrapsOf(librevenge::RVNGInputStream& stream, SpooledDocument& document)
+void addTableFormattingAndWraps(const SideStreams& streams, SpooledDocument& document)
 {
-    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
-    const std::unique_ptr<librevenge::RVNGInputStream> escher(stream.getSubStreamByName(pubformat::escher::escherStreamName));
-    if (!contents || !escher)
+    if (streams.contents.empty() || streams.escher.empty())
         return;
-    const Bytes contentsBytes = wholeStream(*contents), escherBytes = wholeStream(*escher);
-    addTableFormatting(contentsBytes, escherBytes, document);
-    addTextWraps(readWrappedTextBoxes(contentsBytes, escherBytes), document);
+    addTableFormatting(streams.contents, streams.escher, document);
+    addTextWraps(readWrappedTextBoxes(streams.contents, streams.escher), document);
 }
 
 // Pages printed on a sheet of another size, as the print setup names it.
-void placeOnPrintSheet(librevenge::RVNGInputStream& stream, SpooledDocument& document)
+void placeOnPrintSheet(const SideStreams& streams, SpooledDocument& document)
 {
-    const std::unique_ptr<librevenge::RVNGInputStream> contents(stream.getSubStreamByName(pubformat::contentsStreamName));
-    if (!contents)
-        return;
-    if (const auto sheet = readPrintSheet(wholeStream(*contents)))
+    if (const auto sheet = readPrintSheet(streams.contents))
         placeOnSheet(document, *sheet);
 }
 
 // Pictures' crops, kept where libmspub does not look.
-void addPictureCropsOf(librevenge::RVNGInputStream& stream, SpooledDocument& document)
+void addPictureCropsOf(const SideStreams& streams, SpooledDocument& document)
 {
-    const std::unique_ptr<librevenge::RVNGInputStream> escher(stream.getSubStreamByName(pubformat::escher::escherStreamName));
-    const std::unique_ptr<librevenge::RVNGInputStream> delay(stream.getSubStreamByName(pubformat::escher::escherDelayStreamName));
-    if (escher && delay)
-        addPictureCrops(wholeStream(*escher), wholeStream(*delay), document);
+    if (!streams.escher.empty() && !streams.escherDelay.empty())
+        addPictureCrops(streams.escher, streams.escherDelay, document);
 }
 
 } // namespace
@@ -190,26 +190,23 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
         return unsupported;
 
     SpooledDocument document;
-    const std::unique_ptr<librevenge::RVNGInputStream> quill = quillStreamOf(*stream);
-    std::vector<InlineStory> inlineStories = inlineStoriesOf(*stream);
+    const SideStreams streams = readSideStreams(*stream);
+    std::vector<InlineStory> inlineStories = inlineStoriesOf(streams);
     const std::set<std::uint32_t> objectStories = storiesOfObjects(inlineStories);
-    std::map<std::uint32_t, std::vector<DrawingCall>> inlineStoryCalls
-        = quill ? inlineStoryCallsOf(*stream, *quill, objectStories) : std::map<std::uint32_t, std::vector<DrawingCall>>{};
-    DrawingRecorder recorder(document, quill ? readStoryFrames(*quill) : std::vector<StoryFrame>{}, std::move(inlineStories),
-                             std::move(inlineStoryCalls));
+    DrawingRecorder recorder(document, streams.textSettingsKnown ? readStoryFrames(streams.quill) : std::vector<StoryFrame>{},
+                             std::move(inlineStories), inlineStoryCallsOf(streams, objectStories));
     stream->seek(0, librevenge::RVNG_SEEK_SET);
     if (!libmspub::MSPUBDocument::parse(stream.get(), &recorder))
         return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);
-    if (quill)
-        applyParagraphSpacing(document, readStoredParagraphs(*quill), objectStories);
+    if (streams.textSettingsKnown)
+        applyParagraphSpacing(document, readStoredParagraphs(streams.quill), objectStories);
     // Publisher 98 keeps its text in the same Quill stream.
-    if (const std::unique_ptr<librevenge::RVNGInputStream> text(stream->getSubStreamByName(pubformat::quillStreamName)); text)
-        markPageNumbers(document, readPageNumberStories(wholeStream(*text)));
+    markPageNumbers(document, readPageNumberStories(streams.quill));
     if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(*stream, document))
         return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
-    addTableFormattingAndWrapsOf(*stream, document);
-    addPictureCropsOf(*stream, document);
-    placeOnPrintSheet(*stream, document);
+    addTableFormattingAndWraps(streams, document);
+    addPictureCropsOf(streams, document);
+    placeOnPrintSheet(streams, document);
     DocumentProperties properties = readSummaryInformation(stream->streamBytes(pubformat::summaryInformationStream, propertySetLimit));
     properties.language = mainLanguageOf(document);
     document.setProperties(std::move(properties));

@@ -48,25 +48,32 @@ std::optional<std::vector<QuillChunk>> quillChunksNamed(const Bytes& bytes, cons
     return chunks;
 }
 
+std::optional<CountedTable> countedTableIn(const Bytes& bytes, const QuillChunk& chunk)
+{
+    if (chunk.length < 8)
+        return std::nullopt;
+    const std::uint32_t count = u32At(bytes, chunk.offset), header = u32At(bytes, chunk.offset + 4);
+    if (header > chunk.length - 4 || (chunk.length - 4 - header) / 4 < count)
+        return std::nullopt;
+    return CountedTable{count, std::size_t(chunk.offset) + 4 + header};
+}
+
 std::optional<std::vector<QuillStory>> readQuillStories(const Bytes& bytes)
 {
     const auto lengthChunks = quillChunksNamed(bytes, storyLengthsChunkName);
     const auto idChunks = quillChunksNamed(bytes, storyIdsChunkName);
     if (!lengthChunks || lengthChunks->empty() || !idChunks || idChunks->empty())
         return std::nullopt;
-    const QuillChunk lengths = lengthChunks->front(), ids = idChunks->front();
-    if (lengths.length < 8 || ids.length < 8)
-        return std::nullopt;
-    const std::uint32_t lengthCount = u32At(bytes, lengths.offset), lengthsAt = u32At(bytes, lengths.offset + 4);
-    if (lengthsAt > lengths.length - 4 || (lengths.length - 4 - lengthsAt) / 4 < lengthCount)
+    const QuillChunk ids = idChunks->front();
+    const auto lengths = countedTableIn(bytes, lengthChunks->front());
+    if (!lengths || ids.length < 8)
         return std::nullopt;
     const std::uint32_t idCount = u32At(bytes, ids.offset + 4);
     if ((ids.length - 8) / 4 < idCount)
         return std::nullopt;
     std::vector<QuillStory> stories;
-    for (std::uint32_t story = 0; story < lengthCount && story < idCount; ++story)
-        stories.push_back(
-            {u32At(bytes, ids.offset + 8 + 4 * std::size_t(story)), u32At(bytes, lengths.offset + 4 + lengthsAt + 4 * std::size_t(story))});
+    for (std::uint32_t story = 0; story < lengths->count && story < idCount; ++story)
+        stories.push_back({u32At(bytes, ids.offset + 8 + 4 * std::size_t(story)), u32At(bytes, lengths->first + 4 * std::size_t(story))});
     return stories;
 }
 

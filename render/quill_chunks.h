@@ -42,6 +42,18 @@ struct QuillRun {
     std::vector<Record> properties;
 };
 
+/// A table of 32-bit entries as the story-lengths and token chunks hold it:
+/// a 32-bit count, a header whose first 32 bits are its length (counting
+/// them), then the entries.
+struct CountedTable {
+    std::uint32_t count = 0;
+    std::size_t first = 0; // the stream offset of the first entry
+};
+
+/// The chunk's counted table; nothing when its header or entries run past
+/// the chunk.
+std::optional<CountedTable> countedTableIn(const Bytes& bytes, const QuillChunk& chunk);
+
 /// The runs of every chunk named name (character or paragraph runs), in the
 /// index's order; nothing when one of them is damaged.
 std::optional<std::vector<QuillRun>> readQuillRuns(const Bytes& bytes, const char* name);

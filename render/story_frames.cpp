@@ -74,9 +74,8 @@ std::optional<std::vector<StoryFrame>> parseStoryFrames(const Bytes& bytes, Quil
 
 } // namespace
 
-std::vector<StoryFrame> readStoryFrames(librevenge::RVNGInputStream& quill)
+std::vector<StoryFrame> readStoryFrames(const Bytes& bytes)
 {
-    const Bytes bytes = wholeStream(quill);
     const auto chunks = quillChunksNamed(bytes, storyFramesChunkName);
     if (!chunks || chunks->empty())
         return {};

@@ -6,7 +6,7 @@
 #include "pubformat/contents.h"
 #include "pubformat/quill.h"
 
-#include <librevenge-stream/librevenge-stream.h>
+#include "render/publisher_records.h"
 
 #include <optional>
 #include <vector>
@@ -24,7 +24,7 @@ struct StoryFrame {
 
 /// The story frames of a Quill stream, in the chunk's order; empty when the
 /// stream has no such chunk or any part of it is damaged.
-std::vector<StoryFrame> readStoryFrames(librevenge::RVNGInputStream& quill);
+std::vector<StoryFrame> readStoryFrames(const Bytes& quill);
 
 /// The hyphenation zone (inches) of the text box of this size when it is to
 /// be hyphenated: the stories whose frame has its size all are, or, when

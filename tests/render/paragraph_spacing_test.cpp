@@ -13,16 +13,13 @@ namespace {
 
 TEST(ReadStoredParagraphs, DamagedOrMissingChunksGiveNone)
 {
-    const unsigned char shortStream[] = {0, 1, 2, 3};
-    librevenge::RVNGStringStream cut(shortStream, sizeof shortStream);
-    EXPECT_TRUE(readStoredParagraphs(cut).empty());
+    EXPECT_TRUE(readStoredParagraphs(Bytes{0, 1, 2, 3}).empty());
 
     // An index block at 0x18 that lists no chunk and ends the index.
     std::vector<unsigned char> empty(0x18 + 8, 0);
     for (int index = 0; index < 4; ++index)
         empty[0x18 + 4 + index] = 0xFF;
-    librevenge::RVNGStringStream noChunks(empty.data(), static_cast<unsigned>(empty.size()));
-    EXPECT_TRUE(readStoredParagraphs(noChunks).empty());
+    EXPECT_TRUE(readStoredParagraphs(empty).empty());
 }
 
 TEST(ApplyParagraphSpacing, UnmatchedParagraphsKeepTheirSpacing)

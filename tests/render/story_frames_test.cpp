@@ -57,9 +57,7 @@ TEST(ReadStoryFrames, ReadsEachStorysHyphenationAndZone)
     document.pages.push_back(mkpub::Page{{narrow, wide}});
     const Result<std::vector<std::uint8_t>> stream = mkpub::makeQuillStream(mkpub::layOut(document));
     ASSERT_TRUE(stream.ok()) << stream.error().description;
-    librevenge::RVNGStringStream quill(stream.value().data(), static_cast<unsigned>(stream.value().size()));
-
-    const std::vector<StoryFrame> frames = readStoryFrames(quill);
+    const std::vector<StoryFrame> frames = readStoryFrames(stream.value());
     ASSERT_EQ(frames.size(), 2U);
     EXPECT_TRUE(frames[0].hyphenated);
     EXPECT_NEAR(frames[0].hyphenationZoneInches, 0.05, 1e-6);
@@ -72,17 +70,14 @@ TEST(ReadStoryFrames, ReadsEachStorysHyphenationAndZone)
 // A stream too short for its index, or without the chunk, gives no settings.
 TEST(ReadStoryFrames, DamagedOrMissingChunkGivesNone)
 {
-    const unsigned char shortStream[] = {0, 1, 2, 3};
-    librevenge::RVNGStringStream cut(shortStream, sizeof shortStream);
-    EXPECT_TRUE(readStoryFrames(cut).empty());
+    EXPECT_TRUE(readStoryFrames(Bytes{0, 1, 2, 3}).empty());
 
     // An index block at 0x18 that claims one entry but ends before it.
     std::vector<unsigned char> truncated(0x18 + 8, 0);
     truncated[0x18 + 2] = 1;
     for (int index = 0; index < 4; ++index)
         truncated[0x18 + 4 + index] = 0xFF;
-    librevenge::RVNGStringStream damaged(truncated.data(), static_cast<unsigned>(truncated.size()));
-    EXPECT_TRUE(readStoryFrames(damaged).empty());
+    EXPECT_TRUE(readStoryFrames(truncated).empty());
 }
 
 } // namespace
