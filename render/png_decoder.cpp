@@ -92,7 +92,8 @@ bool readChunks(const unsigned char* bytes, std::size_t size, Chunks& chunks)
                 || std::uint64_t(header.width) * header.height * 4 > largestImageBytes)
                 return false;
         } else if (type == "PLTE") {
-            if (length % 3 != 0 || length / 3 > 256)
+            // One palette of 256 colours at most; a second is damage.
+            if (!chunks.palette.empty() || length % 3 != 0 || length / 3 > 256)
                 return false;
             for (std::uint32_t entry = 0; entry < length / 3; ++entry)
                 chunks.palette.push_back(qRgb(body[3 * entry], body[3 * entry + 1], body[3 * entry + 2]));

@@ -228,6 +228,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeavesToQt,
                                                            const QByteArray png = pngOf(sample(QImage::Format_RGB32));
                                                            return png.left(png.size() / 2);
                                                        }},
+                                           RefusedCase{"TwoPalettes",
+                                                       [] {
+                                                           HandMade made;
+                                                           made.colourType = 3;
+                                                           const QByteArray colours(3 * 200, '\x40');
+                                                           made.extraChunk = chunk("PLTE", colours) + chunk("PLTE", colours);
+                                                           return handMadePng(made);
+                                                       }},
                                            RefusedCase{"PaletteWithoutColours",
                                                        [] {
                                                            HandMade made;
