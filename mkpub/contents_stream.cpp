@@ -53,6 +53,7 @@ public:
         for (const auto& shape : m_layout.shapes)
             writeShapeChunks(shape);
         writePrintSetupChunk();
+        writeStoriesChunk();
         writeTrailer();
         return m_out.take();
     }
@@ -105,6 +106,24 @@ private:
         std::size_t chunk = beginChunk(*m_layout.printSetupSequenceNumber, PrintSetupChunk);
         m_records.writeU32Record(id::sheetWidth, inchesToEmu(m_document.printSheet->widthInches));
         m_records.writeU32Record(id::sheetHeight, inchesToEmu(m_document.printSheet->heightInches));
+        m_out.endLength(chunk);
+    }
+
+    // Each text box's story, with the id of its entry in the story-frame chunk.
+    void writeStoriesChunk()
+    {
+        if (!m_layout.storiesSequenceNumber)
+            return;
+        const std::vector<const PlacedShape*> boxes = textBoxShapes(m_layout);
+        std::size_t chunk = beginChunk(*m_layout.storiesSequenceNumber, StoriesChunk);
+        std::size_t list = m_records.beginContainer(id::storyList, ListContainer);
+        for (std::size_t ordinal = 0; ordinal < boxes.size(); ++ordinal) {
+            std::size_t entry = m_records.beginContainer(id::storyListEntry);
+            m_records.writeU32Record(id::storyEntryId, storyId(*boxes[ordinal]->storyIndex));
+            m_records.writeU32Record(id::storyEntryFramesId, storyFramesId(ordinal, boxes.size()));
+            m_records.endContainer(entry);
+        }
+        m_records.endContainer(list);
         m_out.endLength(chunk);
     }
 

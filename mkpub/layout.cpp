@@ -72,8 +72,27 @@ Layout layOut(const Document& document)
     }
     if (document.printSheet)
         layout.printSetupSequenceNumber = numbers.next();
+    if (!textBoxShapes(layout).empty())
+        layout.storiesSequenceNumber = numbers.next();
     layout.sequenceNumberCount = numbers.count();
     return layout;
+}
+
+std::vector<std::size_t> storyStreamOrder(const Layout& layout)
+{
+    std::vector<std::size_t> order(layout.stories.size());
+    for (std::size_t position = 0; position < order.size(); ++position)
+        order[position] = order.size() - 1 - position;
+    return order;
+}
+
+std::vector<const PlacedShape*> textBoxShapes(const Layout& layout)
+{
+    std::vector<const PlacedShape*> boxes;
+    for (const PlacedShape& shape : layout.shapes)
+        if (shape.element && std::holds_alternative<TextBox>(*shape.element))
+            boxes.push_back(&shape);
+    return boxes;
 }
 
 } // namespace zentrope::mkpub

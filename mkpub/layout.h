@@ -38,6 +38,8 @@ struct Layout {
     ParagraphSpacing defaultSpacing;
     /// The print setup chunk's, when the document names a print sheet.
     std::optional<std::uint32_t> printSetupSequenceNumber;
+    /// The stories chunk's, when the document has text boxes.
+    std::optional<std::uint32_t> storiesSequenceNumber;
     /// Sequence numbers run from 0 to this count minus one.
     std::uint32_t sequenceNumberCount = 0;
 };
@@ -49,6 +51,24 @@ Layout layOut(const Document& document);
 inline std::uint32_t storyId(std::size_t index)
 {
     return static_cast<std::uint32_t>(index + 1);
+}
+
+/// The stories in the order the Quill stream keeps them (layout indices).
+/// Publisher's own order follows neither the pages nor the drawing order (a
+/// story keeps the place it was made in), so here the stories run last
+/// first: a reader has to join them to their shapes by id.
+std::vector<std::size_t> storyStreamOrder(const Layout& layout);
+
+/// The text boxes' shapes, in the layout's order.
+std::vector<const PlacedShape*> textBoxShapes(const Layout& layout);
+
+/// The id the story-frame chunk gives the frames of the text box at ordinal
+/// (in textBoxShapes' order) of count. The ids run backwards, as Publisher's
+/// own follow no story order: a reader must look them up in the stories
+/// chunk.
+inline std::uint32_t storyFramesId(std::size_t ordinal, std::size_t count)
+{
+    return static_cast<std::uint32_t>(count - ordinal);
 }
 
 } // namespace zentrope::mkpub

@@ -205,7 +205,7 @@ public:
 
     Result<std::vector<std::uint8_t>> write()
     {
-        for (std::size_t story = 0; story < m_layout.stories.size(); ++story)
+        for (const std::size_t story : storyStreamOrder(m_layout))
             addStory(story);
         return assemble();
     }
@@ -216,7 +216,9 @@ private:
         const Story& story = m_layout.stories[storyIndex];
         const std::size_t storyStart = m_text.size();
         m_storyStart = storyStart;
-        m_storyIndex = storyIndex;
+        // Chunks of one story are told apart by its place in the stream.
+        m_storyPosition = m_storyIds.size();
+        m_storyIds.push_back(storyId(storyIndex));
         std::vector<std::uint32_t> cellEnds;
         std::size_t paragraphInCell = 0;
         for (const Paragraph& paragraph : story.paragraphs) {
@@ -234,7 +236,7 @@ private:
             // The reader counts one more than the offsets for all cells but the
             // last, whose end it takes as written.
             cellEnds.back() = m_storyLengths.back() + 1;
-            m_tableCellEnds.emplace_back(static_cast<std::uint16_t>(storyIndex), cellEnds);
+            m_tableCellEnds.emplace_back(static_cast<std::uint16_t>(m_storyPosition), cellEnds);
         }
     }
 
@@ -251,7 +253,7 @@ private:
             // none, marked as the field by a token of the story.
             for (const char16_t unit : toUtf16(run->text)) {
                 if (unit == pubformat::pageNumberField) {
-                    m_pageNumbers[static_cast<std::uint16_t>(m_storyIndex)].push_back(
+                    m_pageNumbers[static_cast<std::uint16_t>(m_storyPosition)].push_back(
                         static_cast<std::uint32_t>(m_text.size() - m_storyStart));
                     m_text += u'#';
                 } else {
@@ -366,35 +368,36 @@ private:
             out.writeU8(static_cast<std::uint8_t>(letter));
     }
 
-    // One entry per text box: its hyphenation and zone, and one frame of its size.
+    // One entry per text box: its hyphenation and zone, and one frame of its
+    // size; in the order of the entries' ids.
     std::vector<std::uint8_t> storyFramesChunk() const
     {
-        std::vector<const TextBox*> boxes;
-        for (const PlacedShape& shape : m_layout.shapes)
-            if (shape.element)
-                if (const auto* box = std::get_if<TextBox>(shape.element))
-                    boxes.push_back(box);
+        const std::vector<const PlacedShape*> boxes = textBoxShapes(m_layout);
         ByteWriter out;
         out.writeU32(static_cast<std::uint32_t>(boxes.size()));
         out.writeU32(static_cast<std::uint32_t>(boxes.size()));
+        std::vector<std::size_t> byId(boxes.size());
+        for (std::size_t ordinal = 0; ordinal < boxes.size(); ++ordinal)
+            byId[storyFramesId(ordinal, boxes.size()) - 1] = ordinal;
         for (std::size_t index = 0; index < boxes.size(); ++index)
             out.writeU32(static_cast<std::uint32_t>(index + 1));
-        for (const TextBox* box : boxes) {
+        for (const std::size_t ordinal : byId) {
+            const TextBox& box = std::get<TextBox>(*boxes[ordinal]->element);
             std::size_t header = out.beginLength();
             out.writeU8(pubformat::storyHyphenation);
-            out.writeU8(box->hyphenate ? pubformat::flagOn : pubformat::flagOff);
+            out.writeU8(box.hyphenate ? pubformat::flagOn : pubformat::flagOff);
             out.writeU8(pubformat::storyHyphenationZone);
             out.writeU8(pubformat::u32Type);
-            out.writeU32(static_cast<std::uint32_t>(inchesToEmu(box->hyphenationZoneInches)));
+            out.writeU32(static_cast<std::uint32_t>(inchesToEmu(box.hyphenationZoneInches)));
             out.endLength(header);
             out.writeU32(1);
             std::size_t frame = out.beginLength();
             out.writeU8(pubformat::frameWidth);
             out.writeU8(pubformat::u32Type);
-            out.writeU32(static_cast<std::uint32_t>(inchesToEmu(box->box.width)));
+            out.writeU32(static_cast<std::uint32_t>(inchesToEmu(box.box.width)));
             out.writeU8(pubformat::frameHeight);
             out.writeU8(pubformat::u32Type);
-            out.writeU32(static_cast<std::uint32_t>(inchesToEmu(box->box.height)));
+            out.writeU32(static_cast<std::uint32_t>(inchesToEmu(box.box.height)));
             out.endLength(frame);
         }
         return out.take();
@@ -443,9 +446,9 @@ private:
     {
         ByteWriter out;
         out.writeU32(0);
-        out.writeU32(static_cast<std::uint32_t>(m_storyLengths.size()));
-        for (std::size_t story = 0; story < m_storyLengths.size(); ++story)
-            out.writeU32(storyId(story));
+        out.writeU32(static_cast<std::uint32_t>(m_storyIds.size()));
+        for (const std::uint32_t id : m_storyIds)
+            out.writeU32(id);
         return out.take();
     }
 
@@ -542,7 +545,8 @@ private:
     const Layout& m_layout;
     std::u16string m_text;
     std::size_t m_storyStart = 0;
-    std::size_t m_storyIndex = 0;
+    std::size_t m_storyPosition = 0;
+    std::vector<std::uint32_t> m_storyIds;
     std::map<std::uint16_t, std::vector<std::uint32_t>> m_pageNumbers; // by story, positions in it
     std::vector<StyledEnd> m_runEnds;
     std::vector<StyledEnd> m_paragraphEnds;

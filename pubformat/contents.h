@@ -92,9 +92,15 @@ constexpr int dataSizeOfType(unsigned char type)
 enum ChunkType : std::uint32_t {
     ShapeChunk = 0x01,
     TableChunk = 0x10,
+    AlternativeShapeChunk = 0x20,
+    GroupChunk = 0x30,
+    LogoChunk = 0x31,
     PageChunk = 0x43,
     DocumentChunk = 0x44,
     CellsChunk = 0x63,
+    /// Every story of the document: its id and the id of its frames in the
+    /// Quill stream's story-frame chunk (pubformat/quill.h).
+    StoriesChunk = 0x65,
     PaletteChunk = 0x5C,
     /// The objects anchored in the text: which story holds each and which
     /// shape it is.
@@ -116,10 +122,14 @@ inline constexpr unsigned char documentHeight = 0x02;
 inline constexpr unsigned char documentPageList = 0x02;
 inline constexpr unsigned char pageListEntry = 0x00;
 
-// A page chunk: the list of its shapes and its master page's name.
+// A page chunk: the list of its shapes, its master page's name (a master
+// page's own name; an ordinary page's is empty), the master page it uses and
+// the shape that fills its background.
 inline constexpr unsigned char pageShapes = 0x02;
 inline constexpr unsigned char pageShapeEntry = 0x00;
 inline constexpr unsigned char pageMasterName = 0x0E;
+inline constexpr unsigned char pageAppliedMaster = 0x0D;
+inline constexpr unsigned char pageBackgroundShape = 0x0A;
 
 // A shape chunk.
 inline constexpr unsigned char shapeStory = 0x27;
@@ -141,6 +151,14 @@ inline constexpr unsigned char inlineObjectList = 0x02;
 inline constexpr unsigned char inlineObjectId = 0x01;
 inline constexpr unsigned char inlineObjectStory = 0x02;
 inline constexpr unsigned char inlineObjectShape = 0x03;
+
+// A stories chunk: the list of stories, each a container of the story's id
+// (what its text box's shape names) and the id its entry has in the Quill
+// stream's story-frame chunk.
+inline constexpr unsigned char storyList = 0x02;
+inline constexpr unsigned char storyListEntry = 0x00;
+inline constexpr unsigned char storyEntryId = 0x01;
+inline constexpr unsigned char storyEntryFramesId = 0x07;
 
 // A table chunk: its size, its cells chunk and the container of its column
 // widths then row heights, each a container of an offset and a size.

@@ -173,12 +173,20 @@ inline constexpr std::uint32_t dashLine = 6;
 /// colour to the back colour along a line, from the box's edges toward a
 /// point (the fill-to properties), and from the outline to the centre.
 inline constexpr std::uint32_t textureFill = 2;
+/// A picture stretched over the box.
+inline constexpr std::uint32_t pictureFill = 3;
 inline constexpr std::uint32_t linearGradientFill = 4;
 inline constexpr std::uint32_t pointGradientFill = 5;
 inline constexpr std::uint32_t shapeGradientFill = 6;
 
 /// Shadow flags: the shape has a shadow, with the bit that says it is set.
 inline constexpr std::uint32_t shadowFlagsOn = 1u << 17 | 1u << 1;
+
+/// A shape record's data: the shape's id, then its flags.
+inline constexpr std::size_t shapeRecordFlagsOffset = 4;
+/// The flag of the shape that stands for its group (the first of a group
+/// container, or of a drawing's top group).
+inline constexpr std::uint32_t groupShapeFlag = 1u << 0;
 
 /// A shape's client data: the sequence number of its Contents chunk.
 inline constexpr std::uint16_t clientShapeSequenceNumber = 0x6801;

@@ -28,7 +28,8 @@ inline constexpr std::uint32_t quillNoNextBlock = 0xFFFFFFFF;
 /// 32-bit ids; then n entries, each a header (a 32-bit length counting
 /// itself, then records), a 32-bit frame count k and k frames (each a 32-bit
 /// length counting itself, then records): one frame per text box column or
-/// table cell.
+/// table cell. The ids are the chunk's own: the Contents stream's stories
+/// chunk (pubformat/contents.h) names the entry of each story.
 inline constexpr char storyFramesChunkName[] = "MCLD";
 
 /// Header records: whether the story is hyphenated (a record without data

@@ -6,17 +6,10 @@
 #include "render/publisher_records.h"
 
 namespace zentrope::render {
-namespace {
 
 using namespace pubformat;
 
-struct DocumentTable {
-    double widthInches = 0;
-    double heightInches = 0;
-    std::vector<std::uint32_t> pageSequenceNumbers;
-};
-
-std::optional<DocumentTable> readDocumentChunk(const Bytes& bytes, std::uint32_t offset)
+std::optional<DocumentTable> readDocumentTable(const Bytes& bytes, std::uint32_t offset)
 {
     const auto records = chunkRecords(bytes, offset);
     if (!records)
@@ -49,12 +42,7 @@ std::optional<DocumentTable> readDocumentChunk(const Bytes& bytes, std::uint32_t
     return table;
 }
 
-struct PageTable {
-    bool isMaster = false;
-    std::size_t shapeCount = 0;
-};
-
-std::optional<PageTable> readPageChunk(const Bytes& bytes, std::uint32_t offset)
+std::optional<PageTable> readPageTable(const Bytes& bytes, std::uint32_t offset)
 {
     const auto records = chunkRecords(bytes, offset);
     if (!records)
@@ -66,17 +54,20 @@ std::optional<PageTable> readPageChunk(const Bytes& bytes, std::uint32_t offset)
             if (!shapes)
                 return std::nullopt;
             for (const Record& shape : *shapes)
-                page.shapeCount += shape.type == ShapeSequenceNumber;
+                if (shape.type == ShapeSequenceNumber)
+                    page.shapes.push_back(shape.value);
         } else if (record.id == id::pageMasterName && record.type == StringContainer) {
             // A master page carries its own name; an ordinary page an empty one.
             for (std::size_t position = record.dataBegin; position < record.end; ++position)
                 page.isMaster = page.isMaster || bytes[position] != 0;
+        } else if (record.id == id::pageAppliedMaster && holdsNumber(record)) {
+            page.appliedMaster = record.value;
+        } else if (record.id == id::pageBackgroundShape && holdsNumber(record)) {
+            page.backgroundShape = record.value;
         }
     }
     return page;
 }
-
-} // namespace
 
 std::optional<std::vector<DeclaredPage>> readDeclaredPages(librevenge::RVNGInputStream& contents)
 {
@@ -84,7 +75,7 @@ std::optional<std::vector<DeclaredPage>> readDeclaredPages(librevenge::RVNGInput
     const auto directory = readDirectory(bytes);
     if (!directory || !directory->documentOffset)
         return std::nullopt;
-    const auto document = readDocumentChunk(bytes, *directory->documentOffset);
+    const auto document = readDocumentTable(bytes, *directory->documentOffset);
     if (!document)
         return std::nullopt;
     std::vector<DeclaredPage> pages;
@@ -100,12 +91,12 @@ std::optional<std::vector<DeclaredPage>> readDeclaredPages(librevenge::RVNGInput
         // libmspub draws only page chunks.
         if (found->second.type != PageChunk)
             continue;
-        const auto page = readPageChunk(bytes, found->second.offset);
+        const auto page = readPageTable(bytes, found->second.offset);
         if (!page)
             return std::nullopt;
         if (page->isMaster)
             continue;
-        pages.push_back(DeclaredPage{document->widthInches, document->heightInches, page->shapeCount});
+        pages.push_back(DeclaredPage{document->widthInches, document->heightInches, page->shapes.size()});
     }
     return pages;
 }

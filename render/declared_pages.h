@@ -3,13 +3,41 @@
 // complete document whose pages are empty would otherwise have no page.
 #pragma once
 
+#include "render/publisher_records.h"
+
 #include <librevenge-stream/librevenge-stream.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 namespace zentrope::render {
+
+/// The document chunk: the page size and the pages' sequence numbers in the
+/// order of the document's page list (internal pages among them).
+struct DocumentTable {
+    double widthInches = 0;
+    double heightInches = 0;
+    std::vector<std::uint32_t> pageSequenceNumbers;
+};
+
+/// The document chunk at offset; nothing when it is damaged, or lacks its
+/// page size or page list.
+std::optional<DocumentTable> readDocumentTable(const Bytes& contents, std::uint32_t offset);
+
+/// A page chunk: whether it is a master page, its shapes' sequence numbers
+/// in its list's order, the master page it uses and the shape whose fill is
+/// its background.
+struct PageTable {
+    bool isMaster = false;
+    std::vector<std::uint32_t> shapes;
+    std::optional<std::uint32_t> appliedMaster;
+    std::optional<std::uint32_t> backgroundShape;
+};
+
+/// The page chunk at offset; nothing when it is damaged.
+std::optional<PageTable> readPageTable(const Bytes& contents, std::uint32_t offset);
 
 /// A page the document's page table lists: its size in inches and how many
 /// shapes its page chunk names.

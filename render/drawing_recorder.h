@@ -3,37 +3,17 @@
 #pragma once
 
 #include "render/spooled_document.h"
-#include "render/inline_objects.h"
-#include "render/story_frames.h"
 
 #include <librevenge/librevenge.h>
-
-#include <cstdint>
-#include <map>
-#include <vector>
 
 namespace zentrope::render {
 
 /// Receives libmspub's drawing calls and keeps copies of those that paint
 /// something, page by page. Master pages are not recorded: libmspub repeats
-/// their content on each page that uses them. A text object is marked
-/// "zentrope:hyphenate", with its "zentrope:hyphenation-zone", when
-/// storyFrames say its story is hyphenated, and
-/// given "zentrope:inline-objects" (each object's svg:width and svg:height,
-/// in the order of its U+FFFC characters) when inlineStories tie it to a
-/// story with objects anchored in its text. The text of such an object, as
-/// storyCalls give it by story, follows the box's own text before its end,
-/// as a text object of the object's size and insets marked
-/// "zentrope:inline-object" with the object's index.
+/// their content on each page that uses them.
 class DrawingRecorder final : public librevenge::RVNGDrawingInterface {
 public:
-    explicit DrawingRecorder(SpooledDocument& document, std::vector<StoryFrame> storyFrames = {},
-                             std::vector<InlineStory> inlineStories = {}, std::map<std::uint32_t, std::vector<DrawingCall>> storyCalls = {})
-        : m_document(document)
-        , m_storyFrames(std::move(storyFrames))
-        , m_inlineStories(std::move(inlineStories))
-        , m_storyCalls(std::move(storyCalls))
-    { }
+    explicit DrawingRecorder(SpooledDocument& document) : m_document(document) { }
 
     void startDocument(const librevenge::RVNGPropertyList&) override { }
     void endDocument() override { }
@@ -60,8 +40,11 @@ public:
         record(DrawingCallKind::DrawGraphicObject, properties);
     }
     void drawConnector(const librevenge::RVNGPropertyList& properties) override { record(DrawingCallKind::DrawConnector, properties); }
-    void startTextObject(const librevenge::RVNGPropertyList& properties) override;
-    void endTextObject() override;
+    void startTextObject(const librevenge::RVNGPropertyList& properties) override
+    {
+        record(DrawingCallKind::StartTextObject, properties);
+    }
+    void endTextObject() override { record(DrawingCallKind::EndTextObject); }
     void startTableObject(const librevenge::RVNGPropertyList& properties) override
     {
         record(DrawingCallKind::StartTableObject, properties);
@@ -99,11 +82,6 @@ private:
     void record(DrawingCallKind kind, const librevenge::RVNGPropertyList& properties = {});
 
     SpooledDocument& m_document;
-    std::vector<StoryFrame> m_storyFrames;
-    std::vector<InlineStory> m_inlineStories;
-    std::map<std::uint32_t, std::vector<DrawingCall>> m_storyCalls;
-    /// The inline objects of the text object being recorded.
-    std::vector<InlineObject> m_openObjects;
     int m_masterPageDepth = 0;
 };
 

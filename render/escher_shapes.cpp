@@ -39,7 +39,17 @@ void readClientValues(const Bytes& bytes, std::size_t begin, std::size_t end, st
         values[u16At(bytes, position)] = u32At(bytes, position + 2);
 }
 
-void collectShapes(const Bytes& bytes, std::size_t begin, std::size_t end, std::vector<EscherShape>& shapes, EscherShape* shape, int depth)
+// Where the walk stands: the drawings passed so far and the group
+// containers open around the records.
+struct WalkPlace {
+    std::size_t drawing = 0;
+    int groupDepth = 0;
+    std::size_t groupsSeen = 0;
+    std::size_t group = 0;
+};
+
+void collectShapes(const Bytes& bytes, std::size_t begin, std::size_t end, std::vector<EscherShape>& shapes, EscherShape* shape, int depth,
+                   WalkPlace& place)
 {
     std::size_t position = begin;
     while (end - position >= escher::recordHeaderSize && depth < deepestNesting) {
@@ -52,10 +62,23 @@ void collectShapes(const Bytes& bytes, std::size_t begin, std::size_t end, std::
         const std::size_t dataEnd = dataBegin + length;
         if (type == escher::ShapeContainer) {
             EscherShape found;
-            collectShapes(bytes, dataBegin, dataEnd, shapes, &found, depth + 1);
+            found.drawing = place.drawing;
+            found.groupDepth = place.groupDepth;
+            found.group = place.group;
+            collectShapes(bytes, dataBegin, dataEnd, shapes, &found, depth + 1, place);
             shapes.push_back(std::move(found));
         } else if ((versionAndInstance & 0xF) == escher::containerVersion) {
-            collectShapes(bytes, dataBegin, dataEnd, shapes, shape, depth + 1);
+            const bool group = type == escher::GroupContainer;
+            const std::size_t outerGroup = place.group;
+            if (group && place.groupDepth == 1)
+                place.group = ++place.groupsSeen;
+            place.groupDepth += group;
+            collectShapes(bytes, dataBegin, dataEnd, shapes, shape, depth + 1, place);
+            place.groupDepth -= group;
+            place.group = outerGroup;
+            place.drawing += type == escher::DrawingContainer;
+        } else if (shape && type == escher::ShapeRecord && length >= escher::shapeRecordFlagsOffset + 4) {
+            shape->flags = u32At(bytes, dataBegin + escher::shapeRecordFlagsOffset);
         } else if (shape && type == escher::PropertiesRecord) {
             readPropertyTable(bytes, dataBegin, dataEnd, static_cast<std::uint16_t>(versionAndInstance >> 4), shape->properties);
         } else if (shape && type == escher::ClientAnchor) {
@@ -118,7 +141,8 @@ std::vector<std::optional<std::uint32_t>> readPictureStore(const Bytes& escherSt
 std::vector<EscherShape> readEscherShapes(const Bytes& escherStream)
 {
     std::vector<EscherShape> shapes;
-    collectShapes(escherStream, 0, escherStream.size(), shapes, nullptr, 0);
+    WalkPlace place;
+    collectShapes(escherStream, 0, escherStream.size(), shapes, nullptr, 0, place);
     return shapes;
 }
 

@@ -21,13 +21,23 @@ struct EscherShape {
     /// The client data's (id, value) pairs.
     std::map<std::uint16_t, std::uint32_t> clientData;
     bool hasClientData = false;
+    /// The shape record's flags (pubformat/escher.h).
+    std::uint32_t flags = 0;
+    /// The drawing (from 0) the shape belongs to, and how many group
+    /// containers enclose it: 1 for a shape of the drawing's top group.
+    std::size_t drawing = 0;
+    int groupDepth = 0;
+    /// Which group, counted from 1 in stream order over the groups placed in
+    /// a drawing's top group, the shape lies in; 0 for a shape of the top
+    /// group itself.
+    std::size_t group = 0;
 
     /// The property id (its flag bits ignored), when the shape has it.
     std::optional<std::uint32_t> property(std::uint16_t id) const;
 };
 
-/// Every shape of escher, an Escher stream, in stream order; what a damaged
-/// record cuts off is left out.
+/// Every shape of escher, an Escher stream, in stream order (a group's own
+/// shape before its members); what a damaged record cuts off is left out.
 std::vector<EscherShape> readEscherShapes(const Bytes& escher);
 
 /// The picture store's entries in order (a shape's picture id n is entry

@@ -2,22 +2,20 @@
 #include "render/inline_objects.h"
 
 #include "render/escher_shapes.h"
+#include "render/shape_keys.h"
 
 #include "pubformat/contents.h"
 #include "pubformat/escher.h"
 
 #include <array>
-#include <cmath>
 #include <map>
 #include <optional>
+#include <string>
 
 namespace zentrope::render {
 namespace {
 
 using namespace pubformat;
-
-// Sizes agree within a hundredth of an inch (Publisher rounds its EMU).
-constexpr double sizeTolerance = 0.01;
 
 struct ShapeFacts {
     std::optional<std::uint32_t> story;
@@ -113,12 +111,12 @@ std::map<std::uint32_t, ShapeSides> shapeSidesOf(const Bytes& escher)
     return sides;
 }
 
-std::optional<std::vector<InlineStory>> parseInlineStories(const Bytes& bytes)
+std::optional<InlineStories> parseInlineStories(const Bytes& bytes)
 {
     const auto directory = readDirectory(bytes);
     if (!directory)
         return std::nullopt;
-    std::map<std::uint32_t, InlineStory> byStory;
+    InlineStories byStory;
     for (const auto& [sequence, chunk] : directory->chunks) {
         if (chunk.type != InlineObjectChunk)
             continue;
@@ -137,62 +135,99 @@ std::optional<std::vector<InlineStory>> parseInlineStories(const Bytes& bytes)
             object.heightInches = shape->heightInches;
             object.shape = entry.shape;
             object.story = shape->story;
-            byStory[entry.story].objects.push_back(object);
+            byStory[entry.story].push_back(object);
         }
     }
-    if (byStory.empty())
-        return std::vector<InlineStory>{};
-    // The box that shows a story names it; an inline object's own shape
-    // names its own story, never the one it stands in.
-    for (const auto& [sequence, chunk] : directory->chunks) {
-        if (chunk.type != ShapeChunk)
-            continue;
-        const auto shape = shapeFactsAt(bytes, chunk.offset);
-        if (!shape)
-            return std::nullopt;
-        if (!shape->story)
-            continue;
-        const auto story = byStory.find(*shape->story);
-        if (story != byStory.end() && story->second.boxWidthInches == 0) {
-            story->second.boxWidthInches = shape->widthInches;
-            story->second.boxHeightInches = shape->heightInches;
-        }
+    return byStory;
+}
+
+// Four lengths in inches under prefix ("fo:margin", "fo:padding") and the side.
+void insertSides(librevenge::RVNGPropertyList& properties, const std::string& prefix, const Sides& sides)
+{
+    properties.insert((prefix + "-left").c_str(), sides.left);
+    properties.insert((prefix + "-top").c_str(), sides.top);
+    properties.insert((prefix + "-right").c_str(), sides.right);
+    properties.insert((prefix + "-bottom").c_str(), sides.bottom);
+}
+
+librevenge::RVNGPropertyListVector roomsOf(const std::vector<InlineObject>& objects)
+{
+    librevenge::RVNGPropertyListVector rooms;
+    for (const InlineObject& object : objects) {
+        librevenge::RVNGPropertyList room;
+        room.insert("svg:width", object.widthInches);
+        room.insert("svg:height", object.heightInches);
+        insertSides(room, "fo:margin", object.distances);
+        rooms.append(room);
     }
-    std::vector<InlineStory> stories;
-    for (auto& [story, objects] : byStory)
-        stories.push_back(std::move(objects));
-    return stories;
+    return rooms;
+}
+
+// The calls that draw the objects' own text, each in a text object of the
+// object's frame.
+std::vector<DrawingCall> objectTextCalls(const std::vector<InlineObject>& objects,
+                                         const std::map<std::uint32_t, std::vector<DrawingCall>>& storyCalls)
+{
+    std::vector<DrawingCall> calls;
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        const InlineObject& object = objects[index];
+        const auto text = object.story ? storyCalls.find(*object.story) : storyCalls.end();
+        if (text == storyCalls.end())
+            continue;
+        librevenge::RVNGPropertyList frame;
+        frame.insert("svg:width", object.widthInches);
+        frame.insert("svg:height", object.heightInches);
+        insertSides(frame, "fo:padding", object.insets);
+        frame.insert(inlineObjectProperty, static_cast<int>(index));
+        frame.insert(storyKeyProperty, static_cast<int>(*object.story));
+        calls.push_back({DrawingCallKind::StartTextObject, frame, {}});
+        calls.insert(calls.end(), text->second.begin(), text->second.end());
+        calls.push_back({DrawingCallKind::EndTextObject, {}, {}});
+    }
+    return calls;
 }
 
 } // namespace
 
-std::vector<InlineStory> readInlineStories(const Bytes& contents)
+InlineStories readInlineStories(const Bytes& contents)
 {
-    return parseInlineStories(contents).value_or(std::vector<InlineStory>{});
+    return parseInlineStories(contents).value_or(InlineStories{});
 }
 
-void readObjectSides(std::vector<InlineStory>& stories, const Bytes& escher)
+void readObjectSides(InlineStories& stories, const Bytes& escher)
 {
     const std::map<std::uint32_t, ShapeSides> sides = shapeSidesOf(escher);
-    for (InlineStory& story : stories)
-        for (InlineObject& object : story.objects)
+    for (auto& [story, objects] : stories)
+        for (InlineObject& object : objects)
             if (const auto found = sides.find(object.shape); found != sides.end()) {
                 object.insets = found->second.insets;
                 object.distances = found->second.distances;
             }
 }
 
-std::vector<InlineObject> inlineObjectsOf(const std::vector<InlineStory>& stories, double widthInches, double heightInches)
+void insertInlineObjects(SpooledDocument& document, const InlineStories& stories,
+                         const std::map<std::uint32_t, std::vector<DrawingCall>>& storyCalls)
 {
-    const InlineStory* match = nullptr;
-    for (const InlineStory& story : stories) {
-        if (std::abs(story.boxWidthInches - widthInches) > sizeTolerance || std::abs(story.boxHeightInches - heightInches) > sizeTolerance)
-            continue;
-        if (match)
-            return {};
-        match = &story;
+    if (stories.empty())
+        return;
+    for (std::size_t page = 0; page < document.pageCount(); ++page) {
+        std::vector<DrawingCall>& calls = document.callsOfPage(page);
+        for (std::size_t index = 0; index < calls.size(); ++index) {
+            const auto story = calls[index].kind == DrawingCallKind::StartTextObject && !calls[index].properties[inlineObjectProperty]
+                ? storyKeyOf(calls[index])
+                : std::nullopt;
+            const auto objects = story ? stories.find(*story) : stories.end();
+            if (objects == stories.end())
+                continue;
+            calls[index].properties.insert("zentrope:inline-objects", roomsOf(objects->second));
+            std::size_t end = index + 1;
+            while (end < calls.size() && calls[end].kind != DrawingCallKind::EndTextObject)
+                ++end;
+            const std::vector<DrawingCall> text = objectTextCalls(objects->second, storyCalls);
+            calls.insert(calls.begin() + static_cast<std::ptrdiff_t>(end), text.begin(), text.end());
+            index = end + text.size();
+        }
     }
-    return match ? match->objects : std::vector<InlineObject>{};
 }
 
 } // namespace zentrope::render

@@ -1,14 +1,17 @@
 // The objects anchored in a story's text (each a U+FFFC character in it), as
 // the Contents stream tells them: libmspub reads none of it and draws none
-// of them, as their shapes stand on a page it keeps to itself.
+// of them, as their shapes stand on a page it keeps to itself. Each
+// inline-object chunk names the story the objects stand in.
 #pragma once
 
 #include "render/publisher_records.h"
+#include "render/spooled_document.h"
 
 #include "pubformat/contents.h"
 #include "pubformat/escher.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -44,25 +47,26 @@ struct InlineObject {
     Sides distances = evenSides(pubformat::escher::defaultWrapDistance / pubformat::emuPerInch);
 };
 
-/// A story's inline objects, in the order of their characters in the story,
-/// with the size of the text box that shows the story: the size is what
-/// ties the story to one of libmspub's text objects.
-struct InlineStory {
-    double boxWidthInches = 0;
-    double boxHeightInches = 0;
-    std::vector<InlineObject> objects;
-};
+/// The inline objects of each story that has any, by the story's id, each
+/// story's in the order of their characters in it.
+using InlineStories = std::map<std::uint32_t, std::vector<InlineObject>>;
 
 /// The stories of a Contents stream (2003-and-later layout) that hold inline
 /// objects; empty when it has none or any part of the chunks read is damaged.
-std::vector<InlineStory> readInlineStories(const Bytes& contents);
+InlineStories readInlineStories(const Bytes& contents);
 
 /// Gives each object the text insets and distances its shape in escher, an
 /// Escher stream, has; an object whose shape is not found keeps the defaults.
-void readObjectSides(std::vector<InlineStory>& stories, const Bytes& escher);
+void readObjectSides(InlineStories& stories, const Bytes& escher);
 
-/// The inline objects of the text box of this size, when exactly one story
-/// with objects has a box of the size; otherwise none.
-std::vector<InlineObject> inlineObjectsOf(const std::vector<InlineStory>& stories, double widthInches, double heightInches);
+/// Gives each text object of document whose story (its "zentrope:story"
+/// key) holds inline objects "zentrope:inline-objects" (each object's
+/// svg:width and svg:height and its distances as fo:margin-*, in the order
+/// of its U+FFFC characters). The text of such an object, as storyCalls
+/// give it by story, follows the box's own text before its end, as a text
+/// object of the object's size and insets marked "zentrope:inline-object"
+/// with the object's index and keyed with the object's story.
+void insertInlineObjects(SpooledDocument& document, const InlineStories& stories,
+                         const std::map<std::uint32_t, std::vector<DrawingCall>>& storyCalls);
 
 } // namespace zentrope::render

@@ -3,6 +3,7 @@
 #include "render/page_number_fields.h"
 
 #include "render/quill_chunks.h"
+#include "render/shape_keys.h"
 
 #include "pubformat/quill.h"
 #include "pubformat/text.h"
@@ -10,50 +11,51 @@
 #include <QString>
 
 #include <map>
+#include <optional>
 
 namespace zentrope::render {
 namespace {
 
 using namespace pubformat;
 
-// What a story and a text object are compared by: their characters without
-// paragraph and line ends, which the story and libmspub's calls give
-// differently.
+// Paragraph and line ends, which libmspub's calls give as calls of their
+// own rather than characters.
 bool isLineEnd(char16_t character)
 {
     return character == u'\r' || character == u'\n' || character == u'\v' || character == QChar::LineSeparator
         || character == QChar::ParagraphSeparator;
 }
 
-// The story's page-number positions in its key (the story without line ends).
-struct Key {
-    std::u16string characters;
-    std::vector<std::size_t> pageNumbers;
-};
-
-Key keyOf(const PageNumberStory& story)
+// The story's page-number positions among its characters without line ends,
+// as the text object holds them.
+std::vector<std::size_t> positionsInObject(const PageNumberStory& story)
 {
-    Key key;
-    std::size_t next = 0;
+    std::vector<std::size_t> positions;
+    std::size_t next = 0, characters = 0;
     for (std::size_t position = 0; position < story.text.size(); ++position) {
         while (next < story.positions.size() && story.positions[next] < position)
             ++next;
         if (isLineEnd(story.text[position]))
             continue;
         if (next < story.positions.size() && story.positions[next] == position)
-            key.pageNumbers.push_back(key.characters.size());
-        key.characters += story.text[position];
+            positions.push_back(characters);
+        ++characters;
     }
-    return key;
+    return positions;
 }
 
-std::vector<std::u16string> storyTexts(const Bytes& bytes)
+struct StoryText {
+    std::uint32_t id = 0;
+    std::u16string text;
+};
+
+std::vector<StoryText> storyTexts(const Bytes& bytes)
 {
     const auto stories = readQuillStories(bytes);
     const auto texts = quillChunksNamed(bytes, textChunkName);
     if (!stories || !texts || texts->empty())
         return {};
-    std::vector<std::u16string> result;
+    std::vector<StoryText> result;
     std::size_t position = texts->front().offset;
     const std::size_t textEnd = position + texts->front().length;
     for (const QuillStory& story : *stories) {
@@ -62,7 +64,7 @@ std::vector<std::u16string> storyTexts(const Bytes& bytes)
         std::u16string text(story.length, u'\0');
         for (std::size_t character = 0; character < story.length; ++character, position += 2)
             text[character] = char16_t(bytes[position] | bytes[position + 1] << 8);
-        result.push_back(std::move(text));
+        result.push_back({story.id, std::move(text)});
     }
     return result;
 }
@@ -98,10 +100,9 @@ std::vector<std::size_t> pageNumbersIn(const Bytes& bytes, const QuillChunk& chu
     return pageNumbers;
 }
 
-// A text object's characters without line ends, each with the call it came
-// from and its place in that call's text.
+// Where each of a text object's characters without line ends stands: the
+// call it came from and its place in that call's text.
 struct ObjectText {
-    std::u16string characters;
     std::vector<std::pair<std::size_t, qsizetype>> origins;
 
     void add(std::size_t call, const QString& text)
@@ -109,7 +110,6 @@ struct ObjectText {
         for (qsizetype offset = 0; offset < text.size(); ++offset) {
             if (isLineEnd(text[offset].unicode()))
                 continue;
-            characters += text[offset].unicode();
             origins.emplace_back(call, offset);
         }
     }
@@ -118,6 +118,8 @@ struct ObjectText {
 void markObject(std::vector<DrawingCall>& calls, const ObjectText& object, const std::vector<std::size_t>& positions)
 {
     for (const std::size_t position : positions) {
+        if (position >= object.origins.size())
+            continue;
         const auto [index, offset] = object.origins[position];
         DrawingCall& call = calls[index];
         QString text = QString::fromUtf8(call.text.cstr());
@@ -133,14 +135,15 @@ std::vector<PageNumberStory> readPageNumberStories(const Bytes& quill)
     const auto tokens = quillChunksNamed(quill, storyTokensChunkName);
     if (!tokens || tokens->empty())
         return {};
-    const std::vector<std::u16string> texts = storyTexts(quill);
+    const std::vector<StoryText> texts = storyTexts(quill);
     std::vector<PageNumberStory> stories;
     for (const QuillChunk& chunk : *tokens) {
         if (chunk.id >= texts.size())
             continue;
-        std::vector<std::size_t> positions = pageNumbersIn(quill, chunk, texts[chunk.id].size());
+        const StoryText& story = texts[chunk.id];
+        std::vector<std::size_t> positions = pageNumbersIn(quill, chunk, story.text.size());
         if (!positions.empty())
-            stories.push_back({texts[chunk.id], std::move(positions)});
+            stories.push_back({story.id, story.text, std::move(positions)});
     }
     return stories;
 }
@@ -149,20 +152,20 @@ void markPageNumbers(SpooledDocument& document, const std::vector<PageNumberStor
 {
     if (stories.empty())
         return;
-    std::map<std::u16string, std::vector<std::size_t>> pageNumbersByText;
-    for (const PageNumberStory& story : stories) {
-        Key key = keyOf(story);
-        pageNumbersByText.emplace(std::move(key.characters), std::move(key.pageNumbers));
-    }
+    std::map<std::uint32_t, std::vector<std::size_t>> pageNumbersByStory;
+    for (const PageNumberStory& story : stories)
+        pageNumbersByStory.emplace(story.id, positionsInObject(story));
     for (std::size_t page = 0; page < document.pageCount(); ++page) {
         std::vector<DrawingCall>& calls = document.callsOfPage(page);
         ObjectText object;
         bool inObject = false;
+        std::optional<std::uint32_t> story;
         for (std::size_t index = 0; index < calls.size(); ++index) {
             const DrawingCall& call = calls[index];
             if (call.kind == DrawingCallKind::StartTextObject) {
                 inObject = true;
                 object = {};
+                story = storyKeyOf(call);
             } else if (call.kind == DrawingCallKind::InsertText && inObject) {
                 object.add(index, QString::fromUtf8(call.text.cstr()));
             } else if (call.kind == DrawingCallKind::InsertTab && inObject) {
@@ -171,7 +174,8 @@ void markPageNumbers(SpooledDocument& document, const std::vector<PageNumberStor
                 object.add(index, QStringLiteral(" "));
             } else if (call.kind == DrawingCallKind::EndTextObject && inObject) {
                 inObject = false;
-                if (const auto found = pageNumbersByText.find(object.characters); found != pageNumbersByText.end())
+                const auto found = story ? pageNumbersByStory.find(*story) : pageNumbersByStory.end();
+                if (found != pageNumbersByStory.end())
                     markObject(calls, object, found->second);
             }
         }

@@ -1,20 +1,24 @@
 // Page numbers in the stories of Publisher 98 and later. The story's text
 // holds the '#' Publisher shows where it knows no page number, and a token
 // of the story's token chunk marks it as the field; libmspub passes the '#'
-// on as text. Text objects whose text is such a story's get the page-number
-// field code in its place, which the painter fills in on each page.
+// on as text. Text objects that show such a story (their "zentrope:story"
+// key) get the page-number field code in its place, which the painter fills
+// in on each page.
 #pragma once
 
 #include "render/publisher_records.h"
 #include "render/spooled_document.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace zentrope::render {
 
-/// A story that holds page numbers: its text and where they stand in it.
+/// A story that holds page numbers: its id, its text and where they stand
+/// in it.
 struct PageNumberStory {
+    std::uint32_t id = 0;
     std::u16string text;
     std::vector<std::size_t> positions;
 };
@@ -23,8 +27,9 @@ struct PageNumberStory {
 /// none when the stream has no tokens or they cannot be read.
 std::vector<PageNumberStory> readPageNumberStories(const Bytes& quill);
 
-/// Turns the page numbers of the text objects whose text is one of stories'
-/// (paragraph and line ends aside) into the page-number field code.
+/// Turns the page numbers of the text objects that show one of stories into
+/// the page-number field code. libmspub passes a story's characters on in
+/// order, its paragraph and line ends as calls of their own.
 void markPageNumbers(SpooledDocument& document, const std::vector<PageNumberStory>& stories);
 
 } // namespace zentrope::render

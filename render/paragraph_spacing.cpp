@@ -3,12 +3,10 @@
 
 #include "pubformat/contents.h"
 #include "pubformat/quill.h"
-#include "render/inline_objects.h"
 #include "render/publisher_records.h"
 #include "render/quill_chunks.h"
+#include "render/shape_keys.h"
 
-#include <algorithm>
-#include <deque>
 #include <map>
 #include <optional>
 
@@ -193,117 +191,95 @@ QString labelOf(std::uint32_t numbering, std::optional<std::uint32_t> bullet, in
     }
 }
 
-QString keyOf(const QString& text)
-{
-    QString key;
-    for (const QChar character : text)
-        if (character.isLetterOrNumber())
-            key += character;
-    return key;
-}
-
 } // namespace
 
-std::vector<StoredParagraph> readStoredParagraphs(const Bytes& bytes)
+std::map<std::uint32_t, std::vector<StoredParagraph>> readStoredParagraphs(const Bytes& bytes)
 {
     const auto texts = quillChunksNamed(bytes, textChunkName);
     const auto runs = readRuns(bytes);
     const auto styles = readStyles(bytes);
-    if (!texts || texts->empty() || !runs || !styles)
+    const auto stories = readQuillStories(bytes);
+    if (!texts || texts->empty() || !runs || !styles || !stories)
         return {};
-    // Where each story's text ends, in characters from the first.
-    std::vector<std::pair<std::size_t, std::uint32_t>> storyEnds;
-    if (const auto stories = readQuillStories(bytes)) {
-        std::size_t storyEnd = 0;
-        for (const QuillStory& story : *stories)
-            storyEnds.emplace_back(storyEnd += story.length, story.id);
-    }
     const QuillChunk text = texts->front();
-    std::vector<StoredParagraph> paragraphs;
-    std::size_t position = text.offset;
     const std::size_t end = std::size_t(text.offset) + text.length - text.length % 2;
+    std::map<std::uint32_t, std::vector<StoredParagraph>> paragraphs;
+    std::size_t position = text.offset;
+    auto run = runs->begin();
     std::optional<std::uint32_t> numbering;
     int number = 0;
-    for (const ParagraphRun& run : *runs) {
-        // A run ends with the first character that reaches its end, as
-        // libmspub reads it: every run takes one character at least.
-        const std::size_t first = (position - text.offset) / 2;
-        const auto story = std::upper_bound(storyEnds.begin(), storyEnds.end(), first,
-                                            [](std::size_t character, const auto& storyEnd) { return character < storyEnd.first; });
-        QString characters;
-        while (position < end) {
-            characters += QChar(char16_t(bytes[position] | bytes[position + 1] << 8));
-            position += 2;
-            if (position >= run.end)
-                break;
-        }
-        const SpacingRecords resolved = resolve(run.spacing, *styles);
+    const auto addParagraph = [&](std::vector<StoredParagraph>& story) {
+        const SpacingRecords resolved = resolve(run->spacing, *styles);
         // Items are numbered on from the list item before, when it is
         // numbered the same way.
         number = resolved.numbering && resolved.numbering == numbering ? number + 1 : 1;
         numbering = resolved.numbering;
-        paragraphs.push_back({keyOf(characters), spacingOf(resolved), numbering ? labelOf(*numbering, resolved.bullet, number) : QString(),
-                              story != storyEnds.end() ? std::optional(story->second) : std::nullopt});
-        if (position >= end)
-            break;
+        story.push_back({spacingOf(resolved), numbering ? labelOf(*numbering, resolved.bullet, number) : QString()});
+    };
+    for (const QuillStory& story : *stories) {
+        std::vector<StoredParagraph>& storyParagraphs = paragraphs[story.id];
+        // A paragraph ends with the character that reaches its run's end, or
+        // with the story; a run cut by the story's end goes on in the next.
+        bool open = false;
+        for (std::uint32_t character = 0; character < story.length && run != runs->end() && position < end; ++character) {
+            position += 2;
+            open = true;
+            if (position >= run->end) {
+                addParagraph(storyParagraphs);
+                ++run;
+                open = false;
+            }
+        }
+        if (open && run != runs->end())
+            addParagraph(storyParagraphs);
     }
     return paragraphs;
 }
 
-void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredParagraph>& paragraphs,
-                           const std::set<std::uint32_t>& ownStories)
+void applyParagraphSpacing(SpooledDocument& document, const std::map<std::uint32_t, std::vector<StoredParagraph>>& paragraphs)
 {
     if (paragraphs.empty())
         return;
-    std::map<QString, std::deque<const StoredParagraph*>> byKey;
-    for (const StoredParagraph& paragraph : paragraphs)
-        if (!paragraph.story || !ownStories.count(*paragraph.story))
-            byKey[paragraph.key].push_back(&paragraph);
+    // The objects open around a call (an inline object's text nests in its
+    // box's): each its story's paragraphs and the place of its next one.
+    struct OpenObject {
+        const std::vector<StoredParagraph>* story = nullptr;
+        std::size_t next = 0;
+    };
     for (std::size_t page = 0; page < document.pageCount(); ++page) {
-        std::vector<DrawingCall>& calls = document.callsOfPage(page);
-        // The index of the open paragraph's call; calls.size() when none is open.
-        std::size_t open = calls.size();
-        QString text;
-        for (std::size_t index = 0; index < calls.size(); ++index) {
-            DrawingCall& call = calls[index];
-            if (call.kind == DrawingCallKind::StartTextObject && call.properties[inlineObjectProperty]) {
-                for (int depth = 1; depth > 0 && index + 1 < calls.size();) {
-                    const DrawingCallKind kind = calls[++index].kind;
-                    depth += kind == DrawingCallKind::StartTextObject ? 1 : kind == DrawingCallKind::EndTextObject ? -1 : 0;
-                }
+        std::vector<OpenObject> open;
+        for (DrawingCall& call : document.callsOfPage(page)) {
+            if (call.kind == DrawingCallKind::StartTextObject || call.kind == DrawingCallKind::StartTableObject) {
+                const auto key = storyKeyOf(call);
+                const auto found = key ? paragraphs.find(*key) : paragraphs.end();
+                open.push_back({found == paragraphs.end() ? nullptr : &found->second, 0});
                 continue;
             }
-            if (call.kind == DrawingCallKind::OpenParagraph || call.kind == DrawingCallKind::OpenListElement) {
-                open = index;
-                text.clear();
-            } else if (call.kind == DrawingCallKind::InsertText && open < calls.size()) {
-                text += QString::fromUtf8(call.text.cstr());
-            } else if ((call.kind == DrawingCallKind::CloseParagraph || call.kind == DrawingCallKind::CloseListElement)
-                       && open < calls.size()) {
-                const auto found = byKey.find(keyOf(text));
-                if (found != byKey.end() && !found->second.empty()) {
-                    const ParagraphSpacing& spacing = found->second.front()->spacing;
-                    const QString& label = found->second.front()->label;
-                    found->second.pop_front();
-                    librevenge::RVNGPropertyList& properties = calls[open].properties;
-                    properties.remove("fo:line-height");
-                    if (spacing.lineSpacingInPoints)
-                        properties.insert("fo:line-height", spacing.lineSpacing, librevenge::RVNG_POINT);
-                    else if (spacing.lineSpacing != 1.0)
-                        properties.insert("fo:line-height", spacing.lineSpacing, librevenge::RVNG_PERCENT);
-                    properties.remove("fo:margin-top");
-                    properties.remove("fo:margin-bottom");
-                    if (spacing.spaceBeforeInches > 0)
-                        properties.insert("fo:margin-top", spacing.spaceBeforeInches);
-                    if (spacing.spaceAfterInches > 0)
-                        properties.insert("fo:margin-bottom", spacing.spaceAfterInches);
-                    if (!label.isEmpty())
-                        // As a string property: librevenge would read "1." as a number.
-                        properties.insert("zentrope:list-label",
-                                          librevenge::RVNGPropertyFactory::newStringProp(label.toUtf8().constData()));
-                }
-                open = calls.size();
+            if (call.kind == DrawingCallKind::EndTextObject || call.kind == DrawingCallKind::EndTableObject) {
+                if (!open.empty())
+                    open.pop_back();
+                continue;
             }
+            if ((call.kind != DrawingCallKind::OpenParagraph && call.kind != DrawingCallKind::OpenListElement) || open.empty()
+                || !open.back().story || open.back().next >= open.back().story->size())
+                continue;
+            const StoredParagraph& stored = (*open.back().story)[open.back().next++];
+            const ParagraphSpacing& spacing = stored.spacing;
+            librevenge::RVNGPropertyList& properties = call.properties;
+            properties.remove("fo:line-height");
+            if (spacing.lineSpacingInPoints)
+                properties.insert("fo:line-height", spacing.lineSpacing, librevenge::RVNG_POINT);
+            else if (spacing.lineSpacing != 1.0)
+                properties.insert("fo:line-height", spacing.lineSpacing, librevenge::RVNG_PERCENT);
+            properties.remove("fo:margin-top");
+            properties.remove("fo:margin-bottom");
+            if (spacing.spaceBeforeInches > 0)
+                properties.insert("fo:margin-top", spacing.spaceBeforeInches);
+            if (spacing.spaceAfterInches > 0)
+                properties.insert("fo:margin-bottom", spacing.spaceAfterInches);
+            if (!stored.label.isEmpty())
+                // As a string property: librevenge would read "1." as a number.
+                properties.insert("zentrope:list-label", librevenge::RVNGPropertyFactory::newStringProp(stored.label.toUtf8().constData()));
         }
     }
 }

@@ -1,8 +1,9 @@
-// The spacing and list labels of each paragraph as Publisher sets them. A paragraph's own
-// properties leave unset what its style says; libmspub does not read the
-// style a paragraph falls back to, and takes single spacing and no space
-// around it instead, so the stored paragraphs are read again here and their
-// spacing replaces what libmspub reported.
+// The spacing and list labels of each paragraph as Publisher sets them. A
+// paragraph's own properties leave unset what its style says; libmspub does
+// not read the style a paragraph falls back to, and takes single spacing and
+// no space around it instead, so the stored paragraphs are read again here,
+// story by story, and their spacing replaces what libmspub reported for the
+// paragraph of the same place in the same story.
 #pragma once
 
 #include "render/spooled_document.h"
@@ -12,8 +13,7 @@
 #include <QString>
 
 #include <cstdint>
-#include <optional>
-#include <set>
+#include <map>
 #include <vector>
 
 namespace zentrope::render {
@@ -26,27 +26,24 @@ struct ParagraphSpacing {
     double spaceAfterInches = 0;
 };
 
-/// A stored paragraph: its letters and digits, which identify it among
-/// libmspub's paragraphs, its spacing, and for a list item its label (a
-/// bullet or a number such as "IV."), which libmspub does not report.
+/// A stored paragraph: its spacing, and for a list item its label (a bullet
+/// or a number such as "IV."), which libmspub does not report.
 struct StoredParagraph {
-    QString key;
     ParagraphSpacing spacing;
     QString label = {};
-    /// The id of the story the paragraph starts in, when the stream tells.
-    std::optional<std::uint32_t> story = {};
 };
 
-/// The paragraphs of a Quill stream in text order; empty when the stream
-/// lacks its text, runs or styles, or any of them is damaged.
-std::vector<StoredParagraph> readStoredParagraphs(const Bytes& quill);
+/// The paragraphs of each story of a Quill stream, by the story's id, cut
+/// where libmspub cuts them: at each paragraph run's end and at the story's
+/// end. Empty when the stream lacks its text, runs, styles or story tables,
+/// or any of them is damaged.
+std::map<std::uint32_t, std::vector<StoredParagraph>> readStoredParagraphs(const Bytes& quill);
 
-/// Gives each paragraph of document the spacing (and the label, as
-/// "zentrope:list-label") of the stored paragraph of the same letters and
-/// digits, taken in order; paragraphs without one keep theirs. The text of
-/// inline objects, read from the stream as it is, is left as it is, and the
-/// stored paragraphs of its stories (ownStories) match no other.
-void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredParagraph>& paragraphs,
-                           const std::set<std::uint32_t>& ownStories = {});
+/// Gives each paragraph of the text and table objects of document that show
+/// a story (their "zentrope:story" key) the spacing (and the label, as
+/// "zentrope:list-label") of the story's stored paragraph of its place;
+/// paragraphs of other objects, and past the story's stored ones, keep
+/// theirs.
+void applyParagraphSpacing(SpooledDocument& document, const std::map<std::uint32_t, std::vector<StoredParagraph>>& paragraphs);
 
 } // namespace zentrope::render

@@ -5,7 +5,9 @@
 #include "render/publisher_records.h"
 #include "render/declared_pages.h"
 #include "render/document_properties.h"
+#include "render/drawing_order.h"
 #include "render/drawing_recorder.h"
+#include "render/shape_keys.h"
 #include "render/inline_objects.h"
 #include "render/main_language.h"
 #include "render/palette.h"
@@ -127,20 +129,20 @@ SideStreams readSideStreams(librevenge::RVNGInputStream& stream)
 }
 
 // The objects anchored in the stories' text, which libmspub leaves out.
-std::vector<InlineStory> inlineStoriesOf(const SideStreams& streams)
+InlineStories inlineStoriesOf(const SideStreams& streams)
 {
-    std::vector<InlineStory> stories = readInlineStories(streams.contents);
+    InlineStories stories = readInlineStories(streams.contents);
     if (!stories.empty() && !streams.escher.empty())
         readObjectSides(stories, streams.escher);
     return stories;
 }
 
 // The stories the inline objects' own text boxes show.
-std::set<std::uint32_t> storiesOfObjects(const std::vector<InlineStory>& inlineStories)
+std::set<std::uint32_t> storiesOfObjects(const InlineStories& inlineStories)
 {
     std::set<std::uint32_t> stories;
-    for (const InlineStory& story : inlineStories)
-        for (const InlineObject& object : story.objects)
+    for (const auto& [story, objects] : inlineStories)
+        for (const InlineObject& object : objects)
             if (object.story)
                 stories.insert(*object.story);
     return stories;
@@ -149,10 +151,21 @@ std::set<std::uint32_t> storiesOfObjects(const std::vector<InlineStory>& inlineS
 // The calls that draw the inline objects' own text, in the document's colours.
 std::map<std::uint32_t, std::vector<DrawingCall>> inlineStoryCallsOf(const SideStreams& streams, const std::set<std::uint32_t>& stories)
 {
-    if (stories.empty() || !streams.textSettingsKnown)
+    if (stories.empty())
         return {};
     const auto directory = readDirectory(streams.contents);
     return readStoryCalls(streams.quill, directory ? readPalette(streams.contents, *directory) : std::vector<std::uint32_t>{}, stories);
+}
+
+// What our readers find of the stories that libmspub leaves out, joined to
+// its text objects by the stories they show.
+void addStorySettings(const SideStreams& streams, SpooledDocument& document)
+{
+    markHyphenation(document, readStoryFrames(streams.quill), readStoryFrameIds(streams.contents));
+    applyParagraphSpacing(document, readStoredParagraphs(streams.quill));
+    markPageNumbers(document, readPageNumberStories(streams.quill));
+    const InlineStories inlineStories = inlineStoriesOf(streams);
+    insertInlineObjects(document, inlineStories, inlineStoryCallsOf(streams, storiesOfObjects(inlineStories)));
 }
 
 // Tables' cell fills and borders, and the shapes text flows around, kept
@@ -191,17 +204,22 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
 
     SpooledDocument document;
     const SideStreams streams = readSideStreams(*stream);
-    std::vector<InlineStory> inlineStories = inlineStoriesOf(streams);
-    const std::set<std::uint32_t> objectStories = storiesOfObjects(inlineStories);
-    DrawingRecorder recorder(document, streams.textSettingsKnown ? readStoryFrames(streams.quill) : std::vector<StoryFrame>{},
-                             std::move(inlineStories), inlineStoryCallsOf(streams, objectStories));
+    DrawingRecorder recorder(document);
     stream->seek(0, librevenge::RVNG_SEEK_SET);
     if (!libmspub::MSPUBDocument::parse(stream.get(), &recorder))
         return cannotOpen(path, "the Publisher document is damaged and could not be read.", InvalidArgument);
-    if (streams.textSettingsKnown)
-        applyParagraphSpacing(document, readStoredParagraphs(streams.quill), objectStories);
-    // Publisher 98 keeps its text in the same Quill stream.
-    markPageNumbers(document, readPageNumberStories(streams.quill));
+    if (streams.textSettingsKnown) {
+        if (const auto order = readDrawingOrder(streams.contents, streams.escher, streams.quill)) {
+            keyDrawingCalls(document, *order);
+            addStorySettings(streams, document);
+        }
+    } else if (!streams.quill.empty()) {
+        // Publisher 98 and 2000 keep their text in a Quill stream too.
+        if (const auto order = readDrawingOrderOf2000(streams.contents, streams.quill)) {
+            keyDrawingCalls(document, *order);
+            markPageNumbers(document, readPageNumberStories(streams.quill));
+        }
+    }
     if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(*stream, document))
         return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
     addTableFormattingAndWraps(streams, document);

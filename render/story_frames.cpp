@@ -5,18 +5,14 @@
 #include "pubformat/quill.h"
 #include "render/publisher_records.h"
 #include "render/quill_chunks.h"
+#include "render/shape_keys.h"
 
-#include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace zentrope::render {
 namespace {
 
 using namespace pubformat;
-
-// Sizes agree within a hundredth of an inch (Publisher rounds its EMU).
-constexpr double sizeTolerance = 0.01;
 
 // A part that starts with a 32-bit length counting itself: its records.
 std::optional<std::vector<Record>> lengthPrefixedRecords(const Bytes& bytes, std::size_t& position, std::size_t end)
@@ -46,30 +42,51 @@ std::optional<std::vector<StoryFrame>> parseStoryFrames(const Bytes& bytes, Quil
         if (!header || end - position < 4)
             return std::nullopt;
         StoryFrame frame;
+        frame.id = u32At(bytes, chunk.offset + 8 + 4 * std::size_t(story));
         for (const Record& record : *header) {
             if (record.id == storyHyphenation)
                 frame.hyphenated = record.type == flagOn;
             else if (record.id == storyHyphenationZone && holdsNumber(record))
                 frame.hyphenationZoneInches = record.value / emuPerInch;
         }
-        const std::uint32_t frameCount = u32At(bytes, position);
+        frame.frameCount = u32At(bytes, position);
         position += 4;
-        for (std::uint32_t index = 0; index < frameCount; ++index) {
-            const auto records = lengthPrefixedRecords(bytes, position, end);
-            if (!records)
+        for (std::size_t index = 0; index < frame.frameCount; ++index)
+            if (!lengthPrefixedRecords(bytes, position, end))
                 return std::nullopt;
-            if (index > 0)
-                continue;
-            for (const Record& record : *records) {
-                if (record.id == frameWidth && holdsNumber(record))
-                    frame.widthInches = record.value / emuPerInch;
-                else if (record.id == frameHeight && holdsNumber(record))
-                    frame.heightInches = record.value / emuPerInch;
-            }
-        }
         frames.push_back(frame);
     }
     return frames;
+}
+
+std::optional<std::map<std::uint32_t, std::uint32_t>> parseStoryFrameIds(const Bytes& contents, const ChunkReference& chunk)
+{
+    const auto records = chunkRecords(contents, chunk.offset);
+    if (!records)
+        return std::nullopt;
+    std::map<std::uint32_t, std::uint32_t> ids;
+    for (const Record& list : *records) {
+        if (list.id != id::storyList)
+            continue;
+        const auto entries = recordsOf(contents, list);
+        if (!entries)
+            return std::nullopt;
+        for (const Record& entry : *entries) {
+            const auto fields = recordsOf(contents, entry);
+            if (!fields)
+                return std::nullopt;
+            std::optional<std::uint32_t> story, frames;
+            for (const Record& field : *fields) {
+                if (field.id == id::storyEntryId && holdsNumber(field))
+                    story = field.value;
+                else if (field.id == id::storyEntryFramesId && holdsNumber(field))
+                    frames = field.value;
+            }
+            if (story && frames)
+                ids.emplace(*story, *frames);
+        }
+    }
+    return ids;
 }
 
 } // namespace
@@ -82,22 +99,35 @@ std::vector<StoryFrame> readStoryFrames(const Bytes& bytes)
     return parseStoryFrames(bytes, chunks->front()).value_or(std::vector<StoryFrame>{});
 }
 
-std::optional<double> hyphenationZoneOf(const std::vector<StoryFrame>& frames, double widthInches, double heightInches)
+std::map<std::uint32_t, std::uint32_t> readStoryFrameIds(const Bytes& contents)
 {
-    bool matched = false, allHyphenated = !frames.empty(), matchedHyphenated = true;
-    double allZone = 0, matchedZone = 0;
-    for (const StoryFrame& frame : frames) {
-        allHyphenated = allHyphenated && frame.hyphenated;
-        allZone = std::max(allZone, frame.hyphenationZoneInches);
-        if (std::abs(frame.widthInches - widthInches) <= sizeTolerance && std::abs(frame.heightInches - heightInches) <= sizeTolerance) {
-            matched = true;
-            matchedHyphenated = matchedHyphenated && frame.hyphenated;
-            matchedZone = std::max(matchedZone, frame.hyphenationZoneInches);
+    const auto directory = readDirectory(contents);
+    if (!directory)
+        return {};
+    for (const auto& [sequenceNumber, chunk] : directory->chunks)
+        if (chunk.type == StoriesChunk)
+            return parseStoryFrameIds(contents, chunk).value_or(std::map<std::uint32_t, std::uint32_t>{});
+    return {};
+}
+
+void markHyphenation(SpooledDocument& document, const std::vector<StoryFrame>& frames,
+                     const std::map<std::uint32_t, std::uint32_t>& frameIdsByStory)
+{
+    std::map<std::uint32_t, const StoryFrame*> framesById;
+    for (const StoryFrame& frame : frames)
+        framesById.emplace(frame.id, &frame);
+    for (std::size_t page = 0; page < document.pageCount(); ++page)
+        for (DrawingCall& call : document.callsOfPage(page)) {
+            const auto story = call.kind == DrawingCallKind::StartTextObject ? storyKeyOf(call) : std::nullopt;
+            const auto framesId = story ? frameIdsByStory.find(*story) : frameIdsByStory.end();
+            if (framesId == frameIdsByStory.end())
+                continue;
+            const auto frame = framesById.find(framesId->second);
+            if (frame == framesById.end() || !frame->second->hyphenated)
+                continue;
+            call.properties.insert("zentrope:hyphenate", true);
+            call.properties.insert("zentrope:hyphenation-zone", frame->second->hyphenationZoneInches, librevenge::RVNG_INCH);
         }
-    }
-    if (matched ? !matchedHyphenated : !allHyphenated)
-        return std::nullopt;
-    return matched ? matchedZone : allZone;
 }
 
 } // namespace zentrope::render

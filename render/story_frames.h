@@ -1,36 +1,42 @@
 // How the document's stories are set, as the Quill stream's story-frame
-// chunk tells it: libmspub does not read it. Its entries carry no reference
-// to their shapes; a frame's size is what ties one to a text box.
+// chunk tells it: libmspub does not read it. The chunk's entries have ids of
+// their own; the Contents stream's stories chunk names each story's entry.
 #pragma once
 
 #include "pubformat/contents.h"
 #include "pubformat/quill.h"
 
 #include "render/publisher_records.h"
+#include "render/spooled_document.h"
 
-#include <optional>
+#include <cstdint>
+#include <map>
 #include <vector>
 
 namespace zentrope::render {
 
-/// One story's first frame: its size, whether the story is hyphenated and
-/// its hyphenation zone.
+/// One story's entry: its id in the chunk, whether the story is hyphenated
+/// and its hyphenation zone, and how many frames (boxes, columns or cells)
+/// it flows through.
 struct StoryFrame {
-    double widthInches = 0;
-    double heightInches = 0;
+    std::uint32_t id = 0;
     bool hyphenated = false;
     double hyphenationZoneInches = pubformat::defaultHyphenationZone / pubformat::emuPerInch;
+    std::size_t frameCount = 0;
 };
 
 /// The story frames of a Quill stream, in the chunk's order; empty when the
 /// stream has no such chunk or any part of it is damaged.
 std::vector<StoryFrame> readStoryFrames(const Bytes& quill);
 
-/// The hyphenation zone (inches) of the text box of this size when it is to
-/// be hyphenated: the stories whose frame has its size all are, or, when
-/// none has its size, every story of the document is; the widest zone of
-/// those stories, the one that hyphenates least. Without such evidence the
-/// box is not hyphenated: nothing.
-std::optional<double> hyphenationZoneOf(const std::vector<StoryFrame>& frames, double widthInches, double heightInches);
+/// The story-frame entry's id of each story, by the story's id, as the
+/// Contents stream's stories chunk gives them; empty when the stream has no
+/// such chunk or it is damaged.
+std::map<std::uint32_t, std::uint32_t> readStoryFrameIds(const Bytes& contents);
+
+/// Marks each text object whose story (its "zentrope:story" key) is
+/// hyphenated "zentrope:hyphenate", with its "zentrope:hyphenation-zone".
+void markHyphenation(SpooledDocument& document, const std::vector<StoryFrame>& frames,
+                     const std::map<std::uint32_t, std::uint32_t>& frameIdsByStory);
 
 } // namespace zentrope::render

@@ -1,6 +1,8 @@
-// Which text box a story's inline objects belong to: the story is tied to
-// its box by the box's size, and only a size that names one story counts.
+// Which text box a story's inline objects belong to: the one that shows the
+// story, as its "zentrope:story" key says, whatever the sizes of the boxes.
 #include "render/inline_objects.h"
+
+#include "render/shape_keys.h"
 
 #include "pubformat/contents.h"
 
@@ -11,33 +13,52 @@
 namespace zentrope::render {
 namespace {
 
-struct OwnerCase {
-    const char* name;
-    std::vector<InlineStory> stories;
-    std::size_t expectedCount; // objects found for a 2 x 3 inch box
-};
-
-const OwnerCase ownerCases[] = {
-    {"MatchingStory", {{2, 3, {{1, 0.5}, {1, 0.4}}}, {4, 1, {{1, 1}}}}, 2},
-    {"WithinRounding", {{2.005, 2.995, {{1, 0.5}}}}, 1},
-    {"NoMatch", {{4, 1, {{1, 1}}}}, 0},
-    {"TwoStoriesOfTheSize", {{2, 3, {{1, 0.5}}}, {2, 3, {{1, 0.4}}}}, 0},
-    {"NoStories", {}, 0},
-};
-
-class InlineObjectsOf : public ::testing::TestWithParam<OwnerCase> { };
-
-TEST_P(InlineObjectsOf, FollowsTheStoryOfTheBoxSize)
+librevenge::RVNGPropertyList boxOfStory(int story)
 {
-    const std::vector<InlineObject> objects = inlineObjectsOf(GetParam().stories, 2, 3);
-    ASSERT_EQ(objects.size(), GetParam().expectedCount);
-    if (!objects.empty()) {
-        EXPECT_EQ(objects.front().heightInches, GetParam().stories.front().objects.front().heightInches);
-    }
+    librevenge::RVNGPropertyList properties;
+    properties.insert("svg:width", 2.0);
+    properties.insert("svg:height", 3.0);
+    properties.insert(storyKeyProperty, story);
+    return properties;
 }
 
-INSTANTIATE_TEST_SUITE_P(Stories, InlineObjectsOf, ::testing::ValuesIn(ownerCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Two boxes of one size: only the one whose story holds the objects gets
+// their rooms, and the text of the object that has its own story, nested
+// before the box's end and keyed with that story.
+TEST(InsertInlineObjects, GoToTheBoxOfTheirStory)
+{
+    SpooledDocument document;
+    document.startPage(8.5, 11);
+    document.append({DrawingCallKind::StartTextObject, boxOfStory(4), {}});
+    document.append({DrawingCallKind::InsertText, {}, librevenge::RVNGString("Other")});
+    document.append({DrawingCallKind::EndTextObject, {}, {}});
+    document.append({DrawingCallKind::StartTextObject, boxOfStory(3), {}});
+    document.append({DrawingCallKind::InsertText, {}, librevenge::RVNGString("Own")});
+    document.append({DrawingCallKind::EndTextObject, {}, {}});
+
+    InlineStories stories;
+    stories[3] = {InlineObject{1, 0.5, 20, std::nullopt}, InlineObject{1, 0.4, 21, 8}};
+    std::map<std::uint32_t, std::vector<DrawingCall>> storyCalls;
+    storyCalls[8] = {{DrawingCallKind::InsertText, {}, librevenge::RVNGString("Caption")}};
+    insertInlineObjects(document, stories, storyCalls);
+
+    const std::vector<DrawingCall>& calls = document.page(0).calls;
+    ASSERT_EQ(calls.size(), 9U);
+    EXPECT_EQ(calls[0].properties["zentrope:inline-objects"], nullptr);
+    const librevenge::RVNGPropertyListVector* rooms = calls[3].properties.child("zentrope:inline-objects");
+    ASSERT_NE(rooms, nullptr);
+    ASSERT_EQ(rooms->count(), 2U);
+    EXPECT_DOUBLE_EQ((*rooms)[1]["svg:height"]->getDouble(), 0.4);
+    EXPECT_EQ(calls[4].kind, DrawingCallKind::InsertText);
+    const DrawingCall& nested = calls[5];
+    ASSERT_EQ(nested.kind, DrawingCallKind::StartTextObject);
+    ASSERT_NE(nested.properties[inlineObjectProperty], nullptr);
+    EXPECT_EQ(nested.properties[inlineObjectProperty]->getInt(), 1);
+    EXPECT_EQ(storyKeyOf(nested), 8U);
+    EXPECT_STREQ(calls[6].text.cstr(), "Caption");
+    EXPECT_EQ(calls[7].kind, DrawingCallKind::EndTextObject);
+    EXPECT_EQ(calls[8].kind, DrawingCallKind::EndTextObject);
+}
 
 // A stream too short for its mark, or one whose trailer lies past its end,
 // gives no inline objects.

@@ -1,10 +1,12 @@
 // Reading paragraph spacing from the text stream: a stream that is cut short
-// or lacks the chunks gives no paragraphs; a paragraph takes the spacing and
-// label of the stored paragraph with its letters and digits, and one without
-// such keeps what libmspub reported; an inline object's text keeps its own.
+// or lacks the chunks gives no paragraphs; a paragraph of a text object takes
+// the spacing and label of the stored paragraph of its place in the story
+// the object shows, whatever its letters, and one without such keeps what
+// libmspub reported; an inline object's text, nested in its box's, counts
+// its own story's paragraphs.
 #include "render/paragraph_spacing.h"
 
-#include "render/inline_objects.h"
+#include "render/shape_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -22,29 +24,69 @@ TEST(ReadStoredParagraphs, DamagedOrMissingChunksGiveNone)
     EXPECT_TRUE(readStoredParagraphs(empty).empty());
 }
 
-TEST(ApplyParagraphSpacing, UnmatchedParagraphsKeepTheirSpacing)
+librevenge::RVNGPropertyList storyKey(int story)
+{
+    librevenge::RVNGPropertyList properties;
+    properties.insert(storyKeyProperty, story);
+    return properties;
+}
+
+void appendParagraph(SpooledDocument& document, const char* text, const librevenge::RVNGPropertyList& properties = {})
+{
+    document.append({DrawingCallKind::OpenParagraph, properties, {}});
+    document.append({DrawingCallKind::InsertText, {}, librevenge::RVNGString(text)});
+    document.append({DrawingCallKind::CloseParagraph, {}, {}});
+}
+
+const librevenge::RVNGProperty* lineHeightOf(const DrawingCall& call)
+{
+    return call.properties["fo:line-height"];
+}
+
+// Two boxes show paragraphs of the same letters; each takes its own story's
+// spacing by place. A box of a story without stored paragraphs, a box
+// without a story and a paragraph past its story's stored ones keep theirs.
+TEST(ApplyParagraphSpacing, ParagraphsTakeTheSpacingOfTheirPlaceInTheirStory)
 {
     SpooledDocument document;
     document.startPage(8.5, 11);
-    librevenge::RVNGPropertyList properties;
-    properties.insert("fo:margin-bottom", 0.25);
-    document.append({DrawingCallKind::OpenParagraph, properties, {}});
-    document.append({DrawingCallKind::InsertText, {}, librevenge::RVNGString("Kept as it is")});
-    document.append({DrawingCallKind::CloseParagraph, {}, {}});
+    librevenge::RVNGPropertyList own;
+    own.insert("fo:margin-bottom", 0.25);
+    document.append({DrawingCallKind::StartTextObject, storyKey(4), {}});
+    appendParagraph(document, "References"); // call 1
+    appendParagraph(document, "References"); // call 4
+    document.append({DrawingCallKind::EndTextObject, {}, {}});
+    document.append({DrawingCallKind::StartTextObject, storyKey(9), {}});
+    appendParagraph(document, "References"); // call 9
+    appendParagraph(document, "Past the story", own); // call 12
+    document.append({DrawingCallKind::EndTextObject, {}, {}});
+    document.append({DrawingCallKind::StartTextObject, storyKey(5), {}});
+    appendParagraph(document, "References", own); // call 17
+    document.append({DrawingCallKind::EndTextObject, {}, {}});
+    document.append({DrawingCallKind::StartTextObject, {}, {}});
+    appendParagraph(document, "References", own); // call 22
+    document.append({DrawingCallKind::EndTextObject, {}, {}});
 
-    applyParagraphSpacing(document, {{"Another paragraph", {1.5, false, 0, 0}, {}}});
-    const librevenge::RVNGPropertyList& kept = document.page(0).calls.front().properties;
-    ASSERT_NE(kept["fo:margin-bottom"], nullptr);
-    EXPECT_DOUBLE_EQ(kept["fo:margin-bottom"]->getDouble(), 0.25);
-    EXPECT_EQ(kept["fo:line-height"], nullptr);
-
-    applyParagraphSpacing(document, {{"Keptasitis", {1.5, false, 0, 0}, "IV."}});
-    const librevenge::RVNGPropertyList& matched = document.page(0).calls.front().properties;
-    EXPECT_EQ(matched["fo:margin-bottom"], nullptr);
-    ASSERT_NE(matched["fo:line-height"], nullptr);
-    EXPECT_DOUBLE_EQ(matched["fo:line-height"]->getDouble(), 1.5);
-    ASSERT_NE(matched["zentrope:list-label"], nullptr);
-    EXPECT_STREQ(matched["zentrope:list-label"]->getStr().cstr(), "IV.");
+    applyParagraphSpacing(document, {{9, {{{3.0, false, 0, 0}, {}}}}, {4, {{{1.5, false, 0, 0}, {}}, {{2.0, false, 0, 0}, "IV."}}}});
+    const std::vector<DrawingCall>& calls = document.page(0).calls;
+    const struct {
+        std::size_t call;
+        double lineHeight; // 0: left as libmspub reported it
+    } expected[] = {{1, 1.5}, {4, 2.0}, {9, 3.0}, {12, 0}, {17, 0}, {22, 0}};
+    for (const auto& [call, lineHeight] : expected) {
+        ASSERT_EQ(calls[call].kind, DrawingCallKind::OpenParagraph) << call;
+        if (lineHeight == 0) {
+            EXPECT_EQ(lineHeightOf(calls[call]), nullptr) << call;
+            ASSERT_NE(calls[call].properties["fo:margin-bottom"], nullptr) << call;
+            EXPECT_DOUBLE_EQ(calls[call].properties["fo:margin-bottom"]->getDouble(), 0.25) << call;
+            continue;
+        }
+        ASSERT_NE(lineHeightOf(calls[call]), nullptr) << call;
+        EXPECT_DOUBLE_EQ(lineHeightOf(calls[call])->getDouble(), lineHeight) << call;
+    }
+    ASSERT_NE(calls[4].properties["zentrope:list-label"], nullptr);
+    EXPECT_STREQ(calls[4].properties["zentrope:list-label"]->getStr().cstr(), "IV.");
+    EXPECT_EQ(calls[1].properties["zentrope:list-label"], nullptr);
 }
 
 // Labels that read as numbers stay as they are written.
@@ -53,46 +95,36 @@ TEST(ApplyParagraphSpacing, LabelsKeepTheirText)
     for (const char* label : {"1.", "10.", "a.", "\u2022"}) {
         SpooledDocument document;
         document.startPage(8.5, 11);
-        document.append({DrawingCallKind::OpenParagraph, {}, {}});
-        document.append({DrawingCallKind::InsertText, {}, librevenge::RVNGString("Item")});
-        document.append({DrawingCallKind::CloseParagraph, {}, {}});
-        applyParagraphSpacing(document, {{"Item", {1.0, false, 0, 0}, QString::fromUtf8(label)}});
-        const librevenge::RVNGProperty* shown = document.page(0).calls.front().properties["zentrope:list-label"];
+        document.append({DrawingCallKind::StartTextObject, storyKey(1), {}});
+        appendParagraph(document, "Item");
+        document.append({DrawingCallKind::EndTextObject, {}, {}});
+        applyParagraphSpacing(document, {{1, {{{1.0, false, 0, 0}, QString::fromUtf8(label)}}}});
+        const librevenge::RVNGProperty* shown = document.page(0).calls[1].properties["zentrope:list-label"];
         ASSERT_NE(shown, nullptr) << label;
         EXPECT_STREQ(shown->getStr().cstr(), label);
     }
 }
 
-// An inline object's text keeps the spacing read with it, and the stored
-// paragraphs of such stories match no other paragraph of the same letters.
-TEST(ApplyParagraphSpacing, InlineObjectTextKeepsItsOwn)
+// An inline object's text nested in its box counts its own story's
+// paragraphs; the box's paragraph after it is still the box story's second.
+TEST(ApplyParagraphSpacing, NestedObjectTextCountsItsOwnStory)
 {
     SpooledDocument document;
     document.startPage(8.5, 11);
-    librevenge::RVNGPropertyList nested;
-    nested.insert(inlineObjectProperty, 0);
-    librevenge::RVNGPropertyList own;
-    own.insert("fo:margin-bottom", 0.25);
-    document.append({DrawingCallKind::StartTextObject, {}, {}});
-    document.append({DrawingCallKind::StartTextObject, nested, {}});
-    document.append({DrawingCallKind::OpenParagraph, own, {}});
-    document.append({DrawingCallKind::InsertText, {}, librevenge::RVNGString("Item")});
-    document.append({DrawingCallKind::CloseParagraph, {}, {}});
+    document.append({DrawingCallKind::StartTextObject, storyKey(3), {}});
+    appendParagraph(document, "Item"); // call 1
+    document.append({DrawingCallKind::StartTextObject, storyKey(7), {}});
+    appendParagraph(document, "Item"); // call 5
     document.append({DrawingCallKind::EndTextObject, {}, {}});
-    document.append({DrawingCallKind::OpenParagraph, {}, {}});
-    document.append({DrawingCallKind::InsertText, {}, librevenge::RVNGString("Item")});
-    document.append({DrawingCallKind::CloseParagraph, {}, {}});
+    appendParagraph(document, "Item"); // call 9
     document.append({DrawingCallKind::EndTextObject, {}, {}});
 
-    applyParagraphSpacing(document, {{"Item", {1.5, false, 0, 0}, {}, 7}, {"Item", {2.0, false, 0, 0}, {}, 3}}, {7});
+    applyParagraphSpacing(document, {{7, {{{1.25, false, 0, 0}, {}}}}, {3, {{{1.5, false, 0, 0}, {}}, {{2.0, false, 0, 0}, {}}}}});
     const std::vector<DrawingCall>& calls = document.page(0).calls;
-    const librevenge::RVNGPropertyList& objectText = calls[2].properties;
-    ASSERT_NE(objectText["fo:margin-bottom"], nullptr);
-    EXPECT_DOUBLE_EQ(objectText["fo:margin-bottom"]->getDouble(), 0.25);
-    EXPECT_EQ(objectText["fo:line-height"], nullptr);
-    const librevenge::RVNGPropertyList& boxText = calls[6].properties;
-    ASSERT_NE(boxText["fo:line-height"], nullptr);
-    EXPECT_DOUBLE_EQ(boxText["fo:line-height"]->getDouble(), 2.0);
+    for (const auto& [call, lineHeight] : {std::pair{1, 1.5}, std::pair{5, 1.25}, std::pair{9, 2.0}}) {
+        ASSERT_NE(lineHeightOf(calls[call]), nullptr) << call;
+        EXPECT_DOUBLE_EQ(lineHeightOf(calls[call])->getDouble(), lineHeight) << call;
+    }
 }
 
 } // namespace

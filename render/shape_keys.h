@@ -1,0 +1,40 @@
+// Ties libmspub's drawing calls to the shapes of the file they draw, by the
+// order render/drawing_order.h reads: every later reading of ours joins the
+// calls by the keys set here, never by sizes, places or letters.
+#pragma once
+
+#include "render/drawing_order.h"
+#include "render/spooled_document.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace zentrope::render {
+
+/// Set on the start of a text or table object and on a style that stretches
+/// a picture over a shape: the sequence number (an int) of the shape's
+/// Contents chunk.
+inline constexpr const char* shapeKeyProperty = "zentrope:shape";
+/// Set on the start of a text or table object: the id (an int) of the story
+/// it shows.
+inline constexpr const char* storyKeyProperty = "zentrope:story";
+
+/// Marks the text and table objects, and the stretched pictures, of each
+/// page of document with the shapes of order's page, each kind when its
+/// calls are as many as the page lists. A kind that does not match (a
+/// document libmspub drew otherwise than its file says) stays unmarked, and
+/// nothing of ours is joined to it. Returns the indices of the pages with a
+/// kind left unmarked; all of them when the page counts differ.
+std::vector<std::size_t> keyDrawingCalls(SpooledDocument& document, const std::vector<DrawnPage>& order);
+
+/// The keys a call carries, when it has them.
+std::optional<std::uint32_t> shapeKeyOf(const DrawingCall& call);
+std::optional<std::uint32_t> storyKeyOf(const DrawingCall& call);
+
+/// Whether a call starts a text or table object, or sets a style that
+/// stretches a picture over its shape: the calls that get keys.
+bool startsTextOrTable(const DrawingCall& call);
+bool stretchesPicture(const DrawingCall& call);
+
+} // namespace zentrope::render
