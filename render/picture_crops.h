@@ -16,13 +16,10 @@ inline constexpr const char* cropTopProperty = "zentrope:crop-top";
 inline constexpr const char* cropRightProperty = "zentrope:crop-right";
 inline constexpr const char* cropBottomProperty = "zentrope:crop-bottom";
 
-/// Adds the crops escher, the Escher stream, gives pictures to the style calls
-/// of document that fill a shape with them. libmspub's calls do not say which
-/// shape they draw, so a picture is known by its data, found through the
-/// picture store in delay, the delay stream: a raster picture by its last
-/// bytes, a metafile by its size. When shapes crop the same picture
-/// differently, its n-th use in drawing order takes the n-th shape's crop in
-/// stream order.
-void addPictureCrops(const Bytes& escher, const Bytes& delay, SpooledDocument& document);
+/// Adds the crops escher, the Escher stream, gives each picture shape to the
+/// style call of document that fills the shape with its picture (the call's
+/// "zentrope:shape" key names the shape); a shape without a crop leaves its
+/// call as it is.
+void addPictureCrops(const Bytes& escher, SpooledDocument& document);
 
 } // namespace zentrope::render

@@ -106,7 +106,6 @@ bool addBlankPageOfEmptyDocument(librevenge::RVNGInputStream& stream, SpooledDoc
 struct SideStreams {
     Bytes contents;
     Bytes escher;
-    Bytes escherDelay;
     Bytes quill;
     // The text settings are known only in the 2003-and-later layout, whose
     // Contents stream starts with its mark.
@@ -122,7 +121,7 @@ Bytes streamBytes(librevenge::RVNGInputStream& stream, const char* name)
 SideStreams readSideStreams(librevenge::RVNGInputStream& stream)
 {
     SideStreams streams{streamBytes(stream, pubformat::contentsStreamName), streamBytes(stream, pubformat::escher::escherStreamName),
-                        streamBytes(stream, pubformat::escher::escherDelayStreamName), streamBytes(stream, pubformat::quillStreamName)};
+                        streamBytes(stream, pubformat::quillStreamName)};
     streams.textSettingsKnown = streams.contents.size() >= sizeof pubformat::contentsMark
         && std::memcmp(streams.contents.data(), pubformat::contentsMark, sizeof pubformat::contentsMark) == 0 && !streams.quill.empty();
     return streams;
@@ -175,7 +174,7 @@ void addTableFormattingAndWraps(const SideStreams& streams, SpooledDocument& doc
     if (streams.contents.empty() || streams.escher.empty())
         return;
     addTableFormatting(streams.contents, streams.escher, document);
-    addTextWraps(readWrappedTextBoxes(streams.contents, streams.escher), document);
+    addTextWraps(readTextWraps(streams.contents, streams.escher), document);
 }
 
 // Pages printed on a sheet of another size, as the print setup names it.
@@ -188,8 +187,8 @@ void placeOnPrintSheet(const SideStreams& streams, SpooledDocument& document)
 // Pictures' crops, kept where libmspub does not look.
 void addPictureCropsOf(const SideStreams& streams, SpooledDocument& document)
 {
-    if (!streams.escher.empty() && !streams.escherDelay.empty())
-        addPictureCrops(streams.escher, streams.escherDelay, document);
+    if (!streams.escher.empty())
+        addPictureCrops(streams.escher, document);
 }
 
 } // namespace

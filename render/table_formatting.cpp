@@ -4,16 +4,14 @@
 
 #include "render/escher_shapes.h"
 #include "render/palette.h"
+#include "render/shape_keys.h"
 
 #include "pubformat/contents.h"
 #include "pubformat/escher.h"
 
 #include <array>
-#include <cmath>
-#include <cstdlib>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 namespace zentrope::render {
@@ -130,24 +128,6 @@ struct Formatting {
     std::vector<Border> borders;
 };
 
-std::int64_t toEmu(double inches)
-{
-    return std::llround(inches * pubformat::emuPerInch);
-}
-
-bool sameGrid(const TableChunk& table, const std::vector<double>& columnWidths, const std::vector<double>& rowHeights)
-{
-    auto same = [](const std::vector<std::int64_t>& emus, const std::vector<double>& inches) {
-        if (emus.size() != inches.size())
-            return false;
-        for (std::size_t index = 0; index < emus.size(); ++index)
-            if (std::abs(emus[index] - toEmu(inches[index])) > 1)
-                return false;
-        return true;
-    };
-    return same(table.columnWidths, columnWidths) && same(table.rowHeights, rowHeights);
-}
-
 double lengthOf(const librevenge::RVNGPropertyList& properties, const char* name)
 {
     const librevenge::RVNGProperty* property = properties[name];
@@ -197,17 +177,6 @@ void applyTo(std::vector<DrawingCall>& calls, std::size_t start, const TableChun
         calls[start].properties.insert(tableBordersProperty, bars);
 }
 
-// The grid libmspub gave the table that starts at calls[start].
-void gridOf(const std::vector<DrawingCall>& calls, std::size_t start, std::vector<double>& columnWidths, std::vector<double>& rowHeights)
-{
-    if (const librevenge::RVNGPropertyListVector* columns = calls[start].properties.child("librevenge:table-columns"))
-        for (unsigned long index = 0; index < columns->count(); ++index)
-            columnWidths.push_back(lengthOf((*columns)[index], "style:column-width"));
-    for (std::size_t index = start + 1; index < calls.size() && calls[index].kind != DrawingCallKind::EndTableObject; ++index)
-        if (calls[index].kind == DrawingCallKind::OpenTableRow)
-            rowHeights.push_back(lengthOf(calls[index].properties, "librevenge:row-height"));
-}
-
 } // namespace
 
 void addTableFormatting(const Bytes& contents, const Bytes& escherStream, SpooledDocument& document)
@@ -243,28 +212,20 @@ void addTableFormatting(const Bytes& contents, const Bytes& escherStream, Spoole
                                                 static_cast<int>(value(tableId::endColumnLine)), *color, *width / pubformat::emuPerInch});
         }
     }
-    std::vector<TableChunk> tables;
-    for (const auto& [sequenceNumber, chunk] : directory->chunks)
-        if (chunk.type == pubformat::TableChunk)
-            if (auto table = readTable(contents, *directory, sequenceNumber, chunk.offset))
-                tables.push_back(std::move(*table));
     const std::vector<std::uint32_t> palette = readPalette(contents, *directory);
-    std::set<std::uint32_t> used;
     for (std::size_t pageIndex = 0; pageIndex < document.pageCount(); ++pageIndex) {
         std::vector<DrawingCall>& calls = document.callsOfPage(pageIndex);
         for (std::size_t index = 0; index < calls.size(); ++index) {
-            if (calls[index].kind != DrawingCallKind::StartTableObject)
+            // A table's shape is its table chunk.
+            const auto shape = calls[index].kind == DrawingCallKind::StartTableObject ? shapeKeyOf(calls[index]) : std::nullopt;
+            const auto chunk = shape ? directory->chunks.find(*shape) : directory->chunks.end();
+            if (chunk == directory->chunks.end() || chunk->second.type != pubformat::TableChunk)
                 continue;
-            std::vector<double> columnWidths, rowHeights;
-            gridOf(calls, index, columnWidths, rowHeights);
-            for (const TableChunk& table : tables) {
-                if (used.count(table.sequenceNumber) || !sameGrid(table, columnWidths, rowHeights))
-                    continue;
-                used.insert(table.sequenceNumber);
-                const auto formatting = formattingByTable.find(table.sequenceNumber);
-                applyTo(calls, index, table, formatting != formattingByTable.end() ? formatting->second : Formatting{}, palette);
-                break;
-            }
+            const auto table = readTable(contents, *directory, chunk->first, chunk->second.offset);
+            if (!table)
+                continue;
+            const auto formatting = formattingByTable.find(table->sequenceNumber);
+            applyTo(calls, index, *table, formatting != formattingByTable.end() ? formatting->second : Formatting{}, palette);
         }
     }
 }

@@ -27,9 +27,8 @@ inline constexpr const char* borderWidthProperty = "svg:stroke-width"; // inches
 /// (tableBordersProperty on the start call) that contents, a Contents
 /// stream, and escher, the Escher stream, give each table of document, and
 /// the cells' margins the Contents stream gives (fo:padding-left, -right,
-/// -top and -bottom on the cell calls). A
-/// table libmspub drew is known by its grid: the first table chunk, in
-/// document order, with the same column widths and row heights. Anything
+/// -top and -bottom on the cell calls). A table libmspub drew is known by its
+/// "zentrope:shape" key, the sequence number of its table chunk. Anything
 /// that does not check out is left as libmspub drew it.
 void addTableFormatting(const Bytes& contents, const Bytes& escher, SpooledDocument& document);
 

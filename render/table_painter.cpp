@@ -106,8 +106,7 @@ void paintTable(QPainter& painter, const DrawingCall& start, std::span<const Dra
         const DrawingCall& call = content[index];
         if (call.kind == DrawingCallKind::OpenTableRow) {
             ++row;
-            rowHeights.push_back(
-                lengthInInches(call.properties, "librevenge:row-height", lengthInInches(call.properties, "style:row-height", 0)));
+            rowHeights.push_back(lengthInInches(call.properties, "librevenge:row-height", 0));
         } else if (call.kind == DrawingCallKind::OpenTableCell) {
             std::size_t end = index + 1;
             while (end < content.size() && content[end].kind != DrawingCallKind::CloseTableCell)

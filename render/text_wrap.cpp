@@ -6,8 +6,8 @@
 #include "pubformat/escher.h"
 #include "render/escher_shapes.h"
 #include "render/property_reading.h"
+#include "render/shape_keys.h"
 
-#include <cmath>
 #include <map>
 #include <optional>
 
@@ -15,10 +15,6 @@ namespace zentrope::render {
 namespace {
 
 namespace escher = pubformat::escher;
-
-// Frames agree within a hundredth of an inch (libmspub rounds nothing, but
-// the file's EMU are whole numbers).
-constexpr double frameTolerance = 0.01;
 
 struct PlacedShape {
     PageRect bounds;
@@ -46,10 +42,7 @@ std::map<std::uint32_t, PlacedShape> placedShapes(const Bytes& escherStream)
         const auto right = edge(escher::anchor::right), bottom = edge(escher::anchor::bottom);
         if (!left || !top || !right || !bottom || *right < *left || *bottom < *top)
             continue;
-        const auto keep = [&](std::uint16_t id) {
-            const auto found = shape.properties.find(id);
-            return found == shape.properties.end() ? 0.0 : inches(found->second);
-        };
+        const auto keep = [&](std::uint16_t id) { return inches(shape.property(id).value_or(escher::defaultWrapDistance)); };
         placed[number->second] = PlacedShape{{*left, *top, *right - *left, *bottom - *top},
                                              keep(escher::WrapDistanceLeftProperty),
                                              keep(escher::WrapDistanceTopProperty),
@@ -90,70 +83,58 @@ std::vector<std::uint32_t> wrapAroundList(const Bytes& contents, const std::vect
     return numbers;
 }
 
-bool near(double a, double b)
-{
-    return std::abs(a - b) <= frameTolerance;
-}
-
 } // namespace
 
-std::vector<WrappedTextBox> readWrappedTextBoxes(const Bytes& contents, const Bytes& escherStream)
+TextWraps readTextWraps(const Bytes& contents, const Bytes& escherStream)
 {
     const auto directory = readDirectory(contents);
     if (!directory)
         return {};
     const std::map<std::uint32_t, PlacedShape> placed = placedShapes(escherStream);
-    std::vector<WrappedTextBox> boxes;
+    TextWraps wraps;
     for (const auto& [sequenceNumber, chunk] : directory->chunks) {
         if (chunk.type != pubformat::ShapeChunk)
             continue;
         const auto records = chunkRecords(contents, chunk.offset);
-        const auto box = placed.find(sequenceNumber);
-        if (!records || box == placed.end())
+        if (!records)
             continue;
-        WrappedTextBox wrapped{box->second.bounds, {}};
+        std::vector<PageRect> obstacles;
         for (const std::uint32_t number : wrapAroundList(contents, *records)) {
             const auto shape = placed.find(number);
             if (shape == placed.end() || !wrapsSquare(contents, *directory, number))
                 continue;
             const PlacedShape& over = shape->second;
-            wrapped.obstacles.push_back(PageRect{over.bounds.x - over.keepLeft, over.bounds.y - over.keepTop,
-                                                 over.bounds.width + over.keepLeft + over.keepRight,
-                                                 over.bounds.height + over.keepTop + over.keepBottom});
+            obstacles.push_back(PageRect{over.bounds.x - over.keepLeft, over.bounds.y - over.keepTop,
+                                         over.bounds.width + over.keepLeft + over.keepRight,
+                                         over.bounds.height + over.keepTop + over.keepBottom});
         }
-        if (!wrapped.obstacles.empty())
-            boxes.push_back(std::move(wrapped));
+        if (!obstacles.empty())
+            wraps.emplace(sequenceNumber, std::move(obstacles));
     }
-    return boxes;
+    return wraps;
 }
 
-void addTextWraps(const std::vector<WrappedTextBox>& boxes, SpooledDocument& document)
+void addTextWraps(const TextWraps& wraps, SpooledDocument& document)
 {
-    if (boxes.empty())
+    if (wraps.empty())
         return;
     for (std::size_t pageIndex = 0; pageIndex < document.pageCount(); ++pageIndex) {
         const double centreX = document.page(pageIndex).widthInches / 2, centreY = document.page(pageIndex).heightInches / 2;
         for (DrawingCall& call : document.callsOfPage(pageIndex)) {
-            if (call.kind != DrawingCallKind::StartTextObject)
+            const auto shape = call.kind == DrawingCallKind::StartTextObject ? shapeKeyOf(call) : std::nullopt;
+            const auto wrap = shape ? wraps.find(*shape) : wraps.end();
+            if (wrap == wraps.end())
                 continue;
-            const double x = lengthInInches(call.properties, "svg:x", 0) - centreX,
-                         y = lengthInInches(call.properties, "svg:y", 0) - centreY;
-            const double width = lengthInInches(call.properties, "svg:width", 0), height = lengthInInches(call.properties, "svg:height", 0);
-            for (const WrappedTextBox& box : boxes) {
-                if (!near(box.box.x, x) || !near(box.box.y, y) || !near(box.box.width, width) || !near(box.box.height, height))
-                    continue;
-                librevenge::RVNGPropertyListVector rects;
-                for (const PageRect& obstacle : box.obstacles) {
-                    librevenge::RVNGPropertyList rect;
-                    rect.insert("svg:x", obstacle.x + centreX);
-                    rect.insert("svg:y", obstacle.y + centreY);
-                    rect.insert("svg:width", obstacle.width);
-                    rect.insert("svg:height", obstacle.height);
-                    rects.append(rect);
-                }
-                call.properties.insert(wrapAroundProperty, rects);
-                break;
+            librevenge::RVNGPropertyListVector rects;
+            for (const PageRect& obstacle : wrap->second) {
+                librevenge::RVNGPropertyList rect;
+                rect.insert("svg:x", obstacle.x + centreX);
+                rect.insert("svg:y", obstacle.y + centreY);
+                rect.insert("svg:width", obstacle.width);
+                rect.insert("svg:height", obstacle.height);
+                rects.append(rect);
             }
+            call.properties.insert(wrapAroundProperty, rects);
         }
     }
 }

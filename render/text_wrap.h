@@ -7,6 +7,8 @@
 #include "render/publisher_records.h"
 #include "render/spooled_document.h"
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 namespace zentrope::render {
@@ -21,22 +23,20 @@ struct PageRect {
     double x = 0, y = 0, width = 0, height = 0;
 };
 
-/// A text box whose text flows around other shapes, with their rectangles
-/// (grown by the distance text keeps from them). Positions are from the
-/// centre of the page, in inches, as the file keeps them.
-struct WrappedTextBox {
-    PageRect box;
-    std::vector<PageRect> obstacles;
-};
+/// The rectangles each text box's text flows around (grown by the distance
+/// text keeps from each shape, the format's default where the shape gives
+/// none), by the sequence number of the box's shape chunk. Positions are
+/// from the centre of the page, in inches, as the file keeps them.
+using TextWraps = std::map<std::uint32_t, std::vector<PageRect>>;
 
 /// The text boxes of a document whose text flows around shapes, from its
-/// Contents and Escher streams. Boxes and shapes placed inside groups are
-/// left out (their anchors are relative to the group).
-std::vector<WrappedTextBox> readWrappedTextBoxes(const Bytes& contents, const Bytes& escher);
+/// Contents and Escher streams. Shapes placed inside groups are left out
+/// (their anchors are relative to the group).
+TextWraps readTextWraps(const Bytes& contents, const Bytes& escher);
 
-/// Marks the text objects of document that are one of boxes with
-/// wrapAroundProperty. A text object is one of boxes when its frame is the
-/// box's, to a hundredth of an inch; the page size places the box.
-void addTextWraps(const std::vector<WrappedTextBox>& boxes, SpooledDocument& document);
+/// Marks each text object of document whose shape (its "zentrope:shape"
+/// key) is one of wraps' boxes with wrapAroundProperty; the page size
+/// places the rectangles.
+void addTextWraps(const TextWraps& wraps, SpooledDocument& document);
 
 } // namespace zentrope::render
