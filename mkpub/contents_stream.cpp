@@ -82,7 +82,7 @@ private:
         m_records.writeU32Record(id::documentHeight, inchesToEmu(m_document.heightInches));
         m_records.endContainer(size);
         std::size_t pages = m_records.beginContainer(id::documentPageList);
-        for (std::uint32_t page : m_layout.pageSequenceNumbers)
+        for (std::uint32_t page : m_layout.pageList)
             m_records.writeU32Record(id::pageListEntry, page);
         m_records.endContainer(pages);
         m_out.endLength(chunk);

@@ -244,6 +244,9 @@ struct Picture {
     /// Whether the text of the text boxes the picture is laid over flows
     /// around its rectangle (Publisher's square wrapping) rather than under it.
     bool textFlowsAround = false;
+    /// How far that text keeps from each side of the picture; nothing
+    /// written when absent, where Publisher's default holds.
+    std::optional<double> wrapDistanceInches{};
 };
 
 using Element = std::variant<TextBox, Shape, Line, Polygon, Table, Picture>;
@@ -284,6 +287,11 @@ struct Document {
     std::optional<Properties> properties;
     /// The spacing of the paragraph style that paragraphs fall back to.
     ParagraphSpacing defaultSpacing{};
+    /// The order of the pages in the document's page list (indices into
+    /// pages), as moving pages in Publisher leaves it: each page keeps its
+    /// chunk and its drawing, and the list says where it is printed. Empty:
+    /// the order of pages.
+    std::vector<std::size_t> pageOrder{};
 };
 
 /// Run text standing for the number of the page the run is printed on.

@@ -44,9 +44,6 @@ constexpr std::uint32_t fillFlagsFilled = 0x00100010;
 constexpr std::uint32_t lineFlagsNone = 0x00080000;
 constexpr std::uint32_t lineFlagsDrawn = 0x00080008;
 
-// How far the text flowing around a picture keeps from it: Publisher's default.
-constexpr double wrapDistanceInches = 0.04;
-
 struct Bounds {
     double left = 0;
     double top = 0;
@@ -253,10 +250,10 @@ ShapeDescription describeShape(const PlacedShape& shape, const Document& documen
                     if (fraction != 0)
                         description.properties.set(id,
                                                    static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(fraction * 65536))));
-                if (element.textFlowsAround)
+                if (element.textFlowsAround && element.wrapDistanceInches)
                     for (const auto side :
                          {WrapDistanceLeftProperty, WrapDistanceTopProperty, WrapDistanceRightProperty, WrapDistanceBottomProperty})
-                        description.properties.set(side, static_cast<std::uint32_t>(inchesToEmu(wrapDistanceInches)));
+                        description.properties.set(side, static_cast<std::uint32_t>(inchesToEmu(*element.wrapDistanceInches)));
                 if (element.brightness != 0.5)
                     description.properties.set(
                         PictureBrightnessProperty,

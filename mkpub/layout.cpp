@@ -36,6 +36,9 @@ Layout layOut(const Document& document)
     layout.documentSequenceNumber = numbers.next();
     for (std::size_t page = 0; page < document.pages.size(); ++page)
         layout.pageSequenceNumbers.push_back(numbers.next());
+    layout.pageList = layout.pageSequenceNumbers;
+    for (std::size_t place = 0; place < document.pageOrder.size() && place < layout.pageList.size(); ++place)
+        layout.pageList[place] = layout.pageSequenceNumbers.at(document.pageOrder[place]);
 
     for (std::size_t page = 0; page < document.pages.size(); ++page) {
         const auto& elements = document.pages[page].elements;

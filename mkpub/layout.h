@@ -32,6 +32,8 @@ struct PlacedShape {
 struct Layout {
     std::uint32_t documentSequenceNumber = 0;
     std::vector<std::uint32_t> pageSequenceNumbers;
+    /// The pages' sequence numbers in the document's page list.
+    std::vector<std::uint32_t> pageList;
     std::vector<PlacedShape> shapes;
     std::vector<Story> stories;
     std::vector<const Picture*> pictures;

@@ -51,8 +51,10 @@ Result<std::vector<StreamData>> makeStreams(const Document& document, Fault faul
     // Without pages in Contents, the shapes belong to no page: a document that
     // is whole but has nothing to show.
     Layout contentsLayout = layout;
-    if (fault == Fault::NoPageList)
+    if (fault == Fault::NoPageList) {
         contentsLayout.pageSequenceNumbers.clear();
+        contentsLayout.pageList.clear();
+    }
     std::vector<std::uint8_t> contents = makeContentsStream(document, contentsLayout);
     EscherStreams escher = makeEscherStreams(document, layout);
     if (fault == Fault::TruncatedContents)
@@ -91,6 +93,13 @@ Status checkDocument(const Document& document)
     for (std::size_t page = 0; page < document.pages.size(); ++page)
         for (const Element& element : document.pages[page].elements)
             TRY_STATUS(checkElement(element, page + 1));
+    if (!document.pageOrder.empty()) {
+        std::vector<std::size_t> sorted = document.pageOrder;
+        std::sort(sorted.begin(), sorted.end());
+        for (std::size_t place = 0; place < sorted.size(); ++place)
+            if (sorted.size() != document.pages.size() || sorted[place] != place)
+                return Error::invalidArgument("The page order does not list each page once.");
+    }
     return {};
 }
 
