@@ -181,6 +181,7 @@ TEST(ReadDeclaredPages, AnEmptyPageListReadsAsNoPage)
     const Document document = documentOf(8.5, 11, 1);
     Layout layout = layOut(document);
     layout.pageSequenceNumbers.clear();
+    layout.pageList.clear();
     const auto pages = declaredPagesOf(makeContentsStream(document, layout));
     ASSERT_TRUE(pages.has_value());
     EXPECT_TRUE(pages->empty());
