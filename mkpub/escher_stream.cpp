@@ -333,12 +333,19 @@ private:
             m_drawing.writeBytes(pictureIdentifier(picture, index));
             m_drawing.writeU16(0xFF);
             m_drawing.writeU32(m_delaySizes[index]);
-            m_drawing.writeU32(1); // references
+            m_drawing.writeU32(referencesTo(index));
             m_drawing.writeU32(m_delayOffsets[index]);
             m_drawing.writeZeros(4); // usage, name length, two unused bytes
             endEscherRecord(m_drawing, entry);
         }
         endEscherRecord(m_drawing, store);
+    }
+
+    // How many shapes show the store's picture at index.
+    std::uint32_t referencesTo(std::size_t index) const
+    {
+        return static_cast<std::uint32_t>(
+            std::count_if(m_layout.shapes.begin(), m_layout.shapes.end(), [&](const PlacedShape& shape) { return shape.pictureIndex == index; }));
     }
 
     void writeDrawing()

@@ -1,6 +1,8 @@
 // Numbering a document's parts for the stream writers.
 #include "mkpub/layout.h"
 
+#include <algorithm>
+
 namespace zentrope::mkpub {
 
 namespace {
@@ -67,8 +69,13 @@ Layout layOut(const Document& document)
                 layout.stories.push_back(storyOfTable(*table));
                 shape.cellsSequenceNumber = numbers.next();
             } else if (const auto* picture = std::get_if<Picture>(&element)) {
-                shape.pictureIndex = layout.pictures.size();
-                layout.pictures.push_back(picture);
+                // Publisher keeps one copy of a picture that several shapes show.
+                const auto same = std::find_if(layout.pictures.begin(), layout.pictures.end(), [&](const Picture* stored) {
+                    return stored->format == picture->format && stored->bytes == picture->bytes;
+                });
+                shape.pictureIndex = static_cast<std::size_t>(same - layout.pictures.begin());
+                if (same == layout.pictures.end())
+                    layout.pictures.push_back(picture);
             }
             layout.shapes.push_back(shape);
         }

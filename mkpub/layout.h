@@ -21,7 +21,7 @@ struct PlacedShape {
     std::uint32_t sequenceNumber = 0;
     std::optional<std::size_t> storyIndex;
     std::optional<std::uint32_t> cellsSequenceNumber; // tables only
-    std::optional<std::size_t> pictureIndex;          // pictures only, 0-based
+    std::optional<std::size_t> pictureIndex;          // pictures only, 0-based; shapes of one picture share it
     /// Text boxes with inline objects: the chunk listing them, and each
     /// object's shape and, for an object with text, its story.
     std::optional<std::uint32_t> inlineObjectsSequenceNumber = {};

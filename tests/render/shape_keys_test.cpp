@@ -174,8 +174,8 @@ TEST(ShapeKeys, TableFormattingFollowsTheTableNotItsGrid)
     EXPECT_STREQ(cells[1]->properties["fo:background-color"]->getStr().cstr(), "#ff0000");
 }
 
-// One picture cropped two ways, on pages listed the other way round: each
-// use keeps its own shape's crop.
+// One picture cropped two ways (the file keeps one copy of it), on pages
+// listed the other way round: each use keeps its own shape's crop.
 TEST(ShapeKeys, CropsFollowTheShapeNotThePicture)
 {
     Document written;
