@@ -41,9 +41,9 @@ std::map<std::uint32_t, std::vector<StoredParagraph>> readStoredParagraphs(const
 
 /// Gives each paragraph of the text and table objects of document that show
 /// a story (their "zentrope:story" key) the spacing (and the label, as
-/// "zentrope:list-label") of the story's stored paragraph of its place;
-/// paragraphs of other objects, and past the story's stored ones, keep
-/// theirs.
+/// "zentrope:list-label") of the story's stored paragraph of its place. An
+/// object whose paragraphs are not as many as its story's stored ones (text
+/// libmspub cut otherwise), and objects without a story, keep theirs.
 void applyParagraphSpacing(SpooledDocument& document, const std::map<std::uint32_t, std::vector<StoredParagraph>>& paragraphs);
 
 } // namespace zentrope::render

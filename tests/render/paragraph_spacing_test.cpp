@@ -44,8 +44,9 @@ const librevenge::RVNGProperty* lineHeightOf(const DrawingCall& call)
 }
 
 // Two boxes show paragraphs of the same letters; each takes its own story's
-// spacing by place. A box of a story without stored paragraphs, a box
-// without a story and a paragraph past its story's stored ones keep theirs.
+// spacing by place. A box with more paragraphs than its story's stored ones
+// (text cut otherwise than the story), a box of a story without stored
+// paragraphs and a box without a story keep theirs.
 TEST(ApplyParagraphSpacing, ParagraphsTakeTheSpacingOfTheirPlaceInTheirStory)
 {
     SpooledDocument document;
@@ -57,7 +58,7 @@ TEST(ApplyParagraphSpacing, ParagraphsTakeTheSpacingOfTheirPlaceInTheirStory)
     appendParagraph(document, "References"); // call 4
     document.append({DrawingCallKind::EndTextObject, {}, {}});
     document.append({DrawingCallKind::StartTextObject, storyKey(9), {}});
-    appendParagraph(document, "References"); // call 9
+    appendParagraph(document, "References", own); // call 9
     appendParagraph(document, "Past the story", own); // call 12
     document.append({DrawingCallKind::EndTextObject, {}, {}});
     document.append({DrawingCallKind::StartTextObject, storyKey(5), {}});
@@ -72,7 +73,7 @@ TEST(ApplyParagraphSpacing, ParagraphsTakeTheSpacingOfTheirPlaceInTheirStory)
     const struct {
         std::size_t call;
         double lineHeight; // 0: left as libmspub reported it
-    } expected[] = {{1, 1.5}, {4, 2.0}, {9, 3.0}, {12, 0}, {17, 0}, {22, 0}};
+    } expected[] = {{1, 1.5}, {4, 2.0}, {9, 0}, {12, 0}, {17, 0}, {22, 0}};
     for (const auto& [call, lineHeight] : expected) {
         ASSERT_EQ(calls[call].kind, DrawingCallKind::OpenParagraph) << call;
         if (lineHeight == 0) {
