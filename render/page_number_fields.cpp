@@ -78,13 +78,12 @@ std::vector<std::size_t> pageNumbersIn(const Bytes& bytes, const QuillChunk& chu
     for (std::uint32_t index = 0; index < boundaries->count; ++index)
         stretchStarts.push_back(u32At(bytes, boundaries->first + 4 * index));
     std::vector<std::size_t> pageNumbers;
-    std::size_t record = boundaries->first + 4 * std::size_t(boundaries->count);
+    ByteCursor cursor(bytes, boundaries->first + 4 * std::size_t(boundaries->count), end);
     std::uint32_t kind = 0;
     for (const std::size_t start : stretchStarts) {
-        const auto records = propertyRecordsAt(bytes, record, end);
+        const auto records = readLengthPrefixedRecords(cursor);
         if (!records)
             break;
-        record += u32At(bytes, record);
         bool token = true;
         for (const Record& field : *records) {
             if (field.id == tokenFlags && field.value == noToken)

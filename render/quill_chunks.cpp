@@ -77,16 +77,6 @@ std::optional<std::vector<QuillStory>> readQuillStories(const Bytes& bytes)
     return stories;
 }
 
-std::optional<std::vector<Record>> propertyRecordsAt(const Bytes& bytes, std::size_t position, std::size_t end)
-{
-    if (position > end || end - position < lengthFieldSize)
-        return std::nullopt;
-    const std::uint32_t length = u32At(bytes, position);
-    if (length < lengthFieldSize || length > end - position)
-        return std::nullopt;
-    return recordsIn(bytes, position + lengthFieldSize, position + length);
-}
-
 std::optional<std::vector<QuillRun>> readQuillRuns(const Bytes& bytes, const char* name)
 {
     const auto chunks = quillChunksNamed(bytes, name);
@@ -105,7 +95,8 @@ std::optional<std::vector<QuillRun>> readQuillRuns(const Bytes& bytes, const cha
             run.end = u32At(bytes, ends + 4 * index);
             const std::size_t offset = u16At(bytes, offsets + 2 * index);
             if (offset != 0) {
-                auto properties = propertyRecordsAt(bytes, chunk.offset + offset, chunk.offset + chunk.length);
+                ByteCursor cursor(bytes, chunk.offset + offset, chunk.offset + chunk.length);
+                auto properties = readLengthPrefixedRecords(cursor);
                 if (!properties)
                     return std::nullopt;
                 run.properties = std::move(*properties);
@@ -134,7 +125,8 @@ std::optional<std::vector<QuillStyle>> readQuillStyles(const Bytes& bytes)
         for (std::uint32_t part = 0; part < 2; ++part) {
             const std::size_t position = sheet.offset + styleSheetTableStart
                 + std::size_t(u32At(bytes, sheet.offset + styleSheetTableStart + 4 * (element + part))) + styleElementSpare;
-            auto records = propertyRecordsAt(bytes, position, end);
+            ByteCursor cursor(bytes, position, end);
+            auto records = readLengthPrefixedRecords(cursor);
             if (!records)
                 return std::nullopt;
             (part == 0 ? style.character : style.paragraph) = std::move(*records);

@@ -31,10 +31,6 @@ struct QuillStory {
 /// story tables are absent or damaged.
 std::optional<std::vector<QuillStory>> readQuillStories(const Bytes& bytes);
 
-/// The records of a set of properties at position (a 32-bit length counting
-/// itself, then records) that ends by end; nothing when it runs past end.
-std::optional<std::vector<Record>> propertyRecordsAt(const Bytes& bytes, std::size_t position, std::size_t end);
-
 /// A run of text: the stream offset just past its last text byte, and its
 /// properties' records (none for a run without properties of its own).
 struct QuillRun {

@@ -18,19 +18,6 @@ using namespace pubformat;
 // Sizes agree within a hundredth of an inch (Publisher rounds its EMU).
 constexpr double sizeTolerance = 0.01;
 
-// A part that starts with a 32-bit length counting itself: its records.
-std::optional<std::vector<Record>> lengthPrefixedRecords(const Bytes& bytes, std::size_t& position, std::size_t end)
-{
-    if (end - position < 4)
-        return std::nullopt;
-    const std::uint32_t length = u32At(bytes, position);
-    if (length < 4 || length > end - position)
-        return std::nullopt;
-    auto records = recordsIn(bytes, position + 4, position + length);
-    position += length;
-    return records;
-}
-
 std::optional<std::vector<StoryFrame>> parseStoryFrames(const Bytes& bytes, QuillChunk chunk)
 {
     const std::size_t end = chunk.offset + chunk.length;
@@ -39,11 +26,12 @@ std::optional<std::vector<StoryFrame>> parseStoryFrames(const Bytes& bytes, Quil
     const std::uint32_t count = u32At(bytes, chunk.offset + 4);
     if ((chunk.length - 8) / 4 < count)
         return std::nullopt;
-    std::size_t position = chunk.offset + 8 + 4 * std::size_t(count);
+    ByteCursor cursor(bytes, chunk.offset + 8 + 4 * std::size_t(count), end);
     std::vector<StoryFrame> frames;
     for (std::uint32_t story = 0; story < count; ++story) {
-        const auto header = lengthPrefixedRecords(bytes, position, end);
-        if (!header || end - position < 4)
+        const auto header = readLengthPrefixedRecords(cursor);
+        const auto frameCount = cursor.readU32();
+        if (!header || !frameCount)
             return std::nullopt;
         StoryFrame frame;
         for (const Record& record : *header) {
@@ -52,10 +40,8 @@ std::optional<std::vector<StoryFrame>> parseStoryFrames(const Bytes& bytes, Quil
             else if (record.id == storyHyphenationZone && holdsNumber(record))
                 frame.hyphenationZoneInches = record.value / emuPerInch;
         }
-        const std::uint32_t frameCount = u32At(bytes, position);
-        position += 4;
-        for (std::uint32_t index = 0; index < frameCount; ++index) {
-            const auto records = lengthPrefixedRecords(bytes, position, end);
+        for (std::uint32_t index = 0; index < *frameCount; ++index) {
+            const auto records = readLengthPrefixedRecords(cursor);
             if (!records)
                 return std::nullopt;
             if (index > 0)

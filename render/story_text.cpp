@@ -170,12 +170,11 @@ std::optional<std::vector<std::string>> readColors(const Bytes& bytes, std::vect
         return std::nullopt;
     const std::uint32_t count = u32At(bytes, chunk.offset);
     std::vector<std::string> colors;
-    std::size_t position = chunk.offset + textColorTableStart;
+    ByteCursor cursor(bytes, chunk.offset + textColorTableStart, end);
     for (std::uint32_t index = 0; index < count; ++index) {
-        const auto records = propertyRecordsAt(bytes, position, end);
+        const auto records = readLengthPrefixedRecords(cursor);
         if (!records)
             return std::nullopt;
-        position += u32At(bytes, position);
         std::uint32_t color = 0;
         for (const Record& record : *records)
             if (record.id == textColorValue && holdsNumber(record))
