@@ -27,8 +27,8 @@ namespace zentrope::mkpub {
 
 namespace {
 
-constexpr std::size_t indexOffset = 0x18;
-constexpr std::size_t indexEntrySize = 24;
+using namespace pubformat;
+
 // Style tables address their records with 16-bit offsets, so long texts get
 // several tables of at most this many entries.
 constexpr std::size_t entriesPerStyleTable = 256;
@@ -100,6 +100,19 @@ std::uint32_t alignmentNumber(Alignment alignment)
         return 6;
     }
     return 0;
+}
+
+// The start of a chunk's counted table, the chunk's first bytes (what stands
+// before the count written already): zeros up to the count, the count, and
+// zeros up to the entries or their header.
+void writeTableHead(ByteWriter& out, const CountedTableLayout& layout, std::uint32_t count)
+{
+    out.writeZeros(layout.countPosition - out.size());
+    if (layout.countSize == 2)
+        out.writeU16(static_cast<std::uint16_t>(count));
+    else
+        out.writeU32(count);
+    out.writeZeros(layout.entriesPosition - out.size());
 }
 
 template <typename T> std::uint32_t indexOf(std::vector<T>& list, const T& value)
@@ -186,8 +199,7 @@ std::vector<std::uint8_t> makeStyleTable(const std::vector<StyledEnd>& ends, std
                                          WriteRecord writeRecord)
 {
     ByteWriter out;
-    out.writeU16(static_cast<std::uint16_t>(count));
-    out.writeZeros(6);
+    writeTableHead(out, propertyRunsTable, static_cast<std::uint32_t>(count));
     for (std::size_t index = first; index < first + count; ++index)
         out.writeU32(textOffset + ends[index].endByte);
     std::size_t offsets = out.size();
@@ -290,42 +302,44 @@ private:
     Result<std::vector<std::uint8_t>> assemble()
     {
         std::vector<NamedChunk> chunks;
-        chunks.push_back({"TEXT", 0, textChunk()});
-        chunks.push_back({"STSH", 0, emptyStyleSheetChunk()});
+        chunks.push_back({textChunkName, 0, textChunk()});
+        chunks.push_back({styleSheetChunkName, 0, emptyStyleSheetChunk()});
         const ParagraphSpacing& spacing = m_layout.defaultSpacing;
         chunks.push_back(
-            {"STSH", 1, spacing.lines || spacing.beforePoints || spacing.afterPoints ? styleSheetChunk(spacing) : emptyStyleSheetChunk()});
+            {styleSheetChunkName, 1,
+             spacing.lines || spacing.beforePoints || spacing.afterPoints ? styleSheetChunk(spacing) : emptyStyleSheetChunk()});
         const std::size_t paragraphTables = tableCount(m_paragraphEnds.size());
         const std::size_t characterTables = tableCount(m_runEnds.size());
         const std::size_t firstStyleTable = chunks.size();
         chunks.resize(chunks.size() + paragraphTables + characterTables); // filled in below
-        chunks.push_back({"SYID", 0, storyIdChunk()});
-        chunks.push_back({"STRS", 0, storyLengthChunk()});
-        chunks.push_back({"FONT", 0, fontChunk()});
-        chunks.push_back({"PL  ", 0, colorChunk()});
+        chunks.push_back({storyIdsChunkName, 0, storyIdChunk()});
+        chunks.push_back({storyLengthsChunkName, 0, storyLengthChunk()});
+        chunks.push_back({fontsChunkName, 0, fontChunk()});
+        chunks.push_back({textColorsChunkName, 0, colorChunk()});
         for (const auto& [storyIndex, ends] : m_tableCellEnds)
-            chunks.push_back({"TCD ", storyIndex, cellEndChunk(ends)});
+            chunks.push_back({tableCellEndsChunkName, storyIndex, cellEndChunk(ends)});
         for (const auto& [storyIndex, positions] : m_pageNumbers)
-            chunks.push_back({pubformat::storyTokensChunkName, storyIndex, tokenChunk(positions)});
-        chunks.push_back({pubformat::storyFramesChunkName, 0, storyFramesChunk()});
+            chunks.push_back({storyTokensChunkName, storyIndex, tokenChunk(positions)});
+        chunks.push_back({storyFramesChunkName, 0, storyFramesChunk()});
 
         // TEXT comes first after the index, so its offset is known now, and
         // the style tables can give their ends as offsets in the stream.
-        const auto textOffset = static_cast<std::uint32_t>(indexOffset + 8 + indexEntrySize * chunks.size());
+        const auto textOffset
+            = static_cast<std::uint32_t>(quillIndexOffset + quillIndexBlockHeaderSize + quillIndexEntrySize * chunks.size());
         if (textOffset + textBytes() > largestStyleEnd)
             return Error::invalidArgument("The document has too much text: " + std::to_string(m_text.size()) + " characters, where at most "
                                           + std::to_string((largestStyleEnd - textOffset) / 2) + " keep their styles when read back.");
         for (std::size_t table = 0; table < paragraphTables; ++table) {
             const std::size_t first = table * entriesPerStyleTable;
             chunks[firstStyleTable + table]
-                = {"FDPP", static_cast<std::uint16_t>(table),
+                = {paragraphRunsChunkName, static_cast<std::uint16_t>(table),
                    makeStyleTable(m_paragraphEnds, first, std::min(entriesPerStyleTable, m_paragraphEnds.size() - first), textOffset,
                                   [](ByteWriter& out, const StyledEnd& end) { writeParagraphStyle(out, *end.paragraph); })};
         }
         for (std::size_t table = 0; table < characterTables; ++table) {
             const std::size_t first = table * entriesPerStyleTable;
             chunks[firstStyleTable + paragraphTables + table]
-                = {"FDPC", static_cast<std::uint16_t>(table),
+                = {characterRunsChunkName, static_cast<std::uint16_t>(table),
                    makeStyleTable(m_runEnds, first, std::min(entriesPerStyleTable, m_runEnds.size() - first), textOffset,
                                   [](ByteWriter& out, const StyledEnd& end) { writeCharacterStyle(out, end.character); })};
         }
@@ -340,16 +354,16 @@ private:
     static std::vector<std::uint8_t> writeStream(const std::vector<NamedChunk>& chunks)
     {
         ByteWriter out;
-        out.writeZeros(indexOffset);
+        out.writeZeros(quillIndexOffset);
         out.writeU16(0);
         out.writeU16(static_cast<std::uint16_t>(chunks.size()));
-        out.writeU32(0xFFFFFFFF); // no further index
-        std::size_t offset = out.size() + indexEntrySize * chunks.size();
+        out.writeU32(quillNoNextBlock);
+        std::size_t offset = out.size() + quillIndexEntrySize * chunks.size();
         for (const NamedChunk& chunk : chunks) {
-            out.writeU16(0x18);
+            out.writeU16(quillEntryMark);
             writeName(out, chunk.name);
             out.writeU16(chunk.id);
-            out.writeU32(1);
+            out.writeU32(quillEntrySpare);
             writeName(out, chunk.name);
             out.writeU32(static_cast<std::uint32_t>(offset));
             out.writeU32(static_cast<std::uint32_t>(chunk.bytes.size()));
@@ -375,8 +389,8 @@ private:
                 if (const auto* box = std::get_if<TextBox>(shape.element))
                     boxes.push_back(box);
         ByteWriter out;
-        out.writeU32(static_cast<std::uint32_t>(boxes.size()));
-        out.writeU32(static_cast<std::uint32_t>(boxes.size()));
+        out.writeU32(static_cast<std::uint32_t>(boxes.size())); // the largest id
+        writeTableHead(out, storyFramesTable, static_cast<std::uint32_t>(boxes.size()));
         for (std::size_t index = 0; index < boxes.size(); ++index)
             out.writeU32(static_cast<std::uint32_t>(index + 1));
         for (const TextBox* box : boxes) {
@@ -411,9 +425,7 @@ private:
     static std::vector<std::uint8_t> emptyStyleSheetChunk()
     {
         ByteWriter out;
-        out.writeU32(0);
-        out.writeU32(0); // no styles
-        out.writeZeros(12);
+        writeTableHead(out, styleSheetTable, 0);
         return out.take();
     }
 
@@ -422,14 +434,12 @@ private:
     static std::vector<std::uint8_t> styleSheetChunk(const ParagraphSpacing& spacing)
     {
         ByteWriter out;
-        out.writeU32(0);
-        out.writeU32(2);
-        out.writeZeros(12);
+        writeTableHead(out, styleSheetTable, 2);
         const std::size_t offsets = out.size();
         out.writeZeros(8);
         for (std::size_t element = 0; element < 2; ++element) {
-            out.patchU32(offsets + 4 * element, static_cast<std::uint32_t>(out.size() - pubformat::styleSheetTableStart));
-            out.writeU16(0);
+            out.patchU32(offsets + 4 * element, static_cast<std::uint32_t>(out.size() - styleSheetTable.entriesPosition));
+            out.writeZeros(styleElementSpare);
             RecordWriter records(out);
             const std::size_t length = out.beginLength();
             if (element == 1)
@@ -442,8 +452,7 @@ private:
     std::vector<std::uint8_t> storyIdChunk() const
     {
         ByteWriter out;
-        out.writeU32(0);
-        out.writeU32(static_cast<std::uint32_t>(m_storyLengths.size()));
+        writeTableHead(out, storyIdsTable, static_cast<std::uint32_t>(m_storyLengths.size()));
         for (std::size_t story = 0; story < m_storyLengths.size(); ++story)
             out.writeU32(storyId(story));
         return out.take();
@@ -460,10 +469,11 @@ private:
             boundaries.push_back(position + 1);
         }
         ByteWriter out;
-        out.writeU32(static_cast<std::uint32_t>(boundaries.size()));
-        out.writeU32(12); // the header's length, with the eight bytes Publisher writes
-        out.writeU32(0x0001FFFF);
+        writeTableHead(out, storyTokensTable, static_cast<std::uint32_t>(boundaries.size()));
+        const std::size_t header = out.beginLength();
+        out.writeU32(tokenHeaderMark);
         out.writeU32(0);
+        out.endLength(header);
         for (const std::uint32_t boundary : boundaries)
             out.writeU32(boundary);
         const auto writeU32Record = [&](unsigned char id, std::uint32_t value) {
@@ -492,8 +502,8 @@ private:
     std::vector<std::uint8_t> storyLengthChunk() const
     {
         ByteWriter out;
-        out.writeU32(static_cast<std::uint32_t>(m_storyLengths.size()));
-        out.writeU32(4); // bytes from here to the lengths
+        writeTableHead(out, storyLengthsTable, static_cast<std::uint32_t>(m_storyLengths.size()));
+        out.endLength(out.beginLength()); // a header of its length alone
         for (std::uint32_t length : m_storyLengths)
             out.writeU32(length);
         return out.take();
@@ -502,9 +512,8 @@ private:
     std::vector<std::uint8_t> fontChunk() const
     {
         ByteWriter out;
-        out.writeU32(0);
-        out.writeU32(static_cast<std::uint32_t>(m_fonts.size()));
-        out.writeZeros(12 + 4 * m_fonts.size());
+        writeTableHead(out, fontsTable, static_cast<std::uint32_t>(m_fonts.size()));
+        out.writeZeros(fontsTable.entrySize * m_fonts.size()); // spares
         for (const std::string& font : m_fonts) {
             std::u16string name = toUtf16(font);
             out.writeU16(static_cast<std::uint16_t>(name.size()));
@@ -519,8 +528,7 @@ private:
     {
         ByteWriter out;
         RecordWriter records(out);
-        out.writeU32(static_cast<std::uint32_t>(m_colors.size()));
-        out.writeZeros(8);
+        writeTableHead(out, textColorsTable, static_cast<std::uint32_t>(m_colors.size()));
         for (const Color& color : m_colors) {
             std::size_t entry = out.beginLength();
             records.writeU32Record(0x01, encodeColor(color));
@@ -532,8 +540,7 @@ private:
     static std::vector<std::uint8_t> cellEndChunk(const std::vector<std::uint32_t>& ends)
     {
         ByteWriter out;
-        out.writeU32(static_cast<std::uint32_t>(ends.size() - 1));
-        out.writeZeros(8);
+        writeTableHead(out, tableCellEndsTable, static_cast<std::uint32_t>(ends.size() - 1));
         for (std::uint32_t end : ends)
             out.writeU32(end);
         return out.take();

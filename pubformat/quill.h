@@ -11,18 +11,32 @@ namespace zentrope::pubformat {
 
 inline constexpr const char* quillStreamName = "Quill/QuillSub/CONTENTS";
 
-/// The index: at indexOffset a block of a 16-bit spare, a 16-bit entry
-/// count and the 32-bit offset of the next block (0xFFFFFFFF: none), then the
-/// entries. An entry holds a 16-bit spare, a four-letter name, a 16-bit id,
-/// a 32-bit spare, the name again, and the chunk's offset and length.
+/// The index: at quillIndexOffset a block of a 16-bit spare, a 16-bit entry
+/// count and the 32-bit offset of the next block (quillNoNextBlock: none),
+/// then the entries. An entry holds a 16-bit mark, a four-letter name, a
+/// 16-bit id, a 32-bit spare, the name again, and the chunk's offset and
+/// length.
 inline constexpr std::size_t quillIndexOffset = 0x18;
 inline constexpr std::size_t quillIndexBlockHeaderSize = 8;
 inline constexpr std::size_t quillIndexEntrySize = 24;
-inline constexpr std::size_t quillEntryNamePosition = 2;
-inline constexpr std::size_t quillEntryIdPosition = 6;
-inline constexpr std::size_t quillEntryOffsetPosition = 16;
-inline constexpr std::size_t quillEntryLengthPosition = 20;
+inline constexpr std::size_t quillChunkNameSize = 4;
 inline constexpr std::uint32_t quillNoNextBlock = 0xFFFFFFFF;
+/// What Publisher writes in an entry's mark and spare.
+inline constexpr std::uint16_t quillEntryMark = 0x18;
+inline constexpr std::uint32_t quillEntrySpare = 1;
+
+/// Where a chunk keeps a counted table, from the chunk's start: its count
+/// (of countSize bytes) and its entries, each of which starts with entrySize
+/// bytes (0: entries of lengths of their own). With headerBeforeEntries, a
+/// header whose first 32 bits are its length (counting them) stands where
+/// the entries would, and they follow it.
+struct CountedTableLayout {
+    std::size_t countPosition = 0;
+    std::size_t countSize = 4;
+    std::size_t entriesPosition = 0;
+    std::size_t entrySize = 4;
+    bool headerBeforeEntries = false;
+};
 
 /// The story-frame chunk: a 32-bit largest id, a 32-bit count n and n
 /// 32-bit ids; then n entries, each a header (a 32-bit length counting
@@ -30,6 +44,7 @@ inline constexpr std::uint32_t quillNoNextBlock = 0xFFFFFFFF;
 /// length counting itself, then records): one frame per text box column or
 /// table cell.
 inline constexpr char storyFramesChunkName[] = "MCLD";
+inline constexpr CountedTableLayout storyFramesTable{.countPosition = 4, .entriesPosition = 8};
 
 /// Header records: whether the story is hyphenated (a record without data
 /// whose type is the value), and the hyphenation zone (32 bits, EMU).
@@ -55,10 +70,12 @@ inline constexpr char textChunkName[] = "TEXT";
 /// 32-bit lengths. The stories follow one another in the text chunk in this
 /// order.
 inline constexpr char storyLengthsChunkName[] = "STRS";
+inline constexpr CountedTableLayout storyLengthsTable{.entriesPosition = 4, .headerBeforeEntries = true};
 
 /// Each story's id, in the same order: a 32-bit spare, a 32-bit count n and
 /// n 32-bit ids. A text box's shape chunk names its story by this id.
 inline constexpr char storyIdsChunkName[] = "SYID";
+inline constexpr CountedTableLayout storyIdsTable{.countPosition = 4, .entriesPosition = 8};
 
 /// A story's tokens, one chunk per story whose id is the story's index: a
 /// 32-bit count n, a header as above, n 32-bit boundaries (positions in the
@@ -66,8 +83,11 @@ inline constexpr char storyIdsChunkName[] = "SYID";
 /// boundaries cut the story into, from its start (each a 32-bit length
 /// counting itself, then records). A record holds flags (0xFFFFFFFF: no
 /// token), the length of the token's text and its kind; a kind left out is
-/// the record before's.
+/// the record before's. Publisher's header holds tokenHeaderMark and a
+/// 32-bit spare after its length.
 inline constexpr char storyTokensChunkName[] = "TOKN";
+inline constexpr CountedTableLayout storyTokensTable{.entriesPosition = 4, .headerBeforeEntries = true};
+inline constexpr std::uint32_t tokenHeaderMark = 0x0001FFFF;
 inline constexpr unsigned char tokenFlags = 0x00;
 inline constexpr unsigned char tokenTextLength = 0x01;
 inline constexpr unsigned char tokenKind = 0x02;
@@ -82,7 +102,7 @@ inline constexpr std::uint32_t pageNumberToken = 0xFFFFFFFB;
 /// 32-bit length counting itself, then records); offset 0: none. A run ends
 /// with the first character that reaches its end.
 inline constexpr char paragraphRunsChunkName[] = "FDPP";
-inline constexpr std::size_t quillRunTableStart = 8;
+inline constexpr CountedTableLayout propertyRunsTable{.countSize = 2, .entriesPosition = 8, .entrySize = 6};
 
 /// Character property runs, laid out as paragraph runs.
 inline constexpr char characterRunsChunkName[] = "FDPC";
@@ -91,13 +111,13 @@ inline constexpr char characterRunsChunkName[] = "FDPC";
 /// 32-bit spares, then n entries of a 16-bit length in characters, the
 /// UTF-16 name and a 32-bit spare. An entry without a name takes no index.
 inline constexpr char fontsChunkName[] = "FONT";
-inline constexpr std::size_t fontTableStart = 20;
+inline constexpr CountedTableLayout fontsTable{.countPosition = 4, .entriesPosition = 20};
 
 /// Text colours: a 32-bit count n, eight spare bytes, then n entries (a
 /// 32-bit length counting itself, then records) whose colour record holds
 /// 0x00BBGGRR or 0x08nnnnnn for the palette's colour n.
 inline constexpr char textColorsChunkName[] = "PL  ";
-inline constexpr std::size_t textColorTableStart = 12;
+inline constexpr CountedTableLayout textColorsTable{.entriesPosition = 12, .entrySize = 0};
 inline constexpr unsigned char textColorValue = 0x01;
 
 /// Character property records: bold, italic, small and all capitals
@@ -116,13 +136,19 @@ inline constexpr unsigned char characterColor = 0x44;
 inline constexpr unsigned char characterFont = 0x24;
 
 /// Style sheets; the second holds the styles: a 32-bit spare, a 32-bit
-/// count n, twelve spare bytes, then n 32-bit offsets (from the chunk's
-/// start plus styleSheetTableStart) of the elements, each a 16-bit spare and
-/// properties as above: a character and a paragraph element per style, the
-/// style of index 0 being the one paragraphs fall back to.
+/// count n, twelve spare bytes, then n 32-bit offsets (from the first
+/// offset's position) of the elements, each a 16-bit spare and properties
+/// as above: a character and a paragraph element per style, the style of
+/// index 0 being the one paragraphs fall back to.
 inline constexpr char styleSheetChunkName[] = "STSH";
-inline constexpr std::size_t styleSheetTableStart = 20;
+inline constexpr CountedTableLayout styleSheetTable{.countPosition = 4, .entriesPosition = 20};
 inline constexpr std::size_t styleElementSpare = 2;
+
+/// Where each cell of a table's story ends: a 32-bit count (one less than
+/// the cells), eight spare bytes and a 32-bit end per cell, one chunk per
+/// table story, whose index is the chunk's id.
+inline constexpr char tableCellEndsChunkName[] = "TCD ";
+inline constexpr CountedTableLayout tableCellEndsTable{.entriesPosition = 12};
 
 /// Paragraph alignment (its low byte: 0 left, 1 right, 2 centre, 6
 /// justified) and right indent (32 bits, EMU).

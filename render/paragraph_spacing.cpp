@@ -220,21 +220,19 @@ std::vector<StoredParagraph> readStoredParagraphs(const Bytes& bytes)
     }
     const QuillChunk text = texts->front();
     std::vector<StoredParagraph> paragraphs;
-    std::size_t position = text.offset;
-    const std::size_t end = std::size_t(text.offset) + text.length - text.length % 2;
+    ByteCursor textCursor = chunkCursor(bytes, text);
     std::optional<std::uint32_t> numbering;
     int number = 0;
     for (const ParagraphRun& run : *runs) {
         // A run ends with the first character that reaches its end, as
         // libmspub reads it: every run takes one character at least.
-        const std::size_t first = (position - text.offset) / 2;
+        const std::size_t first = (textCursor.position() - text.offset) / 2;
         const auto story = std::upper_bound(storyEnds.begin(), storyEnds.end(), first,
                                             [](std::size_t character, const auto& storyEnd) { return character < storyEnd.first; });
         QString characters;
-        while (position < end) {
-            characters += QChar(char16_t(bytes[position] | bytes[position + 1] << 8));
-            position += 2;
-            if (position >= run.end)
+        while (const auto character = textCursor.readU16()) {
+            characters += QChar(*character);
+            if (textCursor.position() >= run.end)
                 break;
         }
         const SpacingRecords resolved = resolve(run.spacing, *styles);
@@ -244,7 +242,7 @@ std::vector<StoredParagraph> readStoredParagraphs(const Bytes& bytes)
         numbering = resolved.numbering;
         paragraphs.push_back({keyOf(characters), spacingOf(resolved), numbering ? labelOf(*numbering, resolved.bullet, number) : QString(),
                               story != storyEnds.end() ? std::optional(story->second) : std::nullopt});
-        if (position >= end)
+        if (textCursor.remaining() < 2)
             break;
     }
     return paragraphs;

@@ -20,15 +20,14 @@ constexpr double sizeTolerance = 0.01;
 
 std::optional<std::vector<StoryFrame>> parseStoryFrames(const Bytes& bytes, QuillChunk chunk)
 {
-    const std::size_t end = chunk.offset + chunk.length;
-    if (chunk.length < 8)
+    auto table = readCountedTable(bytes, chunk, storyFramesTable);
+    if (!table)
         return std::nullopt;
-    const std::uint32_t count = u32At(bytes, chunk.offset + 4);
-    if ((chunk.length - 8) / 4 < count)
-        return std::nullopt;
-    ByteCursor cursor(bytes, chunk.offset + 8 + 4 * std::size_t(count), end);
+    // Past the ids, to the entries.
+    ByteCursor& cursor = table->entries;
+    cursor.skip(storyFramesTable.entrySize * table->count);
     std::vector<StoryFrame> frames;
-    for (std::uint32_t story = 0; story < count; ++story) {
+    for (std::uint32_t story = 0; story < table->count; ++story) {
         const auto header = readLengthPrefixedRecords(cursor);
         const auto frameCount = cursor.readU32();
         if (!header || !frameCount)

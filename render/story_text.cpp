@@ -128,28 +128,24 @@ std::optional<std::vector<QString>> readFonts(const Bytes& bytes)
     const auto chunks = quillChunksNamed(bytes, fontsChunkName);
     if (!chunks || chunks->empty())
         return std::nullopt;
-    const QuillChunk chunk = chunks->front();
-    const std::size_t end = std::size_t(chunk.offset) + chunk.length;
-    if (chunk.length < fontTableStart)
+    auto table = readCountedTable(bytes, chunks->front(), fontsTable);
+    if (!table)
         return std::nullopt;
-    const std::uint32_t count = u32At(bytes, chunk.offset + 4);
-    if ((chunk.length - fontTableStart) / 4 < count)
-        return std::nullopt;
+    // Past the spares, to the names.
+    ByteCursor& cursor = table->entries;
+    cursor.skip(fontsTable.entrySize * table->count);
     std::vector<QString> fonts;
-    std::size_t position = chunk.offset + fontTableStart + 4 * std::size_t(count);
-    for (std::uint32_t index = 0; index < count; ++index) {
-        if (end - position < 2)
-            return std::nullopt;
-        const std::size_t characters = std::size_t(bytes[position]) | std::size_t(bytes[position + 1]) << 8;
-        position += 2;
-        if ((end - position) / 2 < characters || end - position - 2 * characters < 4)
+    for (std::uint32_t index = 0; index < table->count; ++index) {
+        const auto characters = cursor.readU16();
+        if (!characters || cursor.remaining() / 2 < *characters)
             return std::nullopt;
         QString name;
-        for (std::size_t character = 0; character < characters; ++character)
-            name += QChar(char16_t(bytes[position + 2 * character] | bytes[position + 2 * character + 1] << 8));
-        if (characters > 0)
+        for (std::size_t character = 0; character < *characters; ++character)
+            name += QChar(cursor.readU16().value_or(0));
+        if (!cursor.skip(sizeof(std::uint32_t))) // the spare after the name
+            return std::nullopt;
+        if (*characters > 0)
             fonts.push_back(name);
-        position += 2 * characters + 4;
     }
     return fonts;
 }
@@ -164,15 +160,12 @@ std::optional<std::vector<std::string>> readColors(const Bytes& bytes, std::vect
         return std::vector<std::string>{};
     if (palette.size() < smallestPalette)
         palette.insert(palette.begin(), 0);
-    const QuillChunk chunk = chunks->front();
-    const std::size_t end = std::size_t(chunk.offset) + chunk.length;
-    if (chunk.length < textColorTableStart)
+    auto table = readCountedTable(bytes, chunks->front(), textColorsTable);
+    if (!table)
         return std::nullopt;
-    const std::uint32_t count = u32At(bytes, chunk.offset);
     std::vector<std::string> colors;
-    ByteCursor cursor(bytes, chunk.offset + textColorTableStart, end);
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const auto records = readLengthPrefixedRecords(cursor);
+    for (std::uint32_t index = 0; index < table->count; ++index) {
+        const auto records = readLengthPrefixedRecords(table->entries);
         if (!records)
             return std::nullopt;
         std::uint32_t color = 0;
@@ -313,19 +306,18 @@ parseStoryCalls(const Bytes& bytes, const std::vector<std::uint32_t>& palette, c
     // paragraph ending with the first character that reaches its end, as
     // libmspub takes them; text past the last run is dropped as it drops it.
     std::map<std::uint32_t, std::vector<DrawingCall>> stories;
-    const QuillChunk text = texts->front();
-    const std::size_t textEnd = std::size_t(text.offset) + text.length;
-    std::size_t position = text.offset;
+    ByteCursor text = chunkCursor(bytes, texts->front());
     std::size_t span = 0, paragraph = 0;
     for (const auto& [id, length] : *storyTable) {
         std::vector<StoredParagraph> paragraphs;
         std::vector<Span> spans;
         QString characters;
         for (std::uint32_t index = 0; index < length && span < characterRuns->size() && paragraph < paragraphRuns->size(); ++index) {
-            if (textEnd - position < 2)
+            const auto character = text.readU16();
+            if (!character)
                 return std::nullopt;
-            characters += QChar(char16_t(bytes[position] | bytes[position + 1] << 8));
-            position += 2;
+            characters += QChar(*character);
+            const std::size_t position = text.position();
             if (position >= (*characterRuns)[span].end) {
                 if (!characters.isEmpty())
                     spans.push_back({characters, &(*characterRuns)[span]});
