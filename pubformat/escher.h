@@ -23,8 +23,26 @@ inline constexpr const char* escherDelayStreamName = "Escher/EscherDelayStm";
 /// The size of a record's header.
 inline constexpr std::size_t recordHeaderSize = 8;
 
-/// The version (low four bits of the first field) that marks a container.
+/// A record header's first field: the version in its low four bits, the
+/// instance in the twelve above.
+constexpr std::uint16_t versionOf(std::uint16_t versionAndInstance)
+{
+    return versionAndInstance & 0xF;
+}
+constexpr std::uint16_t instanceOf(std::uint16_t versionAndInstance)
+{
+    return versionAndInstance >> 4;
+}
+constexpr std::uint16_t versionAndInstance(std::uint16_t version, std::uint16_t instance)
+{
+    return static_cast<std::uint16_t>(instance << 4 | version);
+}
+
+/// The version that marks a container.
 inline constexpr std::uint16_t containerVersion = 0xF;
+
+/// A drawing group and each drawing are followed by four bytes of their own.
+inline constexpr std::size_t drawingTrailerSize = 4;
 
 enum RecordType : std::uint16_t {
     DrawingGroupContainer = 0xF000,
@@ -99,8 +117,15 @@ constexpr std::optional<std::size_t> rasterPictureOffset(std::uint16_t type, std
     return (oneIdentifier ? 1 : 2) * pictureIdentifierSize + pictureMarkerSize + extra;
 }
 
-/// Shape property ids (bit 14 set: the value is a picture store index;
-/// bit 15 set: a complex property, whose data follows the table).
+/// A property's id: its number, and flags above it.
+inline constexpr std::uint16_t propertyNumberMask = 0x3FFF;
+/// The value is an index in the picture store.
+inline constexpr std::uint16_t pictureIndexFlag = 0x4000;
+/// A complex property, whose data follows the table; its value is the
+/// data's size.
+inline constexpr std::uint16_t complexPropertyFlag = 0x8000;
+
+/// Shape property ids, with their flags.
 enum PropertyId : std::uint16_t {
     // How much of the picture is cut off at each edge: signed 16.16 fractions
     // of its height or width (negative: a blank margin).
@@ -108,10 +133,10 @@ enum PropertyId : std::uint16_t {
     CropFromBottomProperty = 0x0101,
     CropFromLeftProperty = 0x0102,
     CropFromRightProperty = 0x0103,
-    PictureIdProperty = 0x4104,         // an entry of the picture store, from 1
-    PictureBrightnessProperty = 0x0109, // signed; 0 unchanged, 32768 white
+    PictureIdProperty = pictureIndexFlag | 0x0104, // an entry of the picture store, from 1
+    PictureBrightnessProperty = 0x0109,            // signed; 0 unchanged, 32768 white
     FillTypeProperty = 0x0180,
-    FillPictureProperty = 0x4186,
+    FillPictureProperty = pictureIndexFlag | 0x0186,
     GeometryRightProperty = 0x0142,
     GeometryBottomProperty = 0x0143,
     VerticesProperty = 0xC145,

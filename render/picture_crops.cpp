@@ -46,21 +46,18 @@ struct PictureKey {
 
 std::optional<PictureKey> pictureKey(const Bytes& delay, std::uint32_t offset)
 {
-    if (offset > delay.size() || delay.size() - offset < escher::recordHeaderSize)
+    pubformat::ByteCursor cursor(delay, offset, delay.size());
+    const auto record = readEscherRecord(cursor);
+    if (!record)
         return std::nullopt;
-    const std::uint16_t versionAndInstance = static_cast<std::uint16_t>(delay[offset] | delay[offset + 1] << 8);
-    const std::uint16_t type = static_cast<std::uint16_t>(delay[offset + 2] | delay[offset + 3] << 8);
-    const auto instance = static_cast<std::uint16_t>(versionAndInstance >> 4);
-    const std::uint32_t length = u32At(delay, offset + 4);
-    const std::size_t begin = offset + escher::recordHeaderSize;
-    if (length > delay.size() - begin)
-        return std::nullopt;
-    if (const auto sizeOffset = escher::metafileSizeOffset(type, instance)) {
-        if (length < *sizeOffset + 4)
+    const std::size_t begin = record->data.position(), length = record->data.remaining();
+    if (const auto sizeOffset = escher::metafileSizeOffset(record->type, record->instance)) {
+        const auto size = record->data.readU32At(begin + *sizeOffset);
+        if (!size)
             return std::nullopt;
-        return PictureKey{{}, u32At(delay, begin + *sizeOffset)};
+        return PictureKey{{}, *size};
     }
-    const auto pictureOffset = escher::rasterPictureOffset(type, instance);
+    const auto pictureOffset = escher::rasterPictureOffset(record->type, record->instance);
     if (!pictureOffset || length <= *pictureOffset)
         return std::nullopt;
     auto tailBefore = [&](std::size_t end) {
