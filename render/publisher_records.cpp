@@ -9,12 +9,6 @@ namespace zentrope::render {
 
 using namespace pubformat;
 
-std::uint32_t u32At(const Bytes& bytes, std::size_t position)
-{
-    return std::uint32_t(bytes[position]) | std::uint32_t(bytes[position + 1]) << 8 | std::uint32_t(bytes[position + 2]) << 16
-        | std::uint32_t(bytes[position + 3]) << 24;
-}
-
 bool holdsNumber(const Record& record)
 {
     const int size = dataSizeOfType(record.type);

@@ -20,9 +20,6 @@ namespace zentrope::render {
 
 using Bytes = std::vector<unsigned char>;
 
-/// The little-endian 32-bit number at position.
-std::uint32_t u32At(const Bytes& bytes, std::size_t position);
-
 struct Record {
     unsigned char id = 0;
     unsigned char type = 0;
