@@ -163,8 +163,7 @@ void writeCharacterStyle(ByteWriter& out, const CharacterStyle& style)
 void writeSpacing(RecordWriter& records, const ParagraphSpacing& spacing)
 {
     if (spacing.lines)
-        records.writeU32Record(pubformat::paragraphLineSpacing,
-                               static_cast<std::uint32_t>(std::lround(*spacing.lines * pubformat::singleLineSpacing)) + 2);
+        records.writeU32Record(pubformat::paragraphLineSpacing, pubformat::lineSpacingValue(*spacing.lines));
     if (spacing.beforePoints)
         records.writeU32Record(pubformat::paragraphSpaceBefore, static_cast<std::uint32_t>(pointsToEmu(*spacing.beforePoints)));
     if (spacing.afterPoints)

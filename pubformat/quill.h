@@ -4,8 +4,12 @@
 // grammar of pubformat/contents.h.
 #pragma once
 
+#include "pubformat/contents.h"
+
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace zentrope::pubformat {
 
@@ -164,7 +168,32 @@ inline constexpr unsigned char paragraphStyleIndex = 0x19;
 inline constexpr unsigned char paragraphLineSpacing = 0x34;
 inline constexpr unsigned char paragraphSpaceBefore = 0x12;
 inline constexpr unsigned char paragraphSpaceAfter = 0x13;
+inline constexpr std::uint32_t lineSpacingInEighthsOfEmu = 1;
+inline constexpr std::uint32_t lineSpacingInLines = 2;
 inline constexpr double singleLineSpacing = 1219200.0;
+
+/// A paragraph's line spacing: points, or a multiple of single spacing.
+struct LineSpacing {
+    double amount = 1.0;
+    bool inPoints = false;
+};
+
+/// The line spacing a line spacing record's value gives; nothing for a value
+/// that says neither unit.
+constexpr std::optional<LineSpacing> lineSpacingOf(std::uint32_t value)
+{
+    if (value & lineSpacingInEighthsOfEmu)
+        return LineSpacing{(value - lineSpacingInEighthsOfEmu) / 8.0 / emuPerInch * 72.0, true};
+    if (value & lineSpacingInLines)
+        return LineSpacing{(value - lineSpacingInLines) / singleLineSpacing, false};
+    return std::nullopt;
+}
+
+/// The line spacing record's value for spacing of this many lines.
+inline std::uint32_t lineSpacingValue(double lines)
+{
+    return static_cast<std::uint32_t>(std::lround(lines * singleLineSpacing)) + lineSpacingInLines;
+}
 
 /// Paragraph indents (32 bits, EMU): the first line's from the left
 /// indent (signed), and the left indent.

@@ -6,6 +6,7 @@
 #include "render/inline_objects.h"
 #include "render/publisher_records.h"
 #include "render/quill_chunks.h"
+#include "render/style_chain.h"
 
 #include <algorithm>
 #include <deque>
@@ -94,18 +95,13 @@ std::optional<std::vector<ParagraphRun>> readRuns(const Bytes& bytes)
 // index 0's.
 SpacingRecords resolve(const SpacingRecords& own, const std::vector<SpacingRecords>& styles)
 {
-    const SpacingRecords none;
-    const SpacingRecords& base = styles.empty() ? none : styles.front();
-    const SpacingRecords& style = own.styleIndex && *own.styleIndex < styles.size() ? styles[*own.styleIndex] : base;
-    const auto pick = [&](std::optional<std::uint32_t> SpacingRecords::*field) {
-        return (own.*field) ? own.*field : (style.*field) ? style.*field : base.*field;
-    };
+    const StyleChain<SpacingRecords> pick(own, own.styleIndex, styles);
     SpacingRecords resolved;
     resolved.lineSpacing = pick(&SpacingRecords::lineSpacing);
     resolved.spaceBefore = pick(&SpacingRecords::spaceBefore);
     resolved.spaceAfter = pick(&SpacingRecords::spaceAfter);
     // A list's numbering and bullet go together.
-    const SpacingRecords& list = own.numbering ? own : style.numbering ? style : base;
+    const SpacingRecords& list = pick.recordsHolding(&SpacingRecords::numbering);
     resolved.numbering = list.numbering;
     resolved.bullet = list.bullet;
     return resolved;
@@ -115,13 +111,9 @@ SpacingRecords resolve(const SpacingRecords& own, const std::vector<SpacingRecor
 ParagraphSpacing spacingOf(const SpacingRecords& records)
 {
     ParagraphSpacing spacing;
-    if (const auto line = records.lineSpacing) {
-        if (*line & 1) {
-            spacing.lineSpacing = (*line - 1) / 8.0 / emuPerInch * 72.0;
-            spacing.lineSpacingInPoints = true;
-        } else if (*line & 2) {
-            spacing.lineSpacing = (*line - 2) / singleLineSpacing;
-        }
+    if (const auto line = records.lineSpacing ? lineSpacingOf(*records.lineSpacing) : std::nullopt) {
+        spacing.lineSpacing = line->amount;
+        spacing.lineSpacingInPoints = line->inPoints;
     }
     spacing.spaceBeforeInches = records.spaceBefore.value_or(0) / emuPerInch;
     spacing.spaceAfterInches = records.spaceAfter.value_or(0) / emuPerInch;

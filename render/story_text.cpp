@@ -4,6 +4,7 @@
 
 #include "render/palette.h"
 #include "render/quill_chunks.h"
+#include "render/style_chain.h"
 
 #include "pubformat/contents.h"
 #include "pubformat/quill.h"
@@ -121,6 +122,7 @@ struct TextSources {
     std::vector<QString> fonts;
     std::vector<std::string> colors;
     std::vector<QuillStyle> styles;
+    std::vector<ParagraphRecords> paragraphStyles; // of the styles, in their order
 };
 
 std::optional<std::vector<QString>> readFonts(const Bytes& bytes)
@@ -186,13 +188,7 @@ const QuillStyle* styleAt(const std::vector<QuillStyle>& styles, std::optional<s
 // style's, else the style of index 0's.
 librevenge::RVNGPropertyList paragraphProperties(const ParagraphRecords& own, const TextSources& sources)
 {
-    const QuillStyle* style = styleAt(sources.styles, own.styleIndex);
-    const QuillStyle* base = styleAt(sources.styles, 0);
-    const ParagraphRecords styleRecords = style ? paragraphRecordsOf(style->paragraph) : ParagraphRecords{};
-    const ParagraphRecords baseRecords = base ? paragraphRecordsOf(base->paragraph) : ParagraphRecords{};
-    const auto pick = [&](std::optional<std::uint32_t> ParagraphRecords::*field) {
-        return (own.*field) ? own.*field : (styleRecords.*field) ? styleRecords.*field : baseRecords.*field;
-    };
+    const StyleChain<ParagraphRecords> pick(own, own.styleIndex, sources.paragraphStyles);
     librevenge::RVNGPropertyList properties;
     switch (pick(&ParagraphRecords::alignment).value_or(0) & 0xFF) {
     case 1:
@@ -209,10 +205,10 @@ librevenge::RVNGPropertyList paragraphProperties(const ParagraphRecords& own, co
         break;
     }
     if (const auto line = pick(&ParagraphRecords::lineSpacing)) {
-        if (*line & 1)
-            properties.insert("fo:line-height", (*line - 1) / 8.0 / emuPerInch * 72.0, librevenge::RVNG_POINT);
-        else if (*line & 2 && *line - 2 != std::uint32_t(singleLineSpacing))
-            properties.insert("fo:line-height", (*line - 2) / singleLineSpacing, librevenge::RVNG_PERCENT);
+        if (const auto spacing = lineSpacingOf(*line); spacing && spacing->inPoints)
+            properties.insert("fo:line-height", spacing->amount, librevenge::RVNG_POINT);
+        else if (spacing && spacing->amount != 1.0)
+            properties.insert("fo:line-height", spacing->amount, librevenge::RVNG_PERCENT);
     }
     const std::pair<const char*, std::optional<std::uint32_t> ParagraphRecords::*> lengths[] = {
         {"fo:margin-bottom", &ParagraphRecords::spaceAfter},
@@ -300,7 +296,10 @@ parseStoryCalls(const Bytes& bytes, const std::vector<std::uint32_t>& palette, c
     auto colors = readColors(bytes, palette);
     if (!texts || texts->empty() || !storyTable || !characterRuns || !paragraphRuns || !styles || !fonts || !colors)
         return std::nullopt;
-    const TextSources sources{std::move(*fonts), std::move(*colors), std::move(*styles)};
+    std::vector<ParagraphRecords> paragraphStyles;
+    for (const QuillStyle& style : *styles)
+        paragraphStyles.push_back(paragraphRecordsOf(style.paragraph));
+    const TextSources sources{std::move(*fonts), std::move(*colors), std::move(*styles), std::move(paragraphStyles)};
 
     // Characters are taken in order through all stories, each run and
     // paragraph ending with the first character that reaches its end, as
