@@ -240,7 +240,7 @@ private:
 
     void writeTrailer()
     {
-        m_out.patchU32(m_trailerOffsetPosition, static_cast<std::uint32_t>(m_out.size()));
+        m_out.writeU32At(m_trailerOffsetPosition, static_cast<std::uint32_t>(m_out.size()));
         std::size_t trailer = m_out.beginLength();
         m_records.writeEmptyRecord(0x00);
         m_records.writeEmptyRecord(0x00);

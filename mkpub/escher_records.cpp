@@ -16,7 +16,7 @@ std::size_t beginEscherRecord(ByteWriter& out, std::uint16_t versionAndInstance,
 
 void endEscherRecord(ByteWriter& out, std::size_t position)
 {
-    out.patchU32(position, static_cast<std::uint32_t>(out.size() - position - 4));
+    out.writeU32At(position, static_cast<std::uint32_t>(out.size() - position - 4));
 }
 
 void ShapeProperties::setComplex(std::uint16_t id, std::vector<std::uint8_t> data)

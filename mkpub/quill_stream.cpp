@@ -204,7 +204,7 @@ std::vector<std::uint8_t> makeStyleTable(const std::vector<StyledEnd>& ends, std
     std::size_t offsets = out.size();
     out.writeZeros(2 * count);
     for (std::size_t index = 0; index < count; ++index) {
-        out.patchU16(offsets + 2 * index, static_cast<std::uint16_t>(out.size()));
+        out.writeU16At(offsets + 2 * index, static_cast<std::uint16_t>(out.size()));
         writeRecord(out, ends[first + index]);
     }
     return out.take();
@@ -437,7 +437,7 @@ private:
         const std::size_t offsets = out.size();
         out.writeZeros(8);
         for (std::size_t element = 0; element < 2; ++element) {
-            out.patchU32(offsets + 4 * element, static_cast<std::uint32_t>(out.size() - styleSheetTable.entriesPosition));
+            out.writeU32At(offsets + 4 * element, static_cast<std::uint32_t>(out.size() - styleSheetTable.entriesPosition));
             out.writeZeros(styleElementSpare);
             RecordWriter records(out);
             const std::size_t length = out.beginLength();
