@@ -50,28 +50,17 @@ struct CharacterStyle {
     bool operator==(const CharacterStyle&) const = default;
 };
 
-// Character style records beyond bold, italic and size: the underline's
-// kind, raised or lowered text, and flags whose presence turns an effect on.
-enum CharacterRecord : std::uint8_t {
-    OutlineRecord = 0x04,
-    ShadowRecord = 0x05,
-    ScriptRecord = 0x0F,
-    EmbossRecord = 0x16,
-    EngraveRecord = 0x17,
-    UnderlineRecord = 0x1E,
-};
-
 std::uint32_t underlineNumber(UnderlineKind kind)
 {
     switch (kind) {
     case UnderlineKind::Single:
-        return 1;
+        return singleUnderline;
     case UnderlineKind::Double:
-        return 3;
+        return doubleUnderline;
     case UnderlineKind::Thick:
-        return 6;
+        return thickUnderline;
     }
-    return 1;
+    return singleUnderline;
 }
 
 struct StyledEnd {
@@ -91,15 +80,15 @@ std::uint32_t alignmentNumber(Alignment alignment)
 {
     switch (alignment) {
     case Alignment::Left:
-        return 0;
+        return leftAlignment;
     case Alignment::Right:
-        return 1;
+        return rightAlignment;
     case Alignment::Center:
-        return 2;
+        return centerAlignment;
     case Alignment::Justify:
-        return 6;
+        return justifiedAlignment;
     }
-    return 0;
+    return leftAlignment;
 }
 
 // The start of a chunk's counted table, the chunk's first bytes (what stands
@@ -129,32 +118,32 @@ void writeCharacterStyle(ByteWriter& out, const CharacterStyle& style)
     RecordWriter records(out);
     std::size_t length = out.beginLength();
     if (style.bold) {
-        records.writeU16Record(0x02, 1);
-        records.writeU16Record(0x37, 1);
+        records.writeU16Record(characterBold, 1);
+        records.writeU16Record(characterBoldAgain, 1);
     }
     if (style.italic) {
-        records.writeU16Record(0x03, 1);
-        records.writeU16Record(0x38, 1);
+        records.writeU16Record(characterItalic, 1);
+        records.writeU16Record(characterItalicAgain, 1);
     }
     if (style.underline)
-        records.writeU32Record(UnderlineRecord, underlineNumber(style.underlineKind));
+        records.writeU32Record(characterUnderline, underlineNumber(style.underlineKind));
     if (style.script != Script::Normal)
-        records.writeU32Record(ScriptRecord, style.script == Script::Superscript ? 1 : 2);
-    const std::pair<bool, CharacterRecord> flags[] = {{style.effects.outline, OutlineRecord},
-                                                      {style.effects.shadow, ShadowRecord},
-                                                      {style.effects.emboss, EmbossRecord},
-                                                      {style.effects.engrave, EngraveRecord}};
+        records.writeU32Record(characterScript, style.script == Script::Superscript ? superscript : subscript);
+    const std::pair<bool, unsigned char> flags[] = {{style.effects.outline, characterOutline},
+                                                    {style.effects.shadow, characterShadow},
+                                                    {style.effects.emboss, characterEmboss},
+                                                    {style.effects.engrave, characterEngrave}};
     for (const auto& [on, record] : flags)
         if (on)
             records.writeU16Record(record, 1);
-    records.writeU32Record(0x0C, style.sizeEmu);
-    records.writeU32Record(0x39, style.sizeEmu);
-    records.writeU32Record(0x2E, style.colorIndex);
+    records.writeU32Record(characterSize, style.sizeEmu);
+    records.writeU32Record(characterSizeAgain, style.sizeEmu);
+    records.writeU32Record(characterColorIndex, style.colorIndex);
     if (style.localeId != 0)
-        records.writeU32Record(0x12, style.localeId); // the text's language
-    std::size_t font = records.beginContainer(0x24);
-    std::size_t entry = records.beginContainer(0x00);
-    records.writeU32Record(0x00, style.fontIndex);
+        records.writeU32Record(characterLocale, style.localeId);
+    std::size_t font = records.beginContainer(characterFont);
+    std::size_t entry = records.beginContainer(fontContainerEntry);
+    records.writeU32Record(fontContainerIndex, style.fontIndex);
     records.endContainer(entry);
     records.endContainer(font);
     out.endLength(length);
@@ -174,7 +163,7 @@ void writeParagraphStyle(ByteWriter& out, const Paragraph& paragraph)
 {
     RecordWriter records(out);
     std::size_t length = out.beginLength();
-    records.writeU32Record(0x04, alignmentNumber(paragraph.alignment));
+    records.writeU32Record(paragraphAlignment, alignmentNumber(paragraph.alignment));
     writeSpacing(records, paragraph.spacing);
     if (paragraph.firstLineIndentPoints != 0)
         records.writeU32Record(pubformat::paragraphFirstLineIndent,
@@ -392,22 +381,17 @@ private:
         writeTableHead(out, storyFramesTable, static_cast<std::uint32_t>(boxes.size()));
         for (std::size_t index = 0; index < boxes.size(); ++index)
             out.writeU32(static_cast<std::uint32_t>(index + 1));
+        RecordWriter records(out);
         for (const TextBox* box : boxes) {
             std::size_t header = out.beginLength();
-            out.writeU8(pubformat::storyHyphenation);
-            out.writeU8(box->hyphenate ? pubformat::flagOn : pubformat::flagOff);
-            out.writeU8(pubformat::storyHyphenationZone);
-            out.writeU8(pubformat::u32Type);
-            out.writeU32(static_cast<std::uint32_t>(inchesToEmu(box->hyphenationZoneInches)));
+            records.writeEmptyRecord(storyHyphenation, box->hyphenate ? flagOn : flagOff);
+            records.writeU32Record(storyHyphenationZone, static_cast<std::uint32_t>(inchesToEmu(box->hyphenationZoneInches)),
+                                   QuillU32Record);
             out.endLength(header);
             out.writeU32(1);
             std::size_t frame = out.beginLength();
-            out.writeU8(pubformat::frameWidth);
-            out.writeU8(pubformat::u32Type);
-            out.writeU32(static_cast<std::uint32_t>(inchesToEmu(box->box.width)));
-            out.writeU8(pubformat::frameHeight);
-            out.writeU8(pubformat::u32Type);
-            out.writeU32(static_cast<std::uint32_t>(inchesToEmu(box->box.height)));
+            records.writeU32Record(frameWidth, static_cast<std::uint32_t>(inchesToEmu(box->box.width)), QuillU32Record);
+            records.writeU32Record(frameHeight, static_cast<std::uint32_t>(inchesToEmu(box->box.height)), QuillU32Record);
             out.endLength(frame);
         }
         return out.take();
@@ -475,11 +459,8 @@ private:
         out.endLength(header);
         for (const std::uint32_t boundary : boundaries)
             out.writeU32(boundary);
-        const auto writeU32Record = [&](unsigned char id, std::uint32_t value) {
-            out.writeU8(id);
-            out.writeU8(pubformat::u32Type);
-            out.writeU32(value);
-        };
+        RecordWriter records(out);
+        const auto writeU32Record = [&](unsigned char id, std::uint32_t value) { records.writeU32Record(id, value, QuillU32Record); };
         std::uint32_t start = 0;
         for (std::size_t stretch = 0; stretch <= boundaries.size(); ++stretch) {
             const bool pageNumber = std::find(pageNumbers.begin(), pageNumbers.end(), start) != pageNumbers.end();
@@ -530,7 +511,7 @@ private:
         writeTableHead(out, textColorsTable, static_cast<std::uint32_t>(m_colors.size()));
         for (const Color& color : m_colors) {
             std::size_t entry = out.beginLength();
-            records.writeU32Record(0x01, encodeColor(color));
+            records.writeU32Record(textColorValue, encodeColor(color));
             out.endLength(entry);
         }
         return out.take();

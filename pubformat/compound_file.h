@@ -47,5 +47,7 @@ inline constexpr std::uint32_t freeSector = 0xFFFFFFFF;
 /// times; and company, category.
 inline constexpr char summaryInformationStream[] = "\005SummaryInformation";
 inline constexpr char documentSummaryInformationStream[] = "\005DocumentSummaryInformation";
+/// A property set's header and its first section's id and offset.
+inline constexpr std::size_t propertySetHeaderSize = 48;
 
 } // namespace zentrope::pubformat

@@ -64,7 +64,6 @@ inline constexpr std::uint32_t defaultHyphenationZone = 228600;
 /// Frame records: the frame's width and height (32 bits, EMU).
 inline constexpr unsigned char frameWidth = 0x04;
 inline constexpr unsigned char frameHeight = 0x05;
-inline constexpr unsigned char u32Type = 0x22;
 
 /// The text of every story, one after the other, in UTF-16.
 inline constexpr char textChunkName[] = "TEXT";
@@ -125,10 +124,10 @@ inline constexpr CountedTableLayout textColorsTable{.entriesPosition = 12, .entr
 inline constexpr unsigned char textColorValue = 0x01;
 
 /// Character property records: bold, italic, small and all capitals
-/// (present: on), size (32 bits, EMU), raised or lowered text (1 raised, 2
-/// lowered), the text colour's index in the text colours, directly or in a
-/// container's colour record, and the font's index in the font names, in the
-/// first record of a container's first entry.
+/// (present: on), size (32 bits, EMU), raised or lowered text, the text
+/// colour's index in the text colours, directly or in a container's colour
+/// record, and the font's index in the font names, in the first record of a
+/// container's first entry.
 inline constexpr unsigned char characterBold = 0x02;
 inline constexpr unsigned char characterItalic = 0x03;
 inline constexpr unsigned char characterScript = 0x0F;
@@ -137,7 +136,33 @@ inline constexpr unsigned char characterAllCaps = 0x14;
 inline constexpr unsigned char characterSize = 0x0C;
 inline constexpr unsigned char characterColorIndex = 0x2E;
 inline constexpr unsigned char characterColor = 0x44;
+inline constexpr unsigned char colorContainerIndex = 0x00;
 inline constexpr unsigned char characterFont = 0x24;
+inline constexpr unsigned char fontContainerEntry = 0x00;
+inline constexpr unsigned char fontContainerIndex = 0x00;
+/// Publisher writes bold, italic and the size twice, the second time under
+/// these ids.
+inline constexpr unsigned char characterBoldAgain = 0x37;
+inline constexpr unsigned char characterItalicAgain = 0x38;
+inline constexpr unsigned char characterSizeAgain = 0x39;
+/// Hollow, shadowed, raised and sunk letters (present: on), the underline's
+/// kind and the text's language (a Windows locale id), 32 bits each.
+inline constexpr unsigned char characterOutline = 0x04;
+inline constexpr unsigned char characterShadow = 0x05;
+inline constexpr unsigned char characterEmboss = 0x16;
+inline constexpr unsigned char characterEngrave = 0x17;
+inline constexpr unsigned char characterUnderline = 0x1E;
+inline constexpr unsigned char characterLocale = 0x12;
+
+/// The script record's values: raised or lowered (and smaller) text.
+inline constexpr std::uint32_t superscript = 1;
+inline constexpr std::uint32_t subscript = 2;
+
+/// The underline record's values: one line, two, one line of twice the
+/// weight.
+inline constexpr std::uint32_t singleUnderline = 1;
+inline constexpr std::uint32_t doubleUnderline = 3;
+inline constexpr std::uint32_t thickUnderline = 6;
 
 /// Style sheets; the second holds the styles: a 32-bit spare, a 32-bit
 /// count n, twelve spare bytes, then n 32-bit offsets (from the first
@@ -154,10 +179,18 @@ inline constexpr std::size_t styleElementSpare = 2;
 inline constexpr char tableCellEndsChunkName[] = "TCD ";
 inline constexpr CountedTableLayout tableCellEndsTable{.entriesPosition = 12};
 
-/// Paragraph alignment (its low byte: 0 left, 1 right, 2 centre, 6
-/// justified) and right indent (32 bits, EMU).
+/// Paragraph alignment (32 bits, of which the low byte says it) and right
+/// indent (32 bits, EMU).
 inline constexpr unsigned char paragraphAlignment = 0x04;
 inline constexpr unsigned char paragraphRightIndent = 0x0E;
+inline constexpr std::uint32_t leftAlignment = 0;
+inline constexpr std::uint32_t rightAlignment = 1;
+inline constexpr std::uint32_t centerAlignment = 2;
+inline constexpr std::uint32_t justifiedAlignment = 6;
+constexpr std::uint32_t alignmentOf(std::uint32_t value)
+{
+    return value & 0xFF;
+}
 
 /// Paragraph property records (32 bits unless said): the style the
 /// paragraph's unset properties come from, line spacing, space before and
@@ -201,13 +234,19 @@ inline constexpr unsigned char paragraphFirstLineIndent = 0x0C;
 inline constexpr unsigned char paragraphLeftIndent = 0x0D;
 
 /// A list paragraph's label: a container whose numbering record says how
-/// items are numbered (Word's numbering formats: 0 decimal, 1 and 2 upper
-/// and lower Roman, 3 and 4 upper and lower letters, listBullet a bullet)
-/// and whose bullet record holds the bullet's character (a Symbol-font code
-/// below 0x100).
+/// items are numbered (Word's numbering formats: decimal, upper and lower
+/// Roman, upper and lower letters, or a bullet) and whose bullet record
+/// holds the bullet's character (a Symbol-font code below 0x100; without
+/// the record, the Symbol font's bullet).
 inline constexpr unsigned char paragraphList = 0x57;
 inline constexpr unsigned char listNumbering = 0x00;
 inline constexpr unsigned char listBulletCharacter = 0x01;
+inline constexpr std::uint32_t decimalNumbering = 0;
+inline constexpr std::uint32_t upperRomanNumbering = 1;
+inline constexpr std::uint32_t lowerRomanNumbering = 2;
+inline constexpr std::uint32_t upperLetterNumbering = 3;
+inline constexpr std::uint32_t lowerLetterNumbering = 4;
 inline constexpr std::uint32_t listBullet = 0x17;
+inline constexpr std::uint32_t defaultBulletCharacter = 0xB7;
 
 } // namespace zentrope::pubformat

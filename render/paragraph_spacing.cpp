@@ -171,14 +171,14 @@ QString labelOf(std::uint32_t numbering, std::optional<std::uint32_t> bullet, in
 {
     switch (numbering) {
     case listBullet:
-        return bulletOf(bullet.value_or(0xB7));
-    case 1:
+        return bulletOf(bullet.value_or(defaultBulletCharacter));
+    case upperRomanNumbering:
         return romanOf(number) + '.';
-    case 2:
+    case lowerRomanNumbering:
         return romanOf(number).toLower() + '.';
-    case 3:
+    case upperLetterNumbering:
         return lettersOf(number) + '.';
-    case 4:
+    case lowerLetterNumbering:
         return lettersOf(number).toLower() + '.';
     default:
         return QString::number(number) + '.';

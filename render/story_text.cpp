@@ -26,12 +26,12 @@ struct CharacterRecords {
     std::optional<std::uint32_t> size, color, font, script;
 };
 
-// The colour index a colour container holds: its record of id 0.
+// The colour index a colour container holds.
 std::optional<std::uint32_t> colorIndexIn(const Bytes& bytes, const Record& container)
 {
     if (const auto records = recordsOf(bytes, container))
         for (const Record& record : *records)
-            if (record.id == 0 && holdsNumber(record))
+            if (record.id == colorContainerIndex && holdsNumber(record))
                 return record.value;
     return std::nullopt;
 }
@@ -190,14 +190,14 @@ librevenge::RVNGPropertyList paragraphProperties(const ParagraphRecords& own, co
 {
     const StyleChain<ParagraphRecords> pick(own, own.styleIndex, sources.paragraphStyles);
     librevenge::RVNGPropertyList properties;
-    switch (pick(&ParagraphRecords::alignment).value_or(0) & 0xFF) {
-    case 1:
+    switch (alignmentOf(pick(&ParagraphRecords::alignment).value_or(leftAlignment))) {
+    case rightAlignment:
         properties.insert("fo:text-align", "right");
         break;
-    case 2:
+    case centerAlignment:
         properties.insert("fo:text-align", "center");
         break;
-    case 6:
+    case justifiedAlignment:
         properties.insert("fo:text-align", "justify");
         break;
     default:
@@ -250,9 +250,9 @@ librevenge::RVNGPropertyList characterProperties(const CharacterRecords& own, st
         properties.insert("style:font-name", sources.fonts[*font].toUtf8().constData());
     else if (!sources.fonts.empty())
         properties.insert("style:font-name", sources.fonts.front().toUtf8().constData());
-    if (own.script == 1u)
+    if (own.script == superscript)
         properties.insert("style:text-position", "50% 67%");
-    else if (own.script == 2u)
+    else if (own.script == subscript)
         properties.insert("style:text-position", "-50% 67%");
     return properties;
 }
