@@ -64,24 +64,22 @@ INSTANTIATE_TEST_SUITE_P(
 Bytes drawingStream(const std::function<void(ByteWriter&)>& writeShapeRecords)
 {
     ByteWriter out;
-    const auto container
-        = [&](std::uint16_t type) { return mkpub::beginEscherRecord(out, escher::versionAndInstance(escher::containerVersion, 0), type); };
-    mkpub::endEscherRecord(out, container(escher::DrawingGroupContainer));
-    out.writeU32(0); // the drawing group's trailer
-    const std::size_t drawing = container(escher::DrawingContainer);
-    const std::size_t group = container(escher::GroupContainer);
-    const std::size_t shape = container(escher::ShapeContainer);
+    mkpub::endEscherRecord(out, mkpub::beginEscherContainer(out, escher::DrawingGroupContainer));
+    out.writeZeros(escher::drawingTrailerSize);
+    const std::size_t drawing = mkpub::beginEscherContainer(out, escher::DrawingContainer);
+    const std::size_t group = mkpub::beginEscherContainer(out, escher::GroupContainer);
+    const std::size_t shape = mkpub::beginEscherContainer(out, escher::ShapeContainer);
     writeShapeRecords(out);
     mkpub::endEscherRecord(out, shape);
     mkpub::endEscherRecord(out, group);
     mkpub::endEscherRecord(out, drawing);
-    out.writeU32(0);
+    out.writeZeros(escher::drawingTrailerSize);
     return out.take();
 }
 
 void writeClientValues(ByteWriter& out, std::uint16_t type, const std::vector<std::pair<std::uint16_t, std::uint32_t>>& values)
 {
-    const std::size_t record = mkpub::beginEscherRecord(out, 0, type);
+    const std::size_t record = mkpub::beginEscherRecord(out, type);
     const std::size_t length = out.beginLength();
     for (const auto& [id, value] : values) {
         out.writeU16(id);
@@ -120,7 +118,7 @@ TEST(ReadEscherShapes, ReadsClientValuesWithinTheRecord)
 {
     for (const std::uint32_t length : {0u, 3u, 4u + 6u, 100u}) {
         const Bytes stream = drawingStream([&](ByteWriter& out) {
-            const std::size_t record = mkpub::beginEscherRecord(out, 0, escher::ClientData);
+            const std::size_t record = mkpub::beginEscherRecord(out, escher::ClientData);
             out.writeU32(length);
             out.writeU16(escher::clientShapeSequenceNumber);
             out.writeU32(9);
