@@ -5,6 +5,8 @@
 #include "pubformat/contents.h"
 #include "render/publisher_records.h"
 
+#include <algorithm>
+
 namespace zentrope::render {
 namespace {
 
@@ -69,8 +71,10 @@ std::optional<PageTable> readPageChunk(const Bytes& bytes, std::uint32_t offset)
                 page.shapeCount += shape.type == ShapeSequenceNumber;
         } else if (record.id == id::pageMasterName && record.type == StringContainer) {
             // A master page carries its own name; an ordinary page an empty one.
-            for (std::size_t position = record.dataBegin; position < record.end; ++position)
-                page.isMaster = page.isMaster || bytes[position] != 0;
+            pubformat::ByteCursor name(bytes, record.dataBegin, record.end);
+            const auto characters = name.readBytes(name.remaining());
+            page.isMaster = page.isMaster
+                || (characters && std::any_of(characters->begin(), characters->end(), [](std::uint8_t byte) { return byte != 0; }));
         }
     }
     return page;

@@ -8,6 +8,7 @@
 
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,7 @@ namespace {
 
 using pubformat::ByteCursor;
 using pubformat::ByteOrder;
+using pubformat::bytesOf;
 
 constexpr std::string_view signature{"\x89PNG\r\n\x1a\n", 8};
 // A chunk's length, type and checksum around its data.
@@ -70,7 +72,9 @@ struct Chunks {
 bool readChunks(const unsigned char* bytes, std::size_t size, Chunks& chunks)
 {
     ByteCursor cursor(std::span<const std::uint8_t>(bytes, size), ByteOrder::BigEndian);
-    cursor.skip(signature.size());
+    const auto mark = cursor.readBytes(signature.size());
+    if (!mark || !std::equal(mark->begin(), mark->end(), bytesOf(signature).begin()))
+        return false;
     bool sawHeader = false;
     while (cursor.remaining() >= chunkFrameSize) {
         // A chunk: its data's length, its type, its data, its checksum.
@@ -262,8 +266,6 @@ QImage decodePng(const QByteArray& data)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     const auto size = static_cast<std::size_t>(data.size());
-    if (size < signature.size() || std::memcmp(bytes, signature.data(), signature.size()) != 0)
-        return {};
     Chunks chunks;
     if (!readChunks(bytes, size, chunks))
         return {};

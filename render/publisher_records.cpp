@@ -90,12 +90,16 @@ Bytes wholeStream(librevenge::RVNGInputStream& input)
     return bytes;
 }
 
+bool hasContentsMark(const Bytes& bytes)
+{
+    const auto mark = ByteCursor(bytes).readBytes(sizeof contentsMark);
+    return mark && std::equal(mark->begin(), mark->end(), contentsMark);
+}
+
 std::optional<ChunkDirectory> readDirectory(const Bytes& bytes)
 {
-    ByteCursor cursor(bytes);
-    const auto mark = cursor.readBytes(sizeof contentsMark);
-    const auto trailerOffset = cursor.readU32At(trailerOffsetPosition);
-    if (!mark || !std::equal(mark->begin(), mark->end(), contentsMark) || !trailerOffset)
+    const auto trailerOffset = ByteCursor(bytes).readU32At(trailerOffsetPosition);
+    if (!hasContentsMark(bytes) || !trailerOffset)
         return std::nullopt;
     const auto trailer = chunkRecords(bytes, *trailerOffset);
     if (!trailer)

@@ -68,6 +68,9 @@ struct ChunkDirectory {
     std::optional<std::uint32_t> documentOffset;
 };
 
+/// Whether a Contents stream starts with the 2003-and-later layout's mark.
+bool hasContentsMark(const Bytes& bytes);
+
 /// The directory of a Contents stream in the 2003-and-later layout; nothing
 /// without the layout's mark or when the trailer does not check out.
 std::optional<ChunkDirectory> readDirectory(const Bytes& bytes);
