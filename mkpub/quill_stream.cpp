@@ -91,9 +91,9 @@ std::uint32_t alignmentNumber(Alignment alignment)
     return leftAlignment;
 }
 
-// The start of a chunk's counted table, the chunk's first bytes (what stands
-// before the count written already): zeros up to the count, the count, and
-// zeros up to the entries or their header.
+// The head of a counted table at the start of its chunk: zeros up to the
+// count (after whatever the chunk wrote before it), the count, and zeros up
+// to the entries or their header.
 void writeTableHead(ByteWriter& out, const CountedTableLayout& layout, std::uint32_t count)
 {
     out.writeZeros(layout.countPosition - out.size());

@@ -180,6 +180,7 @@ QString labelOf(std::uint32_t numbering, std::optional<std::uint32_t> bullet, in
         return lettersOf(number) + '.';
     case lowerLetterNumbering:
         return lettersOf(number).toLower() + '.';
+    case decimalNumbering:
     default:
         return QString::number(number) + '.';
     }
