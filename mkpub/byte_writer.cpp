@@ -39,16 +39,16 @@ std::size_t ByteWriter::beginLength()
 
 void ByteWriter::endLength(std::size_t position)
 {
-    patchU32(position, static_cast<std::uint32_t>(m_bytes.size() - position));
+    writeU32At(position, static_cast<std::uint32_t>(m_bytes.size() - position));
 }
 
-void ByteWriter::patchU16(std::size_t position, std::uint16_t value)
+void ByteWriter::writeU16At(std::size_t position, std::uint16_t value)
 {
     m_bytes[position] = static_cast<std::uint8_t>(value);
     m_bytes[position + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-void ByteWriter::patchU32(std::size_t position, std::uint32_t value)
+void ByteWriter::writeU32At(std::size_t position, std::uint32_t value)
 {
     for (int index = 0; index < 4; ++index)
         m_bytes[position + index] = static_cast<std::uint8_t>(value >> (8 * index));

@@ -1,6 +1,8 @@
 // A growing little-endian byte buffer, with length fields that are filled in
 // once the data they measure has been written. Every stream of a Publisher
-// file is built with it.
+// file is built with it. It mirrors the readers' pubformat::ByteCursor: the
+// same names for the same widths (writeU16 and readU16, writeU32At and
+// readU32At).
 #pragma once
 
 #include <cstddef>
@@ -25,8 +27,9 @@ public:
     /// the current end: Publisher's lengths count their own four bytes.
     void endLength(std::size_t position);
 
-    void patchU16(std::size_t position, std::uint16_t value);
-    void patchU32(std::size_t position, std::uint32_t value);
+    /// Overwrites the number at position, written before.
+    void writeU16At(std::size_t position, std::uint16_t value);
+    void writeU32At(std::size_t position, std::uint32_t value);
 
     std::size_t size() const { return m_bytes.size(); }
     const std::vector<std::uint8_t>& bytes() const { return m_bytes; }

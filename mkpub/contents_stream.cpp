@@ -167,7 +167,7 @@ private:
         m_records.writeU32Record(id::inlineObjectCount, static_cast<std::uint32_t>(textBox.inlineObjects.size()));
         std::size_t list = m_records.beginContainer(id::inlineObjectList);
         for (std::size_t object = 0; object < textBox.inlineObjects.size(); ++object) {
-            std::size_t entry = m_records.beginContainer(0x00);
+            std::size_t entry = m_records.beginContainer(id::inlineObjectEntry);
             m_records.writeU32Record(id::inlineObjectId, static_cast<std::uint32_t>(object + 1));
             m_records.writeU32Record(id::inlineObjectStory, storyId(*shape.storyIndex));
             m_records.writeU32Record(id::inlineObjectShape, shape.inlineObjectSequenceNumbers[object]);
@@ -223,7 +223,7 @@ private:
     {
         const std::int32_t size = inchesToEmu(totalInches / count);
         for (std::uint32_t index = 0; index < count; ++index) {
-            std::size_t track = m_records.beginContainer(0x00);
+            std::size_t track = m_records.beginContainer(id::trackEntry);
             m_records.writeU32Record(id::trackOffset, static_cast<std::uint32_t>(size) * index);
             m_records.writeU32Record(id::trackSize, static_cast<std::uint32_t>(size));
             m_records.endContainer(track);
@@ -238,7 +238,7 @@ private:
         std::size_t cells = m_records.beginContainer(id::cellList);
         for (std::uint32_t row = 0; row < table.rows.size(); ++row) {
             for (std::uint32_t column = 0; column < columnCount; ++column) {
-                std::size_t cell = m_records.beginContainer(0x00);
+                std::size_t cell = m_records.beginContainer(id::cellEntry);
                 m_records.writeU32Record(id::cellFirstRow, row);
                 m_records.writeU32Record(id::cellLastRow, row);
                 m_records.writeU32Record(id::cellFirstColumn, column);
@@ -259,18 +259,18 @@ private:
 
     void writeTrailer()
     {
-        m_out.patchU32(m_trailerOffsetPosition, static_cast<std::uint32_t>(m_out.size()));
+        m_out.writeU32At(m_trailerOffsetPosition, static_cast<std::uint32_t>(m_out.size()));
         std::size_t trailer = m_out.beginLength();
-        m_records.writeEmptyRecord(0x00);
-        m_records.writeEmptyRecord(0x00);
-        std::size_t directory = m_records.beginContainer(0x00, Directory);
+        m_records.writeEmptyRecord(id::trailerPlaceholder);
+        m_records.writeEmptyRecord(id::trailerPlaceholder);
+        std::size_t directory = m_records.beginContainer(id::trailerDirectory, Directory);
         for (std::uint32_t number = 0; number < m_layout.sequenceNumberCount; ++number) {
             auto found = m_chunks.find(number);
             if (found == m_chunks.end()) {
-                m_records.writeEmptyRecord(0x00);
+                m_records.writeEmptyRecord(id::directoryEntry);
                 continue;
             }
-            std::size_t entry = m_records.beginContainer(0x00);
+            std::size_t entry = m_records.beginContainer(id::directoryEntry);
             m_records.writeU32Record(id::entryChunkType, found->second.type);
             m_records.writeU32Record(id::entryChunkOffset, found->second.offset);
             m_records.endContainer(entry);

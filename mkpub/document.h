@@ -88,7 +88,7 @@ struct ParagraphSpacing {
 /// or a number in one of Word's numbering formats (pubformat/quill.h).
 struct ListLabel {
     std::uint32_t numbering = pubformat::listBullet;
-    std::uint32_t bullet = 0xB7;
+    std::uint32_t bullet = pubformat::defaultBulletCharacter;
 };
 
 struct Paragraph {

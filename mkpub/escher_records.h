@@ -12,9 +12,13 @@
 
 namespace zentrope::mkpub {
 
-/// Opens a record; the returned position goes to endEscherRecord, which sets
-/// the length to the bytes written after the header.
-std::size_t beginEscherRecord(ByteWriter& out, std::uint16_t versionAndInstance, std::uint16_t type);
+/// Opens a record of this type, version and instance; the returned position
+/// goes to endEscherRecord, which sets the length to the bytes written after
+/// the header.
+std::size_t beginEscherRecord(ByteWriter& out, std::uint16_t type, std::uint16_t version = pubformat::escher::plainVersion,
+                              std::uint16_t instance = 0);
+/// Opens a container of this type.
+std::size_t beginEscherContainer(ByteWriter& out, std::uint16_t type, std::uint16_t instance = 0);
 void endEscherRecord(ByteWriter& out, std::size_t position);
 
 /// A shape's property table, written in id order as Office does.

@@ -20,29 +20,6 @@ namespace {
 
 using namespace pubformat::escher;
 
-enum ShapeKindNumber : std::uint16_t {
-    FreeformKind = 0,
-    RectangleKind = 1,
-    EllipseKind = 3,
-    LineKind = 20,
-    TextBoxKind = 202,
-};
-
-enum ShapeFlag : std::uint32_t {
-    GroupFlag = 0x001,
-    PatriarchFlag = 0x004,
-    FlipHorizontalFlag = 0x040,
-    FlipVerticalFlag = 0x080,
-    HasAnchorFlag = 0x200,
-    HasKindFlag = 0x800,
-};
-
-// "Use" bits say that the matching value bit is set explicitly; without them
-// a reader falls back to Office's defaults (filled and outlined).
-constexpr std::uint32_t fillFlagsNone = 0x00100000;
-constexpr std::uint32_t fillFlagsFilled = 0x00100010;
-constexpr std::uint32_t lineFlagsNone = 0x00080000;
-constexpr std::uint32_t lineFlagsDrawn = 0x00080008;
 
 struct Bounds {
     double left = 0;
@@ -96,9 +73,9 @@ void setStyle(ShapeProperties& properties, const ShapeStyle& style)
         properties.set(LineFlagsProperty, lineFlagsNone);
     }
     if (style.shadow) {
-        properties.set(ShadowTypeProperty, 0); // offset
+        properties.set(ShadowTypeProperty, offsetShadow);
         properties.set(ShadowColorProperty, encodeColor(style.shadow->color));
-        properties.set(ShadowOpacityProperty, 0x10000);
+        properties.set(ShadowOpacityProperty, opaqueShadow);
         properties.set(ShadowOffsetXProperty, static_cast<std::uint32_t>(pointsToEmu(style.shadow->offsetPoints.x)));
         properties.set(ShadowOffsetYProperty, static_cast<std::uint32_t>(pointsToEmu(style.shadow->offsetPoints.y)));
         properties.set(ShadowFlagsProperty, shadowFlagsOn);
@@ -157,7 +134,7 @@ std::vector<std::uint8_t> encodeVertices(const std::vector<Point>& points, const
     const auto count = static_cast<std::uint16_t>(points.size());
     out.writeU16(count);
     out.writeU16(count);
-    out.writeU16(8);
+    out.writeU16(vertexSize);
     for (const auto& point : points) {
         out.writeI32(inchesToEmu(point.x - bounds.left));
         out.writeI32(inchesToEmu(point.y - bounds.top));
@@ -272,19 +249,22 @@ public:
     {
         writeDelayStream();
         writeDrawingGroup();
-        m_drawing.writeU32(0);
+        m_drawing.writeZeros(drawingTrailerSize);
         writeDrawing();
-        m_drawing.writeU32(0);
+        m_drawing.writeZeros(drawingTrailerSize);
         const std::vector<TableFormattingShape> formatting = tableFormattingShapes(m_layout);
         if (!formatting.empty()) {
             writeTableFormattingDrawing(formatting);
-            m_drawing.writeU32(0);
+            m_drawing.writeZeros(drawingTrailerSize);
         }
         return {m_drawing.take(), m_delay.take()};
     }
 
 private:
     static constexpr std::uint32_t firstShapeId = 1024;
+    // The drawings' ids: the document's shapes, then the tables' formatting.
+    static constexpr std::uint16_t documentDrawing = 1;
+    static constexpr std::uint16_t tableFormattingDrawing = 2;
 
     std::uint32_t shapeCount() const { return static_cast<std::uint32_t>(m_layout.shapes.size()) + 1; }
 
@@ -294,10 +274,10 @@ private:
             const Picture& picture = *m_layout.pictures[index];
             const bool png = picture.format == PictureFormat::Png;
             m_delayOffsets.push_back(static_cast<std::uint32_t>(m_delay.size()));
-            // Instance 0x6E0 (PNG) or 0x46A (JPEG): one identifier, then a tag byte.
-            std::size_t record = beginEscherRecord(m_delay, png ? 0x6E00 : 0x46A0, png ? PngPicture : JpegPicture);
+            // One identifier, then the marker.
+            std::size_t record = beginEscherRecord(m_delay, png ? PngPicture : JpegPicture, plainVersion, png ? pngInstance : jpegInstance);
             m_delay.writeBytes(pictureIdentifier(picture, index));
-            m_delay.writeU8(0xFF);
+            m_delay.writeU8(pictureMarker);
             m_delay.writeBytes(picture.bytes);
             endEscherRecord(m_delay, record);
             m_delaySizes.push_back(static_cast<std::uint32_t>(m_delay.size() - m_delayOffsets.back()));
@@ -306,8 +286,8 @@ private:
 
     void writeDrawingGroup()
     {
-        std::size_t group = beginEscherRecord(m_drawing, 0x000F, DrawingGroupContainer);
-        std::size_t header = beginEscherRecord(m_drawing, 0x0000, DrawingGroupRecord);
+        std::size_t group = beginEscherContainer(m_drawing, DrawingGroupContainer);
+        std::size_t header = beginEscherRecord(m_drawing, DrawingGroupRecord);
         m_drawing.writeU32(firstShapeId + shapeCount()); // largest shape id + 1
         m_drawing.writeU32(2);                           // id clusters + 1
         m_drawing.writeU32(shapeCount());                // shapes saved
@@ -323,15 +303,15 @@ private:
     void writePictureStore()
     {
         const auto count = static_cast<std::uint16_t>(m_layout.pictures.size());
-        std::size_t store = beginEscherRecord(m_drawing, static_cast<std::uint16_t>(count << 4 | 0xF), PictureStoreContainer);
+        std::size_t store = beginEscherContainer(m_drawing, PictureStoreContainer, count);
         for (std::size_t index = 0; index < m_layout.pictures.size(); ++index) {
             const Picture& picture = *m_layout.pictures[index];
-            const std::uint8_t blipType = picture.format == PictureFormat::Png ? 6 : 5;
-            std::size_t entry = beginEscherRecord(m_drawing, static_cast<std::uint16_t>(blipType << 4 | 0x2), PictureStoreEntry);
+            const std::uint8_t blipType = picture.format == PictureFormat::Png ? pngBlipType : jpegBlipType;
+            std::size_t entry = beginEscherRecord(m_drawing, PictureStoreEntry, pictureEntryVersion, blipType);
             m_drawing.writeU8(blipType);
             m_drawing.writeU8(blipType);
             m_drawing.writeBytes(pictureIdentifier(picture, index));
-            m_drawing.writeU16(0xFF);
+            m_drawing.writeU16(pictureEntryTag);
             m_drawing.writeU32(m_delaySizes[index]);
             m_drawing.writeU32(referencesTo(index));
             m_drawing.writeU32(m_delayOffsets[index]);
@@ -350,12 +330,12 @@ private:
 
     void writeDrawing()
     {
-        std::size_t drawing = beginEscherRecord(m_drawing, 0x001F, DrawingContainer);
-        std::size_t header = beginEscherRecord(m_drawing, 0x0010, DrawingRecord);
+        std::size_t drawing = beginEscherContainer(m_drawing, DrawingContainer, documentDrawing);
+        std::size_t header = beginEscherRecord(m_drawing, DrawingRecord, plainVersion, documentDrawing);
         m_drawing.writeU32(shapeCount());
         m_drawing.writeU32(firstShapeId + shapeCount() - 1);
         endEscherRecord(m_drawing, header);
-        std::size_t group = beginEscherRecord(m_drawing, 0x000F, GroupContainer);
+        std::size_t group = beginEscherContainer(m_drawing, GroupContainer);
         writePatriarch(firstShapeId);
         for (std::size_t index = 0; index < m_layout.shapes.size(); ++index)
             writeShape(m_layout.shapes[index], firstShapeId + 1 + static_cast<std::uint32_t>(index));
@@ -369,17 +349,17 @@ private:
     void writeTableFormattingDrawing(const std::vector<TableFormattingShape>& shapes)
     {
         const auto firstId = firstShapeId + 1024;
-        std::size_t drawing = beginEscherRecord(m_drawing, 0x002F, DrawingContainer);
-        std::size_t header = beginEscherRecord(m_drawing, 0x0020, DrawingRecord);
+        std::size_t drawing = beginEscherContainer(m_drawing, DrawingContainer, tableFormattingDrawing);
+        std::size_t header = beginEscherRecord(m_drawing, DrawingRecord, plainVersion, tableFormattingDrawing);
         m_drawing.writeU32(static_cast<std::uint32_t>(shapes.size()) + 1);
         m_drawing.writeU32(firstId + static_cast<std::uint32_t>(shapes.size()));
         endEscherRecord(m_drawing, header);
-        std::size_t group = beginEscherRecord(m_drawing, 0x000F, GroupContainer);
+        std::size_t group = beginEscherContainer(m_drawing, GroupContainer);
         writePatriarch(firstId);
         for (std::size_t index = 0; index < shapes.size(); ++index) {
             const TableFormattingShape& shape = shapes[index];
-            std::size_t container = beginEscherRecord(m_drawing, 0x000F, ShapeContainer);
-            std::size_t record = beginEscherRecord(m_drawing, static_cast<std::uint16_t>(RectangleKind << 4 | 0x2), ShapeRecord);
+            std::size_t container = beginEscherContainer(m_drawing, ShapeContainer);
+            std::size_t record = beginEscherRecord(m_drawing, ShapeRecord, shapeVersion, RectangleKind);
             m_drawing.writeU32(firstId + 1 + static_cast<std::uint32_t>(index));
             m_drawing.writeU32(HasAnchorFlag | HasKindFlag);
             endEscherRecord(m_drawing, record);
@@ -390,11 +370,12 @@ private:
                 properties.set(LineWidthProperty, shape.widthEmu);
             properties.set(LineFlagsProperty, lineFlagsNone);
             properties.write(m_drawing);
-            std::size_t anchor = beginEscherRecord(m_drawing, 0x0000, ClientAnchor);
-            m_drawing.writeU32(static_cast<std::uint32_t>(4 + 6 * (shape.anchor.size() + 1)));
+            std::size_t anchor = beginEscherRecord(m_drawing, ClientAnchor);
+            const std::size_t values = m_drawing.beginLength();
             writeValue(table::tableSequenceNumber, static_cast<std::int32_t>(shape.tableSequenceNumber));
             for (const auto& [id, value] : shape.anchor)
                 writeValue(id, static_cast<std::int32_t>(value));
+            m_drawing.endLength(values);
             endEscherRecord(m_drawing, anchor);
             endEscherRecord(m_drawing, container);
         }
@@ -406,11 +387,11 @@ private:
     // reader does not take it for a shape of the document.
     void writePatriarch(std::uint32_t shapeId)
     {
-        std::size_t container = beginEscherRecord(m_drawing, 0x000F, ShapeContainer);
-        std::size_t groupRecord = beginEscherRecord(m_drawing, 0x0001, GroupShapeRecord);
+        std::size_t container = beginEscherContainer(m_drawing, ShapeContainer);
+        std::size_t groupRecord = beginEscherRecord(m_drawing, GroupShapeRecord, groupShapeVersion);
         m_drawing.writeZeros(16);
         endEscherRecord(m_drawing, groupRecord);
-        std::size_t shape = beginEscherRecord(m_drawing, 0x0002, ShapeRecord);
+        std::size_t shape = beginEscherRecord(m_drawing, ShapeRecord, shapeVersion);
         m_drawing.writeU32(shapeId);
         m_drawing.writeU32(GroupFlag | PatriarchFlag);
         endEscherRecord(m_drawing, shape);
@@ -420,9 +401,9 @@ private:
     void writeShape(const PlacedShape& placed, std::uint32_t shapeId)
     {
         ShapeDescription description = describeShape(placed, m_document);
-        std::size_t container = beginEscherRecord(m_drawing, 0x000F, ShapeContainer);
+        std::size_t container = beginEscherContainer(m_drawing, ShapeContainer);
 
-        std::size_t shape = beginEscherRecord(m_drawing, static_cast<std::uint16_t>(description.kind << 4 | 0x2), ShapeRecord);
+        std::size_t shape = beginEscherRecord(m_drawing, ShapeRecord, shapeVersion, description.kind);
         m_drawing.writeU32(shapeId);
         m_drawing.writeU32(description.flags | HasAnchorFlag | HasKindFlag);
         endEscherRecord(m_drawing, shape);
@@ -435,17 +416,19 @@ private:
         // as Publisher writes them.
         const double centreX = m_document.widthInches / 2;
         const double centreY = m_document.heightInches / 2;
-        std::size_t anchor = beginEscherRecord(m_drawing, 0x0000, ClientAnchor);
-        m_drawing.writeU32(4 + 4 * 6);
+        std::size_t anchor = beginEscherRecord(m_drawing, ClientAnchor);
+        const std::size_t anchorValues = m_drawing.beginLength();
         writeValue(pubformat::escher::anchor::left, inchesToEmu(description.bounds.left - centreX));
         writeValue(pubformat::escher::anchor::top, inchesToEmu(description.bounds.top - centreY));
         writeValue(pubformat::escher::anchor::right, inchesToEmu(description.bounds.right - centreX));
         writeValue(pubformat::escher::anchor::bottom, inchesToEmu(description.bounds.bottom - centreY));
+        m_drawing.endLength(anchorValues);
         endEscherRecord(m_drawing, anchor);
 
-        std::size_t data = beginEscherRecord(m_drawing, 0x0000, ClientData);
-        m_drawing.writeU32(4 + 6);
+        std::size_t data = beginEscherRecord(m_drawing, ClientData);
+        const std::size_t dataValues = m_drawing.beginLength();
         writeValue(clientShapeSequenceNumber, static_cast<std::int32_t>(placed.sequenceNumber));
+        m_drawing.endLength(dataValues);
         endEscherRecord(m_drawing, data);
 
         endEscherRecord(m_drawing, container);

@@ -1,24 +1,21 @@
 // Numbering a document's parts for the stream writers.
 #include "mkpub/layout.h"
 
+#include "pubformat/contents.h"
+
 #include <algorithm>
 
 namespace zentrope::mkpub {
 
 namespace {
 
-// The reader takes pages with these sequence numbers for internal ones and
-// never draws them, so nothing is given these numbers.
-bool isReservedSequenceNumber(std::uint32_t number)
-{
-    return number == 0x10d || number == 0x110 || number == 0x113 || number == 0x117;
-}
-
 class SequenceNumbers {
 public:
     std::uint32_t next()
     {
-        while (isReservedSequenceNumber(m_next))
+        // The reader takes pages with these numbers for internal ones and
+        // never draws them, so nothing is given them.
+        while (pubformat::isReservedPage(m_next))
             ++m_next;
         return m_next++;
     }

@@ -27,8 +27,8 @@ namespace zentrope::mkpub {
 
 namespace {
 
-constexpr std::size_t indexOffset = 0x18;
-constexpr std::size_t indexEntrySize = 24;
+using namespace pubformat;
+
 // Style tables address their records with 16-bit offsets, so long texts get
 // several tables of at most this many entries.
 constexpr std::size_t entriesPerStyleTable = 256;
@@ -50,28 +50,17 @@ struct CharacterStyle {
     bool operator==(const CharacterStyle&) const = default;
 };
 
-// Character style records beyond bold, italic and size: the underline's
-// kind, raised or lowered text, and flags whose presence turns an effect on.
-enum CharacterRecord : std::uint8_t {
-    OutlineRecord = 0x04,
-    ShadowRecord = 0x05,
-    ScriptRecord = 0x0F,
-    EmbossRecord = 0x16,
-    EngraveRecord = 0x17,
-    UnderlineRecord = 0x1E,
-};
-
 std::uint32_t underlineNumber(UnderlineKind kind)
 {
     switch (kind) {
     case UnderlineKind::Single:
-        return 1;
+        return singleUnderline;
     case UnderlineKind::Double:
-        return 3;
+        return doubleUnderline;
     case UnderlineKind::Thick:
-        return 6;
+        return thickUnderline;
     }
-    return 1;
+    return singleUnderline;
 }
 
 struct StyledEnd {
@@ -91,15 +80,28 @@ std::uint32_t alignmentNumber(Alignment alignment)
 {
     switch (alignment) {
     case Alignment::Left:
-        return 0;
+        return leftAlignment;
     case Alignment::Right:
-        return 1;
+        return rightAlignment;
     case Alignment::Center:
-        return 2;
+        return centerAlignment;
     case Alignment::Justify:
-        return 6;
+        return justifiedAlignment;
     }
-    return 0;
+    return leftAlignment;
+}
+
+// The head of a counted table at the start of its chunk: zeros up to the
+// count (after whatever the chunk wrote before it), the count, and zeros up
+// to the entries or their header.
+void writeTableHead(ByteWriter& out, const CountedTableLayout& layout, std::uint32_t count)
+{
+    out.writeZeros(layout.countPosition - out.size());
+    if (layout.countSize == 2)
+        out.writeU16(static_cast<std::uint16_t>(count));
+    else
+        out.writeU32(count);
+    out.writeZeros(layout.entriesPosition - out.size());
 }
 
 template <typename T> std::uint32_t indexOf(std::vector<T>& list, const T& value)
@@ -116,32 +118,32 @@ void writeCharacterStyle(ByteWriter& out, const CharacterStyle& style)
     RecordWriter records(out);
     std::size_t length = out.beginLength();
     if (style.bold) {
-        records.writeU16Record(0x02, 1);
-        records.writeU16Record(0x37, 1);
+        records.writeU16Record(characterBold, 1);
+        records.writeU16Record(characterBoldAgain, 1);
     }
     if (style.italic) {
-        records.writeU16Record(0x03, 1);
-        records.writeU16Record(0x38, 1);
+        records.writeU16Record(characterItalic, 1);
+        records.writeU16Record(characterItalicAgain, 1);
     }
     if (style.underline)
-        records.writeU32Record(UnderlineRecord, underlineNumber(style.underlineKind));
+        records.writeU32Record(characterUnderline, underlineNumber(style.underlineKind));
     if (style.script != Script::Normal)
-        records.writeU32Record(ScriptRecord, style.script == Script::Superscript ? 1 : 2);
-    const std::pair<bool, CharacterRecord> flags[] = {{style.effects.outline, OutlineRecord},
-                                                      {style.effects.shadow, ShadowRecord},
-                                                      {style.effects.emboss, EmbossRecord},
-                                                      {style.effects.engrave, EngraveRecord}};
+        records.writeU32Record(characterScript, style.script == Script::Superscript ? superscript : subscript);
+    const std::pair<bool, unsigned char> flags[] = {{style.effects.outline, characterOutline},
+                                                    {style.effects.shadow, characterShadow},
+                                                    {style.effects.emboss, characterEmboss},
+                                                    {style.effects.engrave, characterEngrave}};
     for (const auto& [on, record] : flags)
         if (on)
             records.writeU16Record(record, 1);
-    records.writeU32Record(0x0C, style.sizeEmu);
-    records.writeU32Record(0x39, style.sizeEmu);
-    records.writeU32Record(0x2E, style.colorIndex);
+    records.writeU32Record(characterSize, style.sizeEmu);
+    records.writeU32Record(characterSizeAgain, style.sizeEmu);
+    records.writeU32Record(characterColorIndex, style.colorIndex);
     if (style.localeId != 0)
-        records.writeU32Record(0x12, style.localeId); // the text's language
-    std::size_t font = records.beginContainer(0x24);
-    std::size_t entry = records.beginContainer(0x00);
-    records.writeU32Record(0x00, style.fontIndex);
+        records.writeU32Record(characterLocale, style.localeId);
+    std::size_t font = records.beginContainer(characterFont);
+    std::size_t entry = records.beginContainer(fontContainerEntry);
+    records.writeU32Record(fontContainerIndex, style.fontIndex);
     records.endContainer(entry);
     records.endContainer(font);
     out.endLength(length);
@@ -150,8 +152,7 @@ void writeCharacterStyle(ByteWriter& out, const CharacterStyle& style)
 void writeSpacing(RecordWriter& records, const ParagraphSpacing& spacing)
 {
     if (spacing.lines)
-        records.writeU32Record(pubformat::paragraphLineSpacing,
-                               static_cast<std::uint32_t>(std::lround(*spacing.lines * pubformat::singleLineSpacing)) + 2);
+        records.writeU32Record(pubformat::paragraphLineSpacing, pubformat::lineSpacingValue(*spacing.lines));
     if (spacing.beforePoints)
         records.writeU32Record(pubformat::paragraphSpaceBefore, static_cast<std::uint32_t>(pointsToEmu(*spacing.beforePoints)));
     if (spacing.afterPoints)
@@ -162,7 +163,7 @@ void writeParagraphStyle(ByteWriter& out, const Paragraph& paragraph)
 {
     RecordWriter records(out);
     std::size_t length = out.beginLength();
-    records.writeU32Record(0x04, alignmentNumber(paragraph.alignment));
+    records.writeU32Record(paragraphAlignment, alignmentNumber(paragraph.alignment));
     writeSpacing(records, paragraph.spacing);
     if (paragraph.firstLineIndentPoints != 0)
         records.writeU32Record(pubformat::paragraphFirstLineIndent,
@@ -186,14 +187,13 @@ std::vector<std::uint8_t> makeStyleTable(const std::vector<StyledEnd>& ends, std
                                          WriteRecord writeRecord)
 {
     ByteWriter out;
-    out.writeU16(static_cast<std::uint16_t>(count));
-    out.writeZeros(6);
+    writeTableHead(out, propertyRunsTable, static_cast<std::uint32_t>(count));
     for (std::size_t index = first; index < first + count; ++index)
         out.writeU32(textOffset + ends[index].endByte);
     std::size_t offsets = out.size();
     out.writeZeros(2 * count);
     for (std::size_t index = 0; index < count; ++index) {
-        out.patchU16(offsets + 2 * index, static_cast<std::uint16_t>(out.size()));
+        out.writeU16At(offsets + 2 * index, static_cast<std::uint16_t>(out.size()));
         writeRecord(out, ends[first + index]);
     }
     return out.take();
@@ -292,42 +292,44 @@ private:
     Result<std::vector<std::uint8_t>> assemble()
     {
         std::vector<NamedChunk> chunks;
-        chunks.push_back({"TEXT", 0, textChunk()});
-        chunks.push_back({"STSH", 0, emptyStyleSheetChunk()});
+        chunks.push_back({textChunkName, 0, textChunk()});
+        chunks.push_back({styleSheetChunkName, 0, emptyStyleSheetChunk()});
         const ParagraphSpacing& spacing = m_layout.defaultSpacing;
         chunks.push_back(
-            {"STSH", 1, spacing.lines || spacing.beforePoints || spacing.afterPoints ? styleSheetChunk(spacing) : emptyStyleSheetChunk()});
+            {styleSheetChunkName, 1,
+             spacing.lines || spacing.beforePoints || spacing.afterPoints ? styleSheetChunk(spacing) : emptyStyleSheetChunk()});
         const std::size_t paragraphTables = tableCount(m_paragraphEnds.size());
         const std::size_t characterTables = tableCount(m_runEnds.size());
         const std::size_t firstStyleTable = chunks.size();
         chunks.resize(chunks.size() + paragraphTables + characterTables); // filled in below
-        chunks.push_back({"SYID", 0, storyIdChunk()});
-        chunks.push_back({"STRS", 0, storyLengthChunk()});
-        chunks.push_back({"FONT", 0, fontChunk()});
-        chunks.push_back({"PL  ", 0, colorChunk()});
+        chunks.push_back({storyIdsChunkName, 0, storyIdChunk()});
+        chunks.push_back({storyLengthsChunkName, 0, storyLengthChunk()});
+        chunks.push_back({fontsChunkName, 0, fontChunk()});
+        chunks.push_back({textColorsChunkName, 0, colorChunk()});
         for (const auto& [storyIndex, ends] : m_tableCellEnds)
-            chunks.push_back({"TCD ", storyIndex, cellEndChunk(ends)});
+            chunks.push_back({tableCellEndsChunkName, storyIndex, cellEndChunk(ends)});
         for (const auto& [storyIndex, positions] : m_pageNumbers)
-            chunks.push_back({pubformat::storyTokensChunkName, storyIndex, tokenChunk(positions)});
-        chunks.push_back({pubformat::storyFramesChunkName, 0, storyFramesChunk()});
+            chunks.push_back({storyTokensChunkName, storyIndex, tokenChunk(positions)});
+        chunks.push_back({storyFramesChunkName, 0, storyFramesChunk()});
 
         // TEXT comes first after the index, so its offset is known now, and
         // the style tables can give their ends as offsets in the stream.
-        const auto textOffset = static_cast<std::uint32_t>(indexOffset + 8 + indexEntrySize * chunks.size());
+        const auto textOffset
+            = static_cast<std::uint32_t>(quillIndexOffset + quillIndexBlockHeaderSize + quillIndexEntrySize * chunks.size());
         if (textOffset + textBytes() > largestStyleEnd)
             return Error::invalidArgument("The document has too much text: " + std::to_string(m_text.size()) + " characters, where at most "
                                           + std::to_string((largestStyleEnd - textOffset) / 2) + " keep their styles when read back.");
         for (std::size_t table = 0; table < paragraphTables; ++table) {
             const std::size_t first = table * entriesPerStyleTable;
             chunks[firstStyleTable + table]
-                = {"FDPP", static_cast<std::uint16_t>(table),
+                = {paragraphRunsChunkName, static_cast<std::uint16_t>(table),
                    makeStyleTable(m_paragraphEnds, first, std::min(entriesPerStyleTable, m_paragraphEnds.size() - first), textOffset,
                                   [](ByteWriter& out, const StyledEnd& end) { writeParagraphStyle(out, *end.paragraph); })};
         }
         for (std::size_t table = 0; table < characterTables; ++table) {
             const std::size_t first = table * entriesPerStyleTable;
             chunks[firstStyleTable + paragraphTables + table]
-                = {"FDPC", static_cast<std::uint16_t>(table),
+                = {characterRunsChunkName, static_cast<std::uint16_t>(table),
                    makeStyleTable(m_runEnds, first, std::min(entriesPerStyleTable, m_runEnds.size() - first), textOffset,
                                   [](ByteWriter& out, const StyledEnd& end) { writeCharacterStyle(out, end.character); })};
         }
@@ -342,16 +344,16 @@ private:
     static std::vector<std::uint8_t> writeStream(const std::vector<NamedChunk>& chunks)
     {
         ByteWriter out;
-        out.writeZeros(indexOffset);
+        out.writeZeros(quillIndexOffset);
         out.writeU16(0);
         out.writeU16(static_cast<std::uint16_t>(chunks.size()));
-        out.writeU32(0xFFFFFFFF); // no further index
-        std::size_t offset = out.size() + indexEntrySize * chunks.size();
+        out.writeU32(quillNoNextBlock);
+        std::size_t offset = out.size() + quillIndexEntrySize * chunks.size();
         for (const NamedChunk& chunk : chunks) {
-            out.writeU16(0x18);
+            out.writeU16(quillEntryMark);
             writeName(out, chunk.name);
             out.writeU16(chunk.id);
-            out.writeU32(1);
+            out.writeU32(quillEntrySpare);
             writeName(out, chunk.name);
             out.writeU32(static_cast<std::uint32_t>(offset));
             out.writeU32(static_cast<std::uint32_t>(chunk.bytes.size()));
@@ -374,30 +376,25 @@ private:
     {
         const std::vector<const PlacedShape*> boxes = textBoxShapes(m_layout);
         ByteWriter out;
-        out.writeU32(static_cast<std::uint32_t>(boxes.size()));
-        out.writeU32(static_cast<std::uint32_t>(boxes.size()));
+        out.writeU32(static_cast<std::uint32_t>(boxes.size())); // the largest id
+        writeTableHead(out, storyFramesTable, static_cast<std::uint32_t>(boxes.size()));
         std::vector<std::size_t> byId(boxes.size());
         for (std::size_t ordinal = 0; ordinal < boxes.size(); ++ordinal)
             byId[storyFramesId(ordinal, boxes.size()) - 1] = ordinal;
         for (std::size_t index = 0; index < boxes.size(); ++index)
             out.writeU32(static_cast<std::uint32_t>(index + 1));
+        RecordWriter records(out);
         for (const std::size_t ordinal : byId) {
             const TextBox& box = std::get<TextBox>(*boxes[ordinal]->element);
             std::size_t header = out.beginLength();
-            out.writeU8(pubformat::storyHyphenation);
-            out.writeU8(box.hyphenate ? pubformat::flagOn : pubformat::flagOff);
-            out.writeU8(pubformat::storyHyphenationZone);
-            out.writeU8(pubformat::u32Type);
-            out.writeU32(static_cast<std::uint32_t>(inchesToEmu(box.hyphenationZoneInches)));
+            records.writeEmptyRecord(storyHyphenation, box.hyphenate ? flagOn : flagOff);
+            records.writeU32Record(storyHyphenationZone, static_cast<std::uint32_t>(inchesToEmu(box.hyphenationZoneInches)),
+                                   QuillU32Record);
             out.endLength(header);
             out.writeU32(1);
             std::size_t frame = out.beginLength();
-            out.writeU8(pubformat::frameWidth);
-            out.writeU8(pubformat::u32Type);
-            out.writeU32(static_cast<std::uint32_t>(inchesToEmu(box.box.width)));
-            out.writeU8(pubformat::frameHeight);
-            out.writeU8(pubformat::u32Type);
-            out.writeU32(static_cast<std::uint32_t>(inchesToEmu(box.box.height)));
+            records.writeU32Record(frameWidth, static_cast<std::uint32_t>(inchesToEmu(box.box.width)), QuillU32Record);
+            records.writeU32Record(frameHeight, static_cast<std::uint32_t>(inchesToEmu(box.box.height)), QuillU32Record);
             out.endLength(frame);
         }
         return out.take();
@@ -414,9 +411,7 @@ private:
     static std::vector<std::uint8_t> emptyStyleSheetChunk()
     {
         ByteWriter out;
-        out.writeU32(0);
-        out.writeU32(0); // no styles
-        out.writeZeros(12);
+        writeTableHead(out, styleSheetTable, 0);
         return out.take();
     }
 
@@ -425,14 +420,12 @@ private:
     static std::vector<std::uint8_t> styleSheetChunk(const ParagraphSpacing& spacing)
     {
         ByteWriter out;
-        out.writeU32(0);
-        out.writeU32(2);
-        out.writeZeros(12);
+        writeTableHead(out, styleSheetTable, 2);
         const std::size_t offsets = out.size();
         out.writeZeros(8);
         for (std::size_t element = 0; element < 2; ++element) {
-            out.patchU32(offsets + 4 * element, static_cast<std::uint32_t>(out.size() - pubformat::styleSheetTableStart));
-            out.writeU16(0);
+            out.writeU32At(offsets + 4 * element, static_cast<std::uint32_t>(out.size() - styleSheetTable.entriesPosition));
+            out.writeZeros(styleElementSpare);
             RecordWriter records(out);
             const std::size_t length = out.beginLength();
             if (element == 1)
@@ -445,8 +438,7 @@ private:
     std::vector<std::uint8_t> storyIdChunk() const
     {
         ByteWriter out;
-        out.writeU32(0);
-        out.writeU32(static_cast<std::uint32_t>(m_storyIds.size()));
+        writeTableHead(out, storyIdsTable, static_cast<std::uint32_t>(m_storyIds.size()));
         for (const std::uint32_t id : m_storyIds)
             out.writeU32(id);
         return out.take();
@@ -463,17 +455,15 @@ private:
             boundaries.push_back(position + 1);
         }
         ByteWriter out;
-        out.writeU32(static_cast<std::uint32_t>(boundaries.size()));
-        out.writeU32(12); // the header's length, with the eight bytes Publisher writes
-        out.writeU32(0x0001FFFF);
+        writeTableHead(out, storyTokensTable, static_cast<std::uint32_t>(boundaries.size()));
+        const std::size_t header = out.beginLength();
+        out.writeU32(tokenHeaderMark);
         out.writeU32(0);
+        out.endLength(header);
         for (const std::uint32_t boundary : boundaries)
             out.writeU32(boundary);
-        const auto writeU32Record = [&](unsigned char id, std::uint32_t value) {
-            out.writeU8(id);
-            out.writeU8(pubformat::u32Type);
-            out.writeU32(value);
-        };
+        RecordWriter records(out);
+        const auto writeU32Record = [&](unsigned char id, std::uint32_t value) { records.writeU32Record(id, value, QuillU32Record); };
         std::uint32_t start = 0;
         for (std::size_t stretch = 0; stretch <= boundaries.size(); ++stretch) {
             const bool pageNumber = std::find(pageNumbers.begin(), pageNumbers.end(), start) != pageNumbers.end();
@@ -495,8 +485,8 @@ private:
     std::vector<std::uint8_t> storyLengthChunk() const
     {
         ByteWriter out;
-        out.writeU32(static_cast<std::uint32_t>(m_storyLengths.size()));
-        out.writeU32(4); // bytes from here to the lengths
+        writeTableHead(out, storyLengthsTable, static_cast<std::uint32_t>(m_storyLengths.size()));
+        out.endLength(out.beginLength()); // a header of its length alone
         for (std::uint32_t length : m_storyLengths)
             out.writeU32(length);
         return out.take();
@@ -505,9 +495,8 @@ private:
     std::vector<std::uint8_t> fontChunk() const
     {
         ByteWriter out;
-        out.writeU32(0);
-        out.writeU32(static_cast<std::uint32_t>(m_fonts.size()));
-        out.writeZeros(12 + 4 * m_fonts.size());
+        writeTableHead(out, fontsTable, static_cast<std::uint32_t>(m_fonts.size()));
+        out.writeZeros(fontsTable.entrySize * m_fonts.size()); // spares
         for (const std::string& font : m_fonts) {
             std::u16string name = toUtf16(font);
             out.writeU16(static_cast<std::uint16_t>(name.size()));
@@ -522,11 +511,10 @@ private:
     {
         ByteWriter out;
         RecordWriter records(out);
-        out.writeU32(static_cast<std::uint32_t>(m_colors.size()));
-        out.writeZeros(8);
+        writeTableHead(out, textColorsTable, static_cast<std::uint32_t>(m_colors.size()));
         for (const Color& color : m_colors) {
             std::size_t entry = out.beginLength();
-            records.writeU32Record(0x01, encodeColor(color));
+            records.writeU32Record(textColorValue, encodeColor(color));
             out.endLength(entry);
         }
         return out.take();
@@ -535,8 +523,7 @@ private:
     static std::vector<std::uint8_t> cellEndChunk(const std::vector<std::uint32_t>& ends)
     {
         ByteWriter out;
-        out.writeU32(static_cast<std::uint32_t>(ends.size() - 1));
-        out.writeZeros(8);
+        writeTableHead(out, tableCellEndsTable, static_cast<std::uint32_t>(ends.size() - 1));
         for (std::uint32_t end : ends)
             out.writeU32(end);
         return out.take();

@@ -10,10 +10,10 @@ void RecordWriter::writeU16Record(std::uint8_t id, std::uint16_t value)
     m_out.writeU16(value);
 }
 
-void RecordWriter::writeU32Record(std::uint8_t id, std::uint32_t value)
+void RecordWriter::writeU32Record(std::uint8_t id, std::uint32_t value, std::uint8_t type)
 {
     m_out.writeU8(id);
-    m_out.writeU8(pubformat::U32Record);
+    m_out.writeU8(type);
     m_out.writeU32(value);
 }
 
@@ -31,10 +31,10 @@ void RecordWriter::writeListEntry(std::uint8_t id, std::uint32_t sequenceNumber)
     m_out.writeU32(sequenceNumber);
 }
 
-void RecordWriter::writeEmptyRecord(std::uint8_t id)
+void RecordWriter::writeEmptyRecord(std::uint8_t id, std::uint8_t type)
 {
     m_out.writeU8(id);
-    m_out.writeU8(pubformat::EmptyRecord);
+    m_out.writeU8(type);
 }
 
 std::size_t RecordWriter::beginContainer(std::uint8_t id, std::uint8_t type)

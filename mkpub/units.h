@@ -25,7 +25,7 @@ inline std::int32_t pointsToEmu(double points)
 
 inline std::uint32_t encodeColor(Color color)
 {
-    return color.red | (std::uint32_t(color.green) << 8) | (std::uint32_t(color.blue) << 16);
+    return pubformat::rgbColor(color.red, color.green, color.blue);
 }
 
 } // namespace zentrope::mkpub

@@ -7,8 +7,10 @@
 #include "mkpub/layout.h"
 #include "mkpub/property_sets.h"
 #include "mkpub/quill_stream.h"
+#include "pubformat/compound_file.h"
 #include "pubformat/contents.h"
 #include "pubformat/escher.h"
+#include "pubformat/quill.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -17,8 +19,6 @@ namespace zentrope::mkpub {
 
 namespace {
 
-// A property set's header and its first section's id and offset.
-constexpr std::size_t propertySetHeaderSize = 48;
 // A zone is written in 32-bit EMU; no page is wider than this.
 constexpr double maxHyphenationZoneInches = 100;
 
@@ -64,7 +64,7 @@ Result<std::vector<StreamData>> makeStreams(const Document& document, Fault faul
 
     std::vector<StreamData> streams;
     if (fault != Fault::MissingText)
-        streams.push_back({"Quill/QuillSub/CONTENTS", std::move(text)});
+        streams.push_back({pubformat::quillStreamName, std::move(text)});
     if (fault != Fault::MissingDrawing)
         streams.push_back({pubformat::escher::escherStreamName, std::move(escher.drawing)});
     if (!escher.delay.empty())
@@ -75,7 +75,7 @@ Result<std::vector<StreamData>> makeStreams(const Document& document, Fault faul
         std::vector<StreamData> propertySets = TRY(makePropertySetStreams(*document.properties));
         // The set's header and section offset stay; its properties are gone.
         if (fault == Fault::DamagedProperties)
-            propertySets.front().bytes.resize(propertySetHeaderSize);
+            propertySets.front().bytes.resize(pubformat::propertySetHeaderSize);
         for (StreamData& stream : propertySets)
             streams.push_back(std::move(stream));
     }

@@ -21,12 +21,17 @@ inline constexpr std::size_t compoundHeaderSize = 512;
 
 /// Where the byte order mark (FE FF, little-endian) is kept.
 inline constexpr std::size_t byteOrderPosition = 0x1C;
+inline constexpr std::uint16_t byteOrderMark = 0xFFFE;
 
 /// Where the sector size's power of two (16 bits) is kept; 9 (512 bytes) in
 /// version 3 files and 12 (4096 bytes) in version 4.
 inline constexpr std::size_t sectorShiftPosition = 0x1E;
 inline constexpr unsigned smallSectorShift = 9;
 inline constexpr unsigned largeSectorShift = 12;
+constexpr bool isSectorShift(unsigned shift)
+{
+    return shift == smallSectorShift || shift == largeSectorShift;
+}
 
 /// Where the number of allocation table sectors (32 bits) is kept.
 inline constexpr std::size_t tableSectorCountPosition = 0x2C;
@@ -42,5 +47,7 @@ inline constexpr std::uint32_t freeSector = 0xFFFFFFFF;
 /// times; and company, category.
 inline constexpr char summaryInformationStream[] = "\005SummaryInformation";
 inline constexpr char documentSummaryInformationStream[] = "\005DocumentSummaryInformation";
+/// A property set's header and its first section's id and offset.
+inline constexpr std::size_t propertySetHeaderSize = 48;
 
 } // namespace zentrope::pubformat

@@ -40,6 +40,7 @@ inline constexpr double emuPerInch = 914400.0;
 enum RecordType : unsigned char {
     U16Record = 0x10,
     U32Record = 0x20,
+    QuillU32Record = 0x22, // as 0x20; the story frames' and tokens' numbers
     ShapeListEntry = 0x68, // a shape's sequence number in a list of shapes
     ShapeSequenceNumber = 0x70,
     EmptyRecord = 0x78, // no data; a placeholder
@@ -111,6 +112,12 @@ enum ChunkType : std::uint32_t {
 /// Record ids, each meaningful within its enclosing record.
 namespace id {
 
+// The trailer: two placeholders and the directory, whose entries (one per
+// sequence number) are placeholders or containers.
+inline constexpr unsigned char trailerPlaceholder = 0x00;
+inline constexpr unsigned char trailerDirectory = 0x00;
+inline constexpr unsigned char directoryEntry = 0x00;
+
 // A directory entry.
 inline constexpr unsigned char entryChunkType = 0x02;
 inline constexpr unsigned char entryChunkOffset = 0x04;
@@ -148,6 +155,7 @@ inline constexpr std::uint32_t squareWrap = 0;
 // in the order the objects' U+FFFC characters stand in their stories.
 inline constexpr unsigned char inlineObjectCount = 0x01;
 inline constexpr unsigned char inlineObjectList = 0x02;
+inline constexpr unsigned char inlineObjectEntry = 0x00;
 inline constexpr unsigned char inlineObjectId = 0x01;
 inline constexpr unsigned char inlineObjectStory = 0x02;
 inline constexpr unsigned char inlineObjectShape = 0x03;
@@ -166,6 +174,7 @@ inline constexpr unsigned char tableRowCount = 0x66;
 inline constexpr unsigned char tableColumnCount = 0x67;
 inline constexpr unsigned char tableCells = 0x6B;
 inline constexpr unsigned char tableTrackSizes = 0x6D;
+inline constexpr unsigned char trackEntry = 0x00;
 inline constexpr unsigned char trackOffset = 0x01;
 inline constexpr unsigned char trackSize = 0x02;
 
@@ -174,6 +183,7 @@ inline constexpr unsigned char trackSize = 0x02;
 // some margins leaves the others at 0).
 inline constexpr unsigned char cellCount = 0x01;
 inline constexpr unsigned char cellList = 0x02;
+inline constexpr unsigned char cellEntry = 0x00;
 inline constexpr unsigned char cellFirstRow = 0x01;
 inline constexpr unsigned char cellLastRow = 0x02;
 inline constexpr unsigned char cellFirstColumn = 0x03;
@@ -184,7 +194,7 @@ inline constexpr unsigned char cellMarginTop = 0x0C;
 inline constexpr unsigned char cellMarginBottom = 0x0D;
 
 // A palette chunk: a list of colours, each a container whose record gives
-// the colour as 0x00BBGGRR (an empty record stands for black).
+// the colour (an empty record stands for black).
 inline constexpr unsigned char paletteColor = 0x01;
 
 // The print setup chunk: the sheet the pages are printed on, as turned for
@@ -193,6 +203,33 @@ inline constexpr unsigned char sheetWidth = 0x0B;
 inline constexpr unsigned char sheetHeight = 0x0C;
 
 } // namespace id
+
+/// Colours are 0x00BBGGRR, or 0x08nnnnnn for the colour of index n in the
+/// document's palette.
+constexpr std::uint32_t rgbColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    return red | std::uint32_t(green) << 8 | std::uint32_t(blue) << 16;
+}
+constexpr std::uint8_t redOf(std::uint32_t color)
+{
+    return color & 0xFF;
+}
+constexpr std::uint8_t greenOf(std::uint32_t color)
+{
+    return color >> 8 & 0xFF;
+}
+constexpr std::uint8_t blueOf(std::uint32_t color)
+{
+    return color >> 16 & 0xFF;
+}
+constexpr bool isPaletteReference(std::uint32_t color)
+{
+    return color >> 24 == 0x08;
+}
+constexpr std::uint32_t paletteIndexOf(std::uint32_t color)
+{
+    return color & 0xFFFFFF;
+}
 
 /// Sequence numbers libmspub takes for internal pages and never draws.
 constexpr bool isReservedPage(std::uint32_t sequenceNumber)

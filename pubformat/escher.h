@@ -23,8 +23,34 @@ inline constexpr const char* escherDelayStreamName = "Escher/EscherDelayStm";
 /// The size of a record's header.
 inline constexpr std::size_t recordHeaderSize = 8;
 
-/// The version (low four bits of the first field) that marks a container.
+/// A record header's first field: the version in its low four bits, the
+/// instance in the twelve above.
+constexpr std::uint16_t versionOf(std::uint16_t versionAndInstance)
+{
+    return versionAndInstance & 0xF;
+}
+constexpr std::uint16_t instanceOf(std::uint16_t versionAndInstance)
+{
+    return versionAndInstance >> 4;
+}
+constexpr std::uint16_t versionAndInstance(std::uint16_t version, std::uint16_t instance)
+{
+    return static_cast<std::uint16_t>(instance << 4 | version);
+}
+
+/// The version that marks a container, and the versions of the other
+/// records: a property table, a shape, a picture store entry, a group's
+/// shape record, and the plain records (the drawing group's and drawings'
+/// own, client anchor and data, pictures).
 inline constexpr std::uint16_t containerVersion = 0xF;
+inline constexpr std::uint16_t propertiesVersion = 0x3;
+inline constexpr std::uint16_t shapeVersion = 0x2;
+inline constexpr std::uint16_t pictureEntryVersion = 0x2;
+inline constexpr std::uint16_t groupShapeVersion = 0x1;
+inline constexpr std::uint16_t plainVersion = 0x0;
+
+/// A drawing group and each drawing are followed by four bytes of their own.
+inline constexpr std::size_t drawingTrailerSize = 4;
 
 enum RecordType : std::uint16_t {
     DrawingGroupContainer = 0xF000,
@@ -56,7 +82,11 @@ enum RecordType : std::uint16_t {
 /// before it), for metafiles a header and the compressed metafile.
 inline constexpr std::size_t pictureIdentifierSize = 16;
 inline constexpr std::size_t pictureMarkerSize = 1;
+inline constexpr std::uint8_t pictureMarker = 0xFF;
 inline constexpr std::size_t cmykJpegExtraSize = 16;
+/// The single-identifier instances of PNG and JPEG pictures.
+inline constexpr std::uint16_t pngInstance = 0x6E0;
+inline constexpr std::uint16_t jpegInstance = 0x46A;
 
 /// Where a metafile picture record's data gives the metafile's size before
 /// compression (a 32-bit number after the identifiers); nothing for other
@@ -78,10 +108,10 @@ constexpr std::optional<std::size_t> rasterPictureOffset(std::uint16_t type, std
     std::size_t extra = 0;
     switch (type) {
     case PngPicture:
-        oneIdentifier = instance == 0x6E0;
+        oneIdentifier = instance == pngInstance;
         break;
     case JpegPicture:
-        oneIdentifier = instance == 0x46A || instance == 0x6E2;
+        oneIdentifier = instance == jpegInstance || instance == 0x6E2;
         break;
     case CmykJpegPicture:
         oneIdentifier = instance == 0x46B || instance == 0x6E3;
@@ -99,8 +129,15 @@ constexpr std::optional<std::size_t> rasterPictureOffset(std::uint16_t type, std
     return (oneIdentifier ? 1 : 2) * pictureIdentifierSize + pictureMarkerSize + extra;
 }
 
-/// Shape property ids (bit 14 set: the value is a picture store index;
-/// bit 15 set: a complex property, whose data follows the table).
+/// A property's id: its number, and flags above it.
+inline constexpr std::uint16_t propertyNumberMask = 0x3FFF;
+/// The value is an index in the picture store.
+inline constexpr std::uint16_t pictureIndexFlag = 0x4000;
+/// A complex property, whose data follows the table; its value is the
+/// data's size.
+inline constexpr std::uint16_t complexPropertyFlag = 0x8000;
+
+/// Shape property ids, with their flags.
 enum PropertyId : std::uint16_t {
     // How much of the picture is cut off at each edge: signed 16.16 fractions
     // of its height or width (negative: a blank margin).
@@ -108,10 +145,10 @@ enum PropertyId : std::uint16_t {
     CropFromBottomProperty = 0x0101,
     CropFromLeftProperty = 0x0102,
     CropFromRightProperty = 0x0103,
-    PictureIdProperty = 0x4104,         // an entry of the picture store, from 1
-    PictureBrightnessProperty = 0x0109, // signed; 0 unchanged, 32768 white
+    PictureIdProperty = pictureIndexFlag | 0x0104, // an entry of the picture store, from 1
+    PictureBrightnessProperty = 0x0109,            // signed; 0 unchanged, 32768 white
     FillTypeProperty = 0x0180,
-    FillPictureProperty = 0x4186,
+    FillPictureProperty = pictureIndexFlag | 0x0186,
     GeometryRightProperty = 0x0142,
     GeometryBottomProperty = 0x0143,
     VerticesProperty = 0xC145,
@@ -152,11 +189,49 @@ enum PropertyId : std::uint16_t {
 inline constexpr std::uint32_t defaultTextInset = 36576;
 inline constexpr std::uint32_t defaultWrapDistance = 36576;
 
-/// A picture store entry's data: its 16-byte identifier (all zeros for an
-/// empty slot) and the offset of its picture record in the delay stream.
+/// A picture store entry (its instance the picture's type, a blip type)
+/// holds the blip type twice, its 16-byte identifier (all zeros for an empty
+/// slot), a 16-bit tag, the picture record's size, a count of references,
+/// the offset of its picture record in the delay stream, and four bytes of
+/// use and name.
 inline constexpr std::size_t pictureEntryIdentifierOffset = 2;
 inline constexpr std::size_t pictureEntryIdentifierSize = 16;
 inline constexpr std::size_t pictureEntryDelayOffset = 28;
+inline constexpr std::uint16_t pictureEntryTag = 0xFF;
+inline constexpr std::uint8_t jpegBlipType = 5;
+inline constexpr std::uint8_t pngBlipType = 6;
+
+/// A shape record's instance: the shape's kind.
+enum ShapeKindNumber : std::uint16_t {
+    FreeformKind = 0,
+    RectangleKind = 1,
+    EllipseKind = 3,
+    LineKind = 20,
+    TextBoxKind = 202,
+};
+
+/// A shape record's data: the shape's id, then these flags.
+enum ShapeFlag : std::uint32_t {
+    GroupFlag = 0x001,
+    PatriarchFlag = 0x004,
+    FlipHorizontalFlag = 0x040,
+    FlipVerticalFlag = 0x080,
+    HasAnchorFlag = 0x200,
+    HasKindFlag = 0x800,
+};
+
+/// Fill and line flags: whether the shape is filled or outlined. "Use" bits
+/// say that the matching value bit is set explicitly; without them a reader
+/// falls back to Office's defaults (filled and outlined).
+inline constexpr std::uint32_t fillFlagsNone = 0x00100000;
+inline constexpr std::uint32_t fillFlagsFilled = 0x00100010;
+inline constexpr std::uint32_t lineFlagsNone = 0x00080000;
+inline constexpr std::uint32_t lineFlagsDrawn = 0x00080008;
+
+/// The vertices property's data: the number of vertices, the number again
+/// (the room kept), a vertex's size, then the vertices, each two signed
+/// 32-bit coordinates.
+inline constexpr std::uint16_t vertexSize = 8;
 
 /// A shape's client anchor: its edges, from the centre of the page.
 namespace anchor {
@@ -181,6 +256,9 @@ inline constexpr std::uint32_t shapeGradientFill = 6;
 
 /// Shadow flags: the shape has a shadow, with the bit that says it is set.
 inline constexpr std::uint32_t shadowFlagsOn = 1u << 17 | 1u << 1;
+/// Shadow types and opacity: a copy offset from the shape, wholly opaque.
+inline constexpr std::uint32_t offsetShadow = 0;
+inline constexpr std::uint32_t opaqueShadow = 0x10000;
 
 /// A shape record's data: the shape's id, then its flags.
 inline constexpr std::size_t shapeRecordFlagsOffset = 4;

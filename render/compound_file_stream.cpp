@@ -5,6 +5,7 @@
 #include "render/compound_file_stream.h"
 
 #include "render/gsf_library.h"
+#include "pubformat/byte_cursor.h"
 #include "pubformat/compound_file.h"
 
 #include <gsf/gsf-infile-msole.h>
@@ -12,6 +13,7 @@
 #include <gsf/gsf-input-stdio.h>
 #include <gsf/gsf-input.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -32,21 +34,18 @@ struct CompoundFileStream::Source {
 
 namespace {
 
-unsigned u16At(const guint8* bytes, std::size_t position)
-{
-    return bytes[position] | unsigned(bytes[position + 1]) << 8;
-}
-
 // The signature, the byte order mark and a sector size of 512 or 4096.
-bool isCompoundFileHeader(const guint8* header)
+bool isCompoundFileHeader(const guint8* headerBytes)
 {
     using namespace pubformat;
-    if (std::memcmp(header, compoundFileSignature, sizeof compoundFileSignature) != 0)
+    ByteCursor header(std::span<const std::uint8_t>(headerBytes, compoundHeaderSize));
+    const auto signature = header.readBytes(sizeof compoundFileSignature);
+    if (!signature || !std::equal(signature->begin(), signature->end(), compoundFileSignature))
         return false;
-    if (u16At(header, byteOrderPosition) != 0xFFFE)
+    if (header.readU16At(byteOrderPosition) != byteOrderMark)
         return false;
-    const unsigned shift = u16At(header, sectorShiftPosition);
-    return shift == smallSectorShift || shift == largeSectorShift;
+    const auto shift = header.readU16At(sectorShiftPosition);
+    return shift && isSectorShift(*shift);
 }
 
 bool isWithheld(const std::string& path)

@@ -5,6 +5,8 @@
 #include "pubformat/contents.h"
 #include "render/publisher_records.h"
 
+#include <algorithm>
+
 namespace zentrope::render {
 
 using namespace pubformat;
@@ -58,8 +60,10 @@ std::optional<PageTable> readPageTable(const Bytes& bytes, std::uint32_t offset)
                     page.shapes.push_back(shape.value);
         } else if (record.id == id::pageMasterName && record.type == StringContainer) {
             // A master page carries its own name; an ordinary page an empty one.
-            for (std::size_t position = record.dataBegin; position < record.end; ++position)
-                page.isMaster = page.isMaster || bytes[position] != 0;
+            pubformat::ByteCursor name(bytes, record.dataBegin, record.end);
+            const auto characters = name.readBytes(name.remaining());
+            page.isMaster = page.isMaster
+                || (characters && std::any_of(characters->begin(), characters->end(), [](std::uint8_t byte) { return byte != 0; }));
         } else if (record.id == id::pageAppliedMaster && holdsNumber(record)) {
             page.appliedMaster = record.value;
         } else if (record.id == id::pageBackgroundShape && holdsNumber(record)) {

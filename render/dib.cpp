@@ -2,7 +2,11 @@
 // up from the header size, the bit count and the palette length.
 #include "render/dib.h"
 
+#include "pubformat/byte_cursor.h"
+
 #include <QtEndian>
+
+#include <string_view>
 
 namespace zentrope::render {
 namespace {
@@ -17,24 +21,25 @@ constexpr int fileHeaderSize = 14;
 
 QImage imageFromDib(const QByteArray& dib)
 {
-    if (dib.size() < static_cast<qsizetype>(coreHeaderSize))
+    const pubformat::ByteCursor info(pubformat::bytesOf(std::string_view(dib.constData(), static_cast<std::size_t>(dib.size()))));
+    const auto headerSize = info.readU32At(0);
+    if (!headerSize || dib.size() < static_cast<qsizetype>(coreHeaderSize))
         return {};
-    const quint32 headerSize = qFromLittleEndian<quint32>(dib.constData());
     quint64 paletteBytes = 0;
-    if (headerSize == coreHeaderSize) {
-        const quint16 bitCount = qFromLittleEndian<quint16>(dib.constData() + 10);
+    if (*headerSize == coreHeaderSize) {
+        const quint16 bitCount = info.readU16At(10).value_or(0);
         paletteBytes = bitCount <= 8 ? (quint64(1) << bitCount) * 3 : 0;
-    } else if (headerSize >= infoHeaderSize && dib.size() >= static_cast<qsizetype>(infoHeaderSize)) {
-        const quint16 bitCount = qFromLittleEndian<quint16>(dib.constData() + 14);
-        const quint32 compression = qFromLittleEndian<quint32>(dib.constData() + 16);
-        const quint32 colorsUsed = qFromLittleEndian<quint32>(dib.constData() + 32);
+    } else if (*headerSize >= infoHeaderSize && dib.size() >= static_cast<qsizetype>(infoHeaderSize)) {
+        const quint16 bitCount = info.readU16At(14).value_or(0);
+        const quint32 compression = info.readU32At(16).value_or(0);
+        const quint32 colorsUsed = info.readU32At(32).value_or(0);
         paletteBytes = quint64(colorsUsed ? colorsUsed : (bitCount <= 8 ? 1u << bitCount : 0)) * 4;
-        if (compression == bitFieldsCompression && headerSize == infoHeaderSize)
+        if (compression == bitFieldsCompression && *headerSize == infoHeaderSize)
             paletteBytes += bitFieldsMaskBytes;
     } else {
         return {};
     }
-    const quint64 bitsOffset = fileHeaderSize + quint64(headerSize) + paletteBytes;
+    const quint64 bitsOffset = fileHeaderSize + quint64(*headerSize) + paletteBytes;
     if (bitsOffset > quint64(fileHeaderSize) + quint64(dib.size()))
         return {};
     QByteArray file("BM");

@@ -270,31 +270,29 @@ struct Chunk2000 {
     std::uint16_t type = 0;
 };
 
-std::uint16_t u16At(const Bytes& bytes, std::size_t position)
-{
-    return static_cast<std::uint16_t>(bytes[position] | bytes[position + 1] << 8);
-}
-
 std::optional<std::vector<Chunk2000>> readChunks2000(const Bytes& contents)
 {
     namespace layout = contents2000;
-    if (contents.size() < layout::trailerOffsetPosition + 4)
+    const pubformat::ByteCursor stream(contents);
+    const auto trailer = stream.readU32At(layout::trailerOffsetPosition);
+    if (!trailer)
         return std::nullopt;
-    const std::uint32_t trailer = u32At(contents, layout::trailerOffsetPosition);
-    if (trailer > contents.size() - 2)
-        return std::nullopt;
-    const std::size_t count = u16At(contents, trailer);
-    if ((contents.size() - trailer - 2) / layout::trailerEntrySize < count)
+    pubformat::ByteCursor entries(contents, 0, contents.size());
+    const auto count = entries.seek(*trailer) ? entries.readU16() : std::nullopt;
+    if (!count)
         return std::nullopt;
     std::vector<Chunk2000> chunks;
-    for (std::size_t index = 0; index < count; ++index) {
-        const std::size_t entry = trailer + 2 + index * layout::trailerEntrySize;
-        Chunk2000 chunk{u16At(contents, entry + layout::entryIdPosition), u16At(contents, entry + layout::entryParentPosition),
-                        u32At(contents, entry + layout::entryOffsetPosition), 0};
-        if (chunk.offset > contents.size() - 2)
+    for (std::size_t index = 0; index < *count; ++index) {
+        const auto entry = entries.readPart(layout::trailerEntrySize);
+        if (!entry)
             return std::nullopt;
-        chunk.type = u16At(contents, chunk.offset);
-        chunks.push_back(chunk);
+        const auto id = entry->readU16At(entry->position() + layout::entryIdPosition);
+        const auto parent = entry->readU16At(entry->position() + layout::entryParentPosition);
+        const auto offset = entry->readU32At(entry->position() + layout::entryOffsetPosition);
+        const auto type = offset ? stream.readU16At(*offset) : std::nullopt;
+        if (!id || !parent || !type)
+            return std::nullopt;
+        chunks.push_back({*id, *parent, *offset, *type});
     }
     return chunks;
 }
@@ -348,11 +346,11 @@ private:
                         addShape(*member, page, depth + 1);
             return;
         }
-        if (chunk.type != contents2000::TextBoxChunk || m_contents.size() - chunk.offset < contents2000::textBoxStoryPosition + 2)
+        if (chunk.type != contents2000::TextBoxChunk)
             return;
-        const std::uint32_t story = u16At(m_contents, chunk.offset + contents2000::textBoxStoryPosition);
-        if (m_stories.count(story))
-            page.textShapes.push_back({chunk.id, story});
+        const auto story = pubformat::ByteCursor(m_contents).readU16At(chunk.offset + contents2000::textBoxStoryPosition);
+        if (story && m_stories.count(*story))
+            page.textShapes.push_back({chunk.id, *story});
     }
 
     const Bytes& m_contents;

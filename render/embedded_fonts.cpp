@@ -6,19 +6,22 @@
 #include "render/embedded_fonts.h"
 #include "render/microtype_express.h"
 
+#include "pubformat/byte_cursor.h"
+
 #include <QFontDatabase>
 #include <QHash>
 
 #include <mutex>
+#include <string_view>
 
 namespace zentrope::render {
 namespace {
 
 // EOT header fields (little-endian) and flags.
-constexpr qsizetype eotSizeOffset = 0;
-constexpr qsizetype fontDataSizeOffset = 4;
-constexpr qsizetype flagsOffset = 12;
-constexpr qsizetype magicOffset = 34;
+constexpr std::size_t eotSizeOffset = 0;
+constexpr std::size_t fontDataSizeOffset = 4;
+constexpr std::size_t flagsOffset = 12;
+constexpr std::size_t magicOffset = 34;
 // A version 1 header with empty names: the fixed fields, then the four
 // name sizes with their paddings.
 constexpr qsizetype smallestHeader = 96;
@@ -26,19 +29,6 @@ constexpr quint16 eotMagic = 0x504C;
 constexpr quint32 compressedFlag = 0x00000004; // MicroType Express
 constexpr quint32 obscuredFlag = 0x10000000;   // every byte XORed with the key
 constexpr char obscuringKey = 0x50;
-
-quint32 littleEndian32(const QByteArray& bytes, qsizetype offset)
-{
-    quint32 value = 0;
-    for (int index = 3; index >= 0; --index)
-        value = (value << 8) | static_cast<quint8>(bytes[offset + index]);
-    return value;
-}
-
-quint16 littleEndian16(const QByteArray& bytes, qsizetype offset)
-{
-    return static_cast<quint16>(static_cast<quint8>(bytes[offset]) | (static_cast<quint8>(bytes[offset + 1]) << 8));
-}
 
 bool isFontProgram(const QByteArray& bytes)
 {
@@ -70,11 +60,12 @@ QString keyOf(const QString& name)
 
 Result<QByteArray> fontInsideEmbeddedOpenType(const QByteArray& eot)
 {
-    if (eot.size() < smallestHeader || littleEndian16(eot, magicOffset) != eotMagic)
+    const pubformat::ByteCursor header(pubformat::bytesOf(std::string_view(eot.constData(), static_cast<std::size_t>(eot.size()))));
+    if (eot.size() < smallestHeader || header.readU16At(magicOffset) != eotMagic)
         return unreadable("it is not an Embedded OpenType (EOT) file.");
-    const quint32 eotSize = littleEndian32(eot, eotSizeOffset);
-    const quint32 fontDataSize = littleEndian32(eot, fontDataSizeOffset);
-    const quint32 flags = littleEndian32(eot, flagsOffset);
+    const quint32 eotSize = header.readU32At(eotSizeOffset).value_or(0);
+    const quint32 fontDataSize = header.readU32At(fontDataSizeOffset).value_or(0);
+    const quint32 flags = header.readU32At(flagsOffset).value_or(0);
     if (eotSize > static_cast<quint64>(eot.size()) || eotSize < smallestHeader || fontDataSize == 0
         || fontDataSize > eotSize - smallestHeader)
         return unreadable("the EOT file is cut short or its sizes disagree.");

@@ -9,34 +9,40 @@ namespace zentrope::render {
 namespace {
 
 namespace escher = pubformat::escher;
+using pubformat::ByteCursor;
 
 // Containers nest no deeper than this in any document; deeper is damage.
 constexpr int deepestNesting = 16;
 
-std::uint16_t u16At(const Bytes& bytes, std::size_t position)
+void readPropertyTable(ByteCursor table, std::uint16_t count, std::map<std::uint16_t, std::uint32_t>& properties)
 {
-    return static_cast<std::uint16_t>(bytes[position] | bytes[position + 1] << 8);
-}
-
-void readPropertyTable(const Bytes& bytes, std::size_t begin, std::size_t end, std::uint16_t count,
-                       std::map<std::uint16_t, std::uint32_t>& properties)
-{
-    for (std::size_t index = 0; index < count && begin + 6 * (index + 1) <= end; ++index) {
-        const std::size_t position = begin + 6 * index;
-        const std::uint16_t id = u16At(bytes, position);
-        if (!(id & 0x8000)) // complex properties are not needed here
-            properties[id & 0x3FFF] = u32At(bytes, position + 2);
+    for (std::size_t index = 0; index < count; ++index) {
+        const auto id = table.readU16();
+        const auto value = table.readU32();
+        if (!id || !value)
+            return;
+        if (!(*id & escher::complexPropertyFlag)) // complex properties are not needed here
+            properties[*id & escher::propertyNumberMask] = *value;
     }
 }
 
-// The (id, value) pairs after the length that counts itself.
-void readClientValues(const Bytes& bytes, std::size_t begin, std::size_t end, std::map<std::uint16_t, std::uint32_t>& values)
+// The (id, value) pairs after the 32-bit length that counts itself; a length
+// past the record's end reads to its end.
+void readClientValues(ByteCursor data, std::map<std::uint16_t, std::uint32_t>& values)
 {
-    if (end - begin < 4)
+    const std::size_t start = data.position();
+    const auto length = data.readU32();
+    if (!length)
         return;
-    const std::size_t stop = std::min<std::size_t>(end, begin + u32At(bytes, begin));
-    for (std::size_t position = begin + 4; position + 6 <= stop; position += 6)
-        values[u16At(bytes, position)] = u32At(bytes, position + 2);
+    const std::size_t stop = std::min<std::size_t>(data.end(), start + *length);
+    auto pairs = data.readPart(stop > data.position() ? stop - data.position() : 0);
+    while (pairs && pairs->remaining() > 0) {
+        const auto id = pairs->readU16();
+        const auto value = pairs->readU32();
+        if (!id || !value)
+            return;
+        values[*id] = *value;
+    }
 }
 
 // Where the walk stands: the drawings passed so far and the group
@@ -48,57 +54,64 @@ struct WalkPlace {
     std::size_t group = 0;
 };
 
-void collectShapes(const Bytes& bytes, std::size_t begin, std::size_t end, std::vector<EscherShape>& shapes, EscherShape* shape, int depth,
-                   WalkPlace& place)
+void collectShapes(ByteCursor cursor, std::vector<EscherShape>& shapes, EscherShape* shape, int depth, WalkPlace& place)
 {
-    std::size_t position = begin;
-    while (end - position >= escher::recordHeaderSize && depth < deepestNesting) {
-        const std::uint16_t versionAndInstance = u16At(bytes, position);
-        const std::uint16_t type = u16At(bytes, position + 2);
-        const std::uint32_t length = u32At(bytes, position + 4);
-        const std::size_t dataBegin = position + escher::recordHeaderSize;
-        if (length > end - dataBegin)
+    while (cursor.remaining() >= escher::recordHeaderSize && depth < deepestNesting) {
+        auto record = readEscherRecord(cursor);
+        if (!record)
             return;
-        const std::size_t dataEnd = dataBegin + length;
-        if (type == escher::ShapeContainer) {
+        if (record->type == escher::ShapeContainer) {
             EscherShape found;
             found.drawing = place.drawing;
             found.groupDepth = place.groupDepth;
             found.group = place.group;
-            collectShapes(bytes, dataBegin, dataEnd, shapes, &found, depth + 1, place);
+            collectShapes(record->data, shapes, &found, depth + 1, place);
             shapes.push_back(std::move(found));
-        } else if ((versionAndInstance & 0xF) == escher::containerVersion) {
-            const bool group = type == escher::GroupContainer;
+        } else if (record->isContainer()) {
+            const bool group = record->type == escher::GroupContainer;
             const std::size_t outerGroup = place.group;
             if (group && place.groupDepth == 1)
                 place.group = ++place.groupsSeen;
             place.groupDepth += group;
-            collectShapes(bytes, dataBegin, dataEnd, shapes, shape, depth + 1, place);
+            collectShapes(record->data, shapes, shape, depth + 1, place);
             place.groupDepth -= group;
             place.group = outerGroup;
-            place.drawing += type == escher::DrawingContainer;
-        } else if (shape && type == escher::ShapeRecord && length >= escher::shapeRecordFlagsOffset + 4) {
-            shape->flags = u32At(bytes, dataBegin + escher::shapeRecordFlagsOffset);
-        } else if (shape && type == escher::PropertiesRecord) {
-            readPropertyTable(bytes, dataBegin, dataEnd, static_cast<std::uint16_t>(versionAndInstance >> 4), shape->properties);
-        } else if (shape && type == escher::ClientAnchor) {
-            readClientValues(bytes, dataBegin, dataEnd, shape->anchor);
-        } else if (shape && type == escher::ClientData) {
+            place.drawing += record->type == escher::DrawingContainer;
+        } else if (shape && record->type == escher::ShapeRecord) {
+            record->data.skip(escher::shapeRecordFlagsOffset);
+            if (const auto flags = record->data.readU32())
+                shape->flags = *flags;
+        } else if (shape && record->type == escher::PropertiesRecord) {
+            readPropertyTable(record->data, record->instance, shape->properties);
+        } else if (shape && record->type == escher::ClientAnchor) {
+            readClientValues(record->data, shape->anchor);
+        } else if (shape && record->type == escher::ClientData) {
             shape->hasClientData = true;
-            readClientValues(bytes, dataBegin, dataEnd, shape->clientData);
+            readClientValues(record->data, shape->clientData);
         }
-        position = dataEnd;
-        // A drawing group and each drawing are followed by four bytes of their own.
-        if (type == escher::DrawingGroupContainer || type == escher::DrawingContainer)
-            position = std::min(end, position + 4);
+        if (record->type == escher::DrawingGroupContainer || record->type == escher::DrawingContainer)
+            cursor.skip(std::min(cursor.remaining(), escher::drawingTrailerSize));
     }
 }
 
 } // namespace
 
+std::optional<EscherRecord> readEscherRecord(ByteCursor& cursor)
+{
+    const auto versionAndInstance = cursor.readU16();
+    const auto type = cursor.readU16();
+    const auto length = cursor.readU32();
+    if (!versionAndInstance || !type || !length)
+        return std::nullopt;
+    auto data = cursor.readPart(*length);
+    if (!data)
+        return std::nullopt;
+    return EscherRecord{escher::versionOf(*versionAndInstance), escher::instanceOf(*versionAndInstance), *type, *data};
+}
+
 std::optional<std::uint32_t> EscherShape::property(std::uint16_t id) const
 {
-    const auto found = properties.find(id & 0x3FFF);
+    const auto found = properties.find(id & escher::propertyNumberMask);
     return found == properties.end() ? std::nullopt : std::optional(found->second);
 }
 
@@ -106,34 +119,29 @@ std::optional<std::uint32_t> EscherShape::property(std::uint16_t id) const
 std::vector<std::optional<std::uint32_t>> readPictureStore(const Bytes& escherStream)
 {
     std::vector<std::optional<std::uint32_t>> entries;
-    std::size_t position = 0, end = escherStream.size();
-    for (int depth = 0; end - position >= escher::recordHeaderSize && depth < deepestNesting;) {
-        const std::uint16_t type = u16At(escherStream, position + 2);
-        const std::uint32_t length = u32At(escherStream, position + 4);
-        const std::size_t dataBegin = position + escher::recordHeaderSize;
-        if (length > end - dataBegin)
+    ByteCursor cursor(escherStream);
+    for (int depth = 0; cursor.remaining() >= escher::recordHeaderSize && depth < deepestNesting;) {
+        auto record = readEscherRecord(cursor);
+        if (!record)
             break;
-        const std::size_t dataEnd = dataBegin + length;
-        if (type == escher::DrawingGroupContainer || type == escher::PictureStoreContainer) {
+        if (record->type == escher::DrawingGroupContainer || record->type == escher::PictureStoreContainer) {
             // Step inside.
-            position = dataBegin;
-            end = dataEnd;
+            cursor = record->data;
             ++depth;
             continue;
         }
-        if (type == escher::PictureStoreEntry) {
-            std::optional<std::uint32_t> offset;
-            if (length >= escher::pictureEntryDelayOffset + 4) {
-                const auto identifier
-                    = escherStream.begin() + static_cast<std::ptrdiff_t>(dataBegin + escher::pictureEntryIdentifierOffset);
-                if (std::any_of(identifier, identifier + escher::pictureEntryIdentifierSize, [](unsigned char byte) { return byte != 0; }))
-                    offset = u32At(escherStream, dataBegin + escher::pictureEntryDelayOffset);
-            }
+        if (record->type == escher::PictureStoreEntry) {
+            ByteCursor& data = record->data;
+            const std::size_t begin = data.position();
+            std::optional<std::uint32_t> offset = data.readU32At(begin + escher::pictureEntryDelayOffset);
+            data.seek(begin + escher::pictureEntryIdentifierOffset);
+            const auto identifier = data.readBytes(escher::pictureEntryIdentifierSize);
+            if (!identifier || std::all_of(identifier->begin(), identifier->end(), [](std::uint8_t byte) { return byte == 0; }))
+                offset.reset();
             entries.push_back(offset);
         } else if (!entries.empty()) {
             break; // past the store
         }
-        position = dataEnd;
     }
     return entries;
 }
@@ -142,7 +150,7 @@ std::vector<EscherShape> readEscherShapes(const Bytes& escherStream)
 {
     std::vector<EscherShape> shapes;
     WalkPlace place;
-    collectShapes(escherStream, 0, escherStream.size(), shapes, nullptr, 0, place);
+    collectShapes(ByteCursor(escherStream), shapes, nullptr, 0, place);
     return shapes;
 }
 

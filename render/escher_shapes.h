@@ -3,6 +3,7 @@
 // libmspub reads the same records but keeps what it reads to itself.
 #pragma once
 
+#include "pubformat/escher.h"
 #include "render/publisher_records.h"
 
 #include <cstdint>
@@ -35,6 +36,21 @@ struct EscherShape {
     /// The property id (its flag bits ignored), when the shape has it.
     std::optional<std::uint32_t> property(std::uint16_t id) const;
 };
+
+/// A record of an Escher stream: its header's fields and a cursor over its
+/// data.
+struct EscherRecord {
+    std::uint16_t version = 0;
+    std::uint16_t instance = 0;
+    std::uint16_t type = 0;
+    pubformat::ByteCursor data;
+
+    bool isContainer() const { return version == pubformat::escher::containerVersion; }
+};
+
+/// The record at the cursor, which moves past it; nothing when its header or
+/// its data run past the cursor's end.
+std::optional<EscherRecord> readEscherRecord(pubformat::ByteCursor& cursor);
 
 /// Every shape of escher, an Escher stream, in stream order (a group's own
 /// shape before its members); what a damaged record cuts off is left out.

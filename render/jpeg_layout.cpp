@@ -1,7 +1,10 @@
 // Walks a JPEG's marker segments up to its frame header.
 #include "render/jpeg_layout.h"
 
+#include "pubformat/byte_cursor.h"
+
 #include <cstddef>
+#include <cstdint>
 
 namespace zentrope::render {
 namespace {
@@ -25,49 +28,44 @@ bool standsAlone(unsigned char marker)
     return (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01;
 }
 
-unsigned byteAt(std::string_view data, std::size_t at)
-{
-    return static_cast<unsigned char>(data[at]);
-}
-
-unsigned bigEndian16(std::string_view data, std::size_t at)
-{
-    return byteAt(data, at) << 8 | byteAt(data, at + 1);
-}
-
 } // namespace
 
 std::optional<JpegLayout> passableJpegLayout(std::string_view data)
 {
-    if (data.size() < 4 || byteAt(data, 0) != markerStart || byteAt(data, 1) != startOfImage)
+    pubformat::ByteCursor cursor(pubformat::bytesOf(data), pubformat::ByteOrder::BigEndian);
+    if (data.size() < 4 || cursor.readU8() != markerStart || cursor.readU8() != startOfImage)
         return std::nullopt;
-    std::size_t at = 2;
-    while (at < data.size()) {
-        if (byteAt(data, at) != markerStart)
+    while (cursor.remaining() > 0) {
+        if (cursor.readU8() != markerStart)
             return std::nullopt;
-        while (at < data.size() && byteAt(data, at) == markerStart)
-            ++at; // fill bytes
-        if (at >= data.size())
+        std::optional<std::uint8_t> marker;
+        do
+            marker = cursor.readU8();
+        while (marker == markerStart); // fill bytes
+        if (!marker)
             return std::nullopt;
-        const unsigned char marker = static_cast<unsigned char>(byteAt(data, at++));
-        if (standsAlone(marker))
+        if (standsAlone(*marker))
             continue;
-        if (marker == endOfImage || marker == startOfScan || marker == startOfImage || isOtherFrame(marker) || at + 2 > data.size())
+        if (marker == endOfImage || marker == startOfScan || marker == startOfImage || isOtherFrame(*marker))
             return std::nullopt;
-        const std::size_t length = bigEndian16(data, at);
-        if (length < 2 || at + length > data.size())
+        // The segment's length counts its own two bytes.
+        const auto length = cursor.readU16At(cursor.position());
+        auto segment = length && *length >= 2 ? cursor.readPart(*length) : std::nullopt;
+        if (!segment)
             return std::nullopt;
         if (marker == baselineFrame || marker == extendedFrame || marker == progressiveFrame) {
-            // Precision, height, width, component count.
-            if (length < 8)
+            segment->skip(2);
+            const auto precision = segment->readU8();
+            const auto height = segment->readU16();
+            const auto width = segment->readU16();
+            const auto components = segment->readU8();
+            if (!components)
                 return std::nullopt;
-            const JpegLayout layout{static_cast<int>(bigEndian16(data, at + 5)), static_cast<int>(bigEndian16(data, at + 3)),
-                                    static_cast<int>(byteAt(data, at + 7))};
-            if (byteAt(data, at + 2) != 8 || layout.width == 0 || layout.height == 0 || (layout.components != 1 && layout.components != 3))
+            const JpegLayout layout{static_cast<int>(*width), static_cast<int>(*height), static_cast<int>(*components)};
+            if (precision != 8 || layout.width == 0 || layout.height == 0 || (layout.components != 1 && layout.components != 3))
                 return std::nullopt;
             return layout;
         }
-        at += length;
     }
     return std::nullopt;
 }

@@ -56,14 +56,13 @@ std::vector<StoryText> storyTexts(const Bytes& bytes)
     if (!stories || !texts || texts->empty())
         return {};
     std::vector<StoryText> result;
-    std::size_t position = texts->front().offset;
-    const std::size_t textEnd = position + texts->front().length;
+    ByteCursor characters = chunkCursor(bytes, texts->front());
     for (const QuillStory& story : *stories) {
-        if (story.length > (textEnd - position) / 2)
+        if (story.length > characters.remaining() / 2)
             break;
         std::u16string text(story.length, u'\0');
-        for (std::size_t character = 0; character < story.length; ++character, position += 2)
-            text[character] = char16_t(bytes[position] | bytes[position + 1] << 8);
+        for (char16_t& character : text)
+            character = characters.readU16().value_or(0);
         result.push_back({story.id, std::move(text)});
     }
     return result;
@@ -72,21 +71,18 @@ std::vector<StoryText> storyTexts(const Bytes& bytes)
 // The positions of the story's page-number fields, from its token chunk.
 std::vector<std::size_t> pageNumbersIn(const Bytes& bytes, const QuillChunk& chunk, std::size_t storyLength)
 {
-    const auto boundaries = countedTableIn(bytes, chunk);
-    if (!boundaries)
+    auto table = readCountedTable(bytes, chunk, storyTokensTable);
+    if (!table)
         return {};
-    const std::size_t end = std::size_t(chunk.offset) + chunk.length;
     std::vector<std::size_t> stretchStarts{0};
-    for (std::uint32_t index = 0; index < boundaries->count; ++index)
-        stretchStarts.push_back(u32At(bytes, boundaries->first + 4 * index));
+    for (const std::uint32_t boundary : readNumbers(*table))
+        stretchStarts.push_back(boundary);
     std::vector<std::size_t> pageNumbers;
-    std::size_t record = boundaries->first + 4 * std::size_t(boundaries->count);
     std::uint32_t kind = 0;
     for (const std::size_t start : stretchStarts) {
-        const auto records = propertyRecordsAt(bytes, record, end);
+        const auto records = readLengthPrefixedRecords(table->entries);
         if (!records)
             break;
-        record += u32At(bytes, record);
         bool token = true;
         for (const Record& field : *records) {
             if (field.id == tokenFlags && field.value == noToken)

@@ -36,10 +36,11 @@ std::vector<std::uint32_t> readPalette(const Bytes& bytes, const ChunkDirectory&
 
 std::string colorName(std::uint32_t color, const std::vector<std::uint32_t>& palette)
 {
-    if ((color >> 24) == 0x08)
-        color = (color & 0xFFFFFF) < palette.size() ? palette[color & 0xFFFFFF] : 0;
+    using namespace pubformat;
+    if (isPaletteReference(color))
+        color = paletteIndexOf(color) < palette.size() ? palette[paletteIndexOf(color)] : 0;
     char name[8];
-    std::snprintf(name, sizeof name, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    std::snprintf(name, sizeof name, "#%02x%02x%02x", redOf(color), greenOf(color), blueOf(color));
     return name;
 }
 

@@ -6,6 +6,7 @@
 #include "render/publisher_records.h"
 #include "render/quill_chunks.h"
 #include "render/shape_keys.h"
+#include "render/style_chain.h"
 
 #include <map>
 #include <optional>
@@ -92,18 +93,13 @@ std::optional<std::vector<ParagraphRun>> readRuns(const Bytes& bytes)
 // index 0's.
 SpacingRecords resolve(const SpacingRecords& own, const std::vector<SpacingRecords>& styles)
 {
-    const SpacingRecords none;
-    const SpacingRecords& base = styles.empty() ? none : styles.front();
-    const SpacingRecords& style = own.styleIndex && *own.styleIndex < styles.size() ? styles[*own.styleIndex] : base;
-    const auto pick = [&](std::optional<std::uint32_t> SpacingRecords::*field) {
-        return (own.*field) ? own.*field : (style.*field) ? style.*field : base.*field;
-    };
+    const StyleChain<SpacingRecords> pick(own, own.styleIndex, styles);
     SpacingRecords resolved;
     resolved.lineSpacing = pick(&SpacingRecords::lineSpacing);
     resolved.spaceBefore = pick(&SpacingRecords::spaceBefore);
     resolved.spaceAfter = pick(&SpacingRecords::spaceAfter);
     // A list's numbering and bullet go together.
-    const SpacingRecords& list = own.numbering ? own : style.numbering ? style : base;
+    const SpacingRecords& list = pick.recordsHolding(&SpacingRecords::numbering);
     resolved.numbering = list.numbering;
     resolved.bullet = list.bullet;
     return resolved;
@@ -113,13 +109,9 @@ SpacingRecords resolve(const SpacingRecords& own, const std::vector<SpacingRecor
 ParagraphSpacing spacingOf(const SpacingRecords& records)
 {
     ParagraphSpacing spacing;
-    if (const auto line = records.lineSpacing) {
-        if (*line & 1) {
-            spacing.lineSpacing = (*line - 1) / 8.0 / emuPerInch * 72.0;
-            spacing.lineSpacingInPoints = true;
-        } else if (*line & 2) {
-            spacing.lineSpacing = (*line - 2) / singleLineSpacing;
-        }
+    if (const auto line = records.lineSpacing ? lineSpacingOf(*records.lineSpacing) : std::nullopt) {
+        spacing.lineSpacing = line->amount;
+        spacing.lineSpacingInPoints = line->inPoints;
     }
     spacing.spaceBeforeInches = records.spaceBefore.value_or(0) / emuPerInch;
     spacing.spaceAfterInches = records.spaceAfter.value_or(0) / emuPerInch;
@@ -177,15 +169,16 @@ QString labelOf(std::uint32_t numbering, std::optional<std::uint32_t> bullet, in
 {
     switch (numbering) {
     case listBullet:
-        return bulletOf(bullet.value_or(0xB7));
-    case 1:
+        return bulletOf(bullet.value_or(defaultBulletCharacter));
+    case upperRomanNumbering:
         return romanOf(number) + '.';
-    case 2:
+    case lowerRomanNumbering:
         return romanOf(number).toLower() + '.';
-    case 3:
+    case upperLetterNumbering:
         return lettersOf(number) + '.';
-    case 4:
+    case lowerLetterNumbering:
         return lettersOf(number).toLower() + '.';
+    case decimalNumbering:
     default:
         return QString::number(number) + '.';
     }
@@ -223,9 +216,8 @@ std::map<std::uint32_t, std::vector<StoredParagraph>> readStoredParagraphs(const
     if (!texts || texts->empty() || !runs || !styles || !stories)
         return {};
     const QuillChunk text = texts->front();
-    const std::size_t end = std::size_t(text.offset) + text.length - text.length % 2;
     std::map<std::uint32_t, std::vector<StoredParagraph>> paragraphs;
-    std::size_t position = text.offset;
+    ByteCursor textCursor = chunkCursor(bytes, text);
     auto run = runs->begin();
     std::optional<std::uint32_t> numbering;
     int number = 0;
@@ -242,10 +234,9 @@ std::map<std::uint32_t, std::vector<StoredParagraph>> readStoredParagraphs(const
         // A paragraph ends with the character that reaches its run's end, or
         // with the story; a run cut by the story's end goes on in the next.
         bool open = false;
-        for (std::uint32_t character = 0; character < story.length && run != runs->end() && position < end; ++character) {
-            position += 2;
+        for (std::uint32_t character = 0; character < story.length && run != runs->end() && textCursor.skip(2); ++character) {
             open = true;
-            if (position >= run->end) {
+            if (textCursor.position() >= run->end) {
                 addParagraph(storyParagraphs);
                 ++run;
                 open = false;

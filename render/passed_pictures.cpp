@@ -2,6 +2,8 @@
 // the picture's number and its complement, each four bytes.
 #include "render/passed_pictures.h"
 
+#include "pubformat/byte_cursor.h"
+
 #include <cstdint>
 
 namespace zentrope::render {
@@ -14,14 +16,6 @@ void appendNumber(std::string& samples, std::uint32_t number)
 {
     for (int shift = 0; shift < 32; shift += 8)
         samples += static_cast<char>(number >> shift & 0xFF);
-}
-
-std::uint32_t numberAt(std::string_view samples, std::size_t at)
-{
-    std::uint32_t number = 0;
-    for (int index = 3; index >= 0; --index)
-        number = number << 8 | static_cast<unsigned char>(samples[at + static_cast<std::size_t>(index)]);
-    return number;
 }
 
 std::string samplesNaming(std::size_t index)
@@ -51,10 +45,12 @@ const PassedPicture* PassedPictures::pictureOf(std::string_view samples) const
 {
     if (samples.size() != placeholderSampleCount || samples.substr(0, placeholderMark.size()) != placeholderMark)
         return nullptr;
-    const std::uint32_t index = numberAt(samples, placeholderMark.size());
-    if (numberAt(samples, placeholderMark.size() + 4) != ~index || index >= m_pictures.size())
+    pubformat::ByteCursor numbers(pubformat::bytesOf(samples), placeholderMark.size(), samples.size());
+    const auto index = numbers.readU32();
+    const auto complement = numbers.readU32();
+    if (!index || complement != ~*index || *index >= m_pictures.size())
         return nullptr;
-    return &m_pictures[index];
+    return &m_pictures[*index];
 }
 
 } // namespace zentrope::render

@@ -8,20 +8,23 @@
 #include "render/png_decoder.h"
 #include "render/wmf_player.h"
 
+#include "pubformat/byte_cursor.h"
+
 #include <emf2svg.h>
 
 #include <QImage>
 #include <QSvgRenderer>
-#include <QtEndian>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace zentrope::render {
 namespace {
 
 bool looksLikeEmf(const QByteArray& data)
 {
-    return data.size() >= 44 && qFromLittleEndian<quint32>(data.constData()) == 1 && data.mid(40, 4) == QByteArray(" EMF");
+    const pubformat::ByteCursor header(pubformat::bytesOf(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))));
+    return data.size() >= 44 && header.readU32At(0) == 1u && data.mid(40, 4) == QByteArray(" EMF");
 }
 
 bool drawEmf(QPainter& painter, const QByteArray& data, const QRectF& target)

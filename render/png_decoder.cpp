@@ -4,8 +4,11 @@
 // Grayscale8 for grey, Indexed8 for a palette.
 #include "render/png_decoder.h"
 
+#include "pubformat/byte_cursor.h"
+
 #include <libdeflate.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -18,16 +21,17 @@
 namespace zentrope::render {
 namespace {
 
+using pubformat::ByteCursor;
+using pubformat::ByteOrder;
+using pubformat::bytesOf;
+
 constexpr std::string_view signature{"\x89PNG\r\n\x1a\n", 8};
+// A chunk's length, type and checksum around its data.
+constexpr std::size_t chunkFrameSize = 12;
 // Qt's readers refuse images above this size, in bytes of ARGB32.
 constexpr std::uint64_t largestImageBytes = 256ull << 20;
 
 enum ColourType : std::uint8_t { Grey = 0, Colour = 2, Palette = 3, GreyAlpha = 4, ColourAlpha = 6 };
-
-std::uint32_t bigEndian32(const unsigned char* bytes)
-{
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
-}
 
 int channelsOf(std::uint8_t colourType)
 {
@@ -67,47 +71,55 @@ struct Chunks {
 // this decoder leaves to Qt.
 bool readChunks(const unsigned char* bytes, std::size_t size, Chunks& chunks)
 {
-    std::size_t at = signature.size();
+    ByteCursor cursor(std::span<const std::uint8_t>(bytes, size), ByteOrder::BigEndian);
+    const auto mark = cursor.readBytes(signature.size());
+    if (!mark || !std::equal(mark->begin(), mark->end(), bytesOf(signature).begin()))
+        return false;
     bool sawHeader = false;
-    while (at + 12 <= size) {
-        const std::uint32_t length = bigEndian32(bytes + at);
-        const std::string_view type(reinterpret_cast<const char*>(bytes) + at + 4, 4);
-        const unsigned char* body = bytes + at + 8;
-        if (length > size - at - 12)
+    while (cursor.remaining() >= chunkFrameSize) {
+        // A chunk: its data's length, its type, its data, its checksum.
+        const auto length = cursor.readU32();
+        const auto typeBytes = cursor.readBytes(4);
+        const auto data = length ? cursor.readBytes(*length) : std::nullopt;
+        if (!data || !cursor.skip(sizeof(std::uint32_t)))
             return false;
-        at += 12 + std::size_t(length);
+        const std::string_view type(reinterpret_cast<const char*>(typeBytes->data()), typeBytes->size());
+        ByteCursor body(*data, ByteOrder::BigEndian);
         if (!sawHeader && type != "IHDR")
             return false;
         if (type == "IHDR") {
-            if (sawHeader || length != 13)
+            if (sawHeader || *length != 13)
                 return false;
             sawHeader = true;
             Header& header = chunks.header;
-            header.width = bigEndian32(body);
-            header.height = bigEndian32(body + 4);
-            header.colourType = body[9];
+            header.width = body.readU32().value_or(0);
+            header.height = body.readU32().value_or(0);
+            const auto bitDepth = body.readU8(), colourType = body.readU8(), compression = body.readU8(), filter = body.readU8(),
+                       interlace = body.readU8();
+            header.colourType = colourType.value_or(0);
             header.channels = channelsOf(header.colourType);
-            const bool eightBit = body[8] == 8, standard = body[10] == 0 && body[11] == 0, interlaced = body[12] != 0;
+            const bool eightBit = bitDepth == 8, standard = compression == 0 && filter == 0, interlaced = interlace != 0;
             if (!eightBit || !standard || interlaced || header.channels == 0 || header.width == 0 || header.height == 0
                 || std::uint64_t(header.width) * header.height * 4 > largestImageBytes)
                 return false;
         } else if (type == "PLTE") {
             // One palette of 256 colours at most; a second is damage.
-            if (!chunks.palette.empty() || length % 3 != 0 || length / 3 > 256)
+            if (!chunks.palette.empty() || data->size() % 3 != 0 || data->size() / 3 > 256)
                 return false;
-            for (std::uint32_t entry = 0; entry < length / 3; ++entry)
-                chunks.palette.push_back(qRgb(body[3 * entry], body[3 * entry + 1], body[3 * entry + 2]));
+            for (std::size_t entry = 0; entry < data->size() / 3; ++entry)
+                chunks.palette.push_back(qRgb((*data)[3 * entry], (*data)[3 * entry + 1], (*data)[3 * entry + 2]));
         } else if (type == "tRNS") {
             if (chunks.header.colourType != Palette)
                 chunks.colourKey = true;
-            chunks.paletteAlpha.assign(body, body + length);
+            chunks.paletteAlpha.assign(data->begin(), data->end());
         } else if (type == "pHYs") {
-            if (length == 9 && body[8] == 1) { // a unit of one metre
-                chunks.dotsPerMeterX = int(std::min<std::uint32_t>(bigEndian32(body), INT32_MAX));
-                chunks.dotsPerMeterY = int(std::min<std::uint32_t>(bigEndian32(body + 4), INT32_MAX));
+            const auto x = body.readU32(), y = body.readU32();
+            if (*length == 9 && body.readU8() == 1) { // a unit of one metre
+                chunks.dotsPerMeterX = int(std::min<std::uint32_t>(*x, INT32_MAX));
+                chunks.dotsPerMeterY = int(std::min<std::uint32_t>(*y, INT32_MAX));
             }
         } else if (type == "IDAT") {
-            chunks.imageData.insert(chunks.imageData.end(), body, body + length);
+            chunks.imageData.insert(chunks.imageData.end(), data->begin(), data->end());
         } else if (type == "IEND") {
             return !chunks.colourKey && !chunks.imageData.empty() && (chunks.header.colourType != Palette || !chunks.palette.empty());
         }
@@ -254,8 +266,6 @@ QImage decodePng(const QByteArray& data)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     const auto size = static_cast<std::size_t>(data.size());
-    if (size < signature.size() || std::memcmp(bytes, signature.data(), signature.size()) != 0)
-        return {};
     Chunks chunks;
     if (!readChunks(bytes, size, chunks))
         return {};

@@ -122,8 +122,7 @@ SideStreams readSideStreams(librevenge::RVNGInputStream& stream)
 {
     SideStreams streams{streamBytes(stream, pubformat::contentsStreamName), streamBytes(stream, pubformat::escher::escherStreamName),
                         streamBytes(stream, pubformat::quillStreamName)};
-    streams.textSettingsKnown = streams.contents.size() >= sizeof pubformat::contentsMark
-        && std::memcmp(streams.contents.data(), pubformat::contentsMark, sizeof pubformat::contentsMark) == 0 && !streams.quill.empty();
+    streams.textSettingsKnown = hasContentsMark(streams.contents) && !streams.quill.empty();
     return streams;
 }
 

@@ -3,17 +3,11 @@
 
 #include "pubformat/contents.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace zentrope::render {
 
 using namespace pubformat;
-
-std::uint32_t u32At(const Bytes& bytes, std::size_t position)
-{
-    return std::uint32_t(bytes[position]) | std::uint32_t(bytes[position + 1]) << 8 | std::uint32_t(bytes[position + 2]) << 16
-        | std::uint32_t(bytes[position + 3]) << 24;
-}
 
 bool holdsNumber(const Record& record)
 {
@@ -21,53 +15,65 @@ bool holdsNumber(const Record& record)
     return size == 2 || size == 4;
 }
 
-std::optional<std::vector<Record>> recordsIn(const Bytes& bytes, std::size_t begin, std::size_t end)
+std::optional<std::vector<Record>> readRecords(ByteCursor cursor)
 {
     std::vector<Record> records;
-    std::size_t position = begin;
-    while (position < end) {
-        if (end - position < 2)
+    while (cursor.remaining() > 0) {
+        const auto id = cursor.readU8();
+        const auto type = cursor.readU8();
+        if (!id || !type)
             return std::nullopt;
-        Record record{bytes[position], bytes[position + 1], position + 2, 0, 0};
+        Record record{*id, *type, cursor.position(), 0, 0};
         const int size = dataSizeOfType(record.type);
         if (size < 0) {
-            if (end - record.dataBegin < 4)
+            const auto nested = readLengthPrefixedPart(cursor);
+            if (!nested)
                 return std::nullopt;
-            const std::uint32_t length = u32At(bytes, record.dataBegin);
-            if (length < 4 || length > end - record.dataBegin)
-                return std::nullopt;
-            record.end = record.dataBegin + length;
-            record.dataBegin += 4;
+            record.dataBegin = nested->position();
+            record.end = nested->end();
         } else {
-            if (end - record.dataBegin < std::size_t(size))
-                return std::nullopt;
-            record.end = record.dataBegin + std::size_t(size);
             if (size == 2)
-                record.value = std::uint32_t(bytes[record.dataBegin]) | std::uint32_t(bytes[record.dataBegin + 1]) << 8;
+                record.value = cursor.readU16().value_or(0);
             else if (size == 4)
-                record.value = u32At(bytes, record.dataBegin);
+                record.value = cursor.readU32().value_or(0);
+            else
+                cursor.skip(std::size_t(size));
+            if (cursor.failed())
+                return std::nullopt;
+            record.end = cursor.position();
         }
         records.push_back(record);
-        position = record.end;
     }
     return records;
+}
+
+std::optional<ByteCursor> readLengthPrefixedPart(ByteCursor& cursor)
+{
+    const auto length = cursor.readU32();
+    if (!length || *length < lengthFieldSize)
+        return std::nullopt;
+    return cursor.readPart(*length - lengthFieldSize);
+}
+
+std::optional<std::vector<Record>> readLengthPrefixedRecords(ByteCursor& cursor)
+{
+    const auto part = readLengthPrefixedPart(cursor);
+    if (!part)
+        return std::nullopt;
+    return readRecords(*part);
 }
 
 std::optional<std::vector<Record>> recordsOf(const Bytes& bytes, const Record& container)
 {
     if (dataSizeOfType(container.type) != -1)
         return std::nullopt;
-    return recordsIn(bytes, container.dataBegin, container.end);
+    return readRecords(ByteCursor(bytes, container.dataBegin, container.end));
 }
 
 std::optional<std::vector<Record>> chunkRecords(const Bytes& bytes, std::uint32_t offset)
 {
-    if (offset > bytes.size() || bytes.size() - offset < 4)
-        return std::nullopt;
-    const std::uint32_t length = u32At(bytes, offset);
-    if (length < 4 || length > bytes.size() - offset)
-        return std::nullopt;
-    return recordsIn(bytes, offset + 4, offset + length);
+    ByteCursor cursor(bytes, offset, bytes.size());
+    return readLengthPrefixedRecords(cursor);
 }
 
 Bytes wholeStream(librevenge::RVNGInputStream& input)
@@ -84,11 +90,18 @@ Bytes wholeStream(librevenge::RVNGInputStream& input)
     return bytes;
 }
 
+bool hasContentsMark(const Bytes& bytes)
+{
+    const auto mark = ByteCursor(bytes).readBytes(sizeof contentsMark);
+    return mark && std::equal(mark->begin(), mark->end(), contentsMark);
+}
+
 std::optional<ChunkDirectory> readDirectory(const Bytes& bytes)
 {
-    if (bytes.size() < trailerOffsetPosition + 4 || std::memcmp(bytes.data(), contentsMark, sizeof contentsMark) != 0)
+    const auto trailerOffset = ByteCursor(bytes).readU32At(trailerOffsetPosition);
+    if (!hasContentsMark(bytes) || !trailerOffset)
         return std::nullopt;
-    const auto trailer = chunkRecords(bytes, u32At(bytes, trailerOffsetPosition));
+    const auto trailer = chunkRecords(bytes, *trailerOffset);
     if (!trailer)
         return std::nullopt;
     const Record* directory = nullptr;

@@ -2,9 +2,11 @@
 // share, as pubformat/contents.h describes it: an id byte, a type byte, and
 // data whose size the type fixes or, for a container, a 32-bit length
 // counting itself followed by nested records; chunks; and the Contents
-// stream's directory of chunks by sequence number. Every read is
-// bounds-checked.
+// stream's directory of chunks by sequence number. Every read goes through
+// the byte cursor.
 #pragma once
+
+#include "pubformat/byte_cursor.h"
 
 #include <librevenge-stream/librevenge-stream.h>
 
@@ -17,9 +19,6 @@
 namespace zentrope::render {
 
 using Bytes = std::vector<unsigned char>;
-
-/// The little-endian 32-bit number at position.
-std::uint32_t u32At(const Bytes& bytes, std::size_t position);
 
 struct Record {
     unsigned char id = 0;
@@ -34,9 +33,20 @@ struct Record {
 /// 0x70 or 0x20).
 bool holdsNumber(const Record& record);
 
-/// The records between begin and end, in order; nothing when one of them runs
-/// past end.
-std::optional<std::vector<Record>> recordsIn(const Bytes& bytes, std::size_t begin, std::size_t end);
+/// The records from the cursor's position to its end, in order; nothing when
+/// one of them runs past the end.
+std::optional<std::vector<Record>> readRecords(pubformat::ByteCursor cursor);
+
+/// A part that starts with a 32-bit length counting its own four bytes: a
+/// cursor over the rest of it, past which the cursor moves. Nothing when the
+/// length counts less than its own bytes or the part runs past the cursor's
+/// end (the cursor is then of no further use).
+std::optional<pubformat::ByteCursor> readLengthPrefixedPart(pubformat::ByteCursor& cursor);
+
+/// A part of a 32-bit length counting itself, then records (a chunk, a set of
+/// properties): its records, the cursor moving past the part; nothing when
+/// the part or one of its records is damaged.
+std::optional<std::vector<Record>> readLengthPrefixedRecords(pubformat::ByteCursor& cursor);
 
 /// A container's records; nothing for a record that is no container.
 std::optional<std::vector<Record>> recordsOf(const Bytes& bytes, const Record& container);
@@ -57,6 +67,9 @@ struct ChunkDirectory {
     std::map<std::uint32_t, ChunkReference> chunks;
     std::optional<std::uint32_t> documentOffset;
 };
+
+/// Whether a Contents stream starts with the 2003-and-later layout's mark.
+bool hasContentsMark(const Bytes& bytes);
 
 /// The directory of a Contents stream in the 2003-and-later layout; nothing
 /// without the layout's mark or when the trailer does not check out.

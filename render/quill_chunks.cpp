@@ -5,57 +5,74 @@
 #include "pubformat/contents.h"
 #include "pubformat/quill.h"
 
-#include <cstring>
+#include <algorithm>
 #include <set>
 
 namespace zentrope::render {
 
 using namespace pubformat;
 
-namespace {
-
-std::size_t u16At(const Bytes& bytes, std::size_t position)
-{
-    return std::size_t(bytes[position]) | std::size_t(bytes[position + 1]) << 8;
-}
-
-} // namespace
-
 std::optional<std::vector<QuillChunk>> quillChunksNamed(const Bytes& bytes, const char* name)
 {
     std::vector<QuillChunk> chunks;
     std::set<std::size_t> visited;
     for (std::size_t block = quillIndexOffset; block != quillNoNextBlock;) {
-        if (!visited.insert(block).second || block > bytes.size() || bytes.size() - block < quillIndexBlockHeaderSize)
+        ByteCursor index(bytes);
+        if (!visited.insert(block).second || !index.seek(block) || !index.skip(2))
             return std::nullopt;
-        const std::size_t count = u16At(bytes, block + 2);
-        const std::size_t next = u32At(bytes, block + 4);
-        const std::size_t first = block + quillIndexBlockHeaderSize;
-        if ((bytes.size() - first) / quillIndexEntrySize < count)
+        const auto count = index.readU16();
+        const auto next = index.readU32();
+        if (!count || !next || index.remaining() / quillIndexEntrySize < *count)
             return std::nullopt;
-        for (std::size_t index = 0; index < count; ++index) {
-            const std::size_t entry = first + index * quillIndexEntrySize;
-            if (std::memcmp(&bytes[entry + quillEntryNamePosition], name, 4) != 0)
-                continue;
-            const QuillChunk chunk{u32At(bytes, entry + quillEntryOffsetPosition), u32At(bytes, entry + quillEntryLengthPosition),
-                                   std::uint16_t(bytes[entry + quillEntryIdPosition] | bytes[entry + quillEntryIdPosition + 1] << 8)};
-            if (chunk.offset > bytes.size() || chunk.length > bytes.size() - chunk.offset)
+        for (std::size_t entry = 0; entry < *count; ++entry) {
+            index.skip(sizeof quillEntryMark);
+            const auto entryName = index.readBytes(quillChunkNameSize);
+            const auto id = index.readU16();
+            index.skip(sizeof quillEntrySpare + quillChunkNameSize);
+            const auto offset = index.readU32();
+            const auto length = index.readU32();
+            if (!entryName || !id || !offset || !length)
                 return std::nullopt;
-            chunks.push_back(chunk);
+            if (!std::equal(entryName->begin(), entryName->end(), name))
+                continue;
+            if (*offset > bytes.size() || *length > bytes.size() - *offset)
+                return std::nullopt;
+            chunks.push_back(QuillChunk{*offset, *length, *id});
         }
-        block = next;
+        block = *next;
     }
     return chunks;
 }
 
-std::optional<CountedTable> countedTableIn(const Bytes& bytes, const QuillChunk& chunk)
+ByteCursor chunkCursor(const Bytes& bytes, const QuillChunk& chunk)
 {
-    if (chunk.length < 8)
+    return ByteCursor(bytes, chunk.offset, std::size_t(chunk.offset) + chunk.length);
+}
+
+std::optional<CountedTable> readCountedTable(const Bytes& bytes, const QuillChunk& chunk, const CountedTableLayout& layout)
+{
+    ByteCursor cursor = chunkCursor(bytes, chunk);
+    cursor.seek(chunk.offset + layout.countPosition);
+    std::optional<std::uint32_t> count;
+    if (layout.countSize == 2)
+        count = cursor.readU16();
+    else
+        count = cursor.readU32();
+    cursor.seek(chunk.offset + layout.entriesPosition);
+    if (layout.headerBeforeEntries && !readLengthPrefixedPart(cursor))
         return std::nullopt;
-    const std::uint32_t count = u32At(bytes, chunk.offset), header = u32At(bytes, chunk.offset + 4);
-    if (header > chunk.length - 4 || (chunk.length - 4 - header) / 4 < count)
+    if (!count || cursor.failed() || (layout.entrySize > 0 && cursor.remaining() / layout.entrySize < *count))
         return std::nullopt;
-    return CountedTable{count, std::size_t(chunk.offset) + 4 + header};
+    return CountedTable{*count, cursor};
+}
+
+std::vector<std::uint32_t> readNumbers(CountedTable& table)
+{
+    std::vector<std::uint32_t> numbers;
+    for (std::uint32_t index = 0; index < table.count; ++index)
+        if (const auto number = table.entries.readU32())
+            numbers.push_back(*number);
+    return numbers;
 }
 
 std::optional<std::vector<QuillStory>> readQuillStories(const Bytes& bytes)
@@ -64,27 +81,15 @@ std::optional<std::vector<QuillStory>> readQuillStories(const Bytes& bytes)
     const auto idChunks = quillChunksNamed(bytes, storyIdsChunkName);
     if (!lengthChunks || lengthChunks->empty() || !idChunks || idChunks->empty())
         return std::nullopt;
-    const QuillChunk ids = idChunks->front();
-    const auto lengths = countedTableIn(bytes, lengthChunks->front());
-    if (!lengths || ids.length < 8)
+    auto lengthTable = readCountedTable(bytes, lengthChunks->front(), storyLengthsTable);
+    auto idTable = readCountedTable(bytes, idChunks->front(), storyIdsTable);
+    if (!lengthTable || !idTable)
         return std::nullopt;
-    const std::uint32_t idCount = u32At(bytes, ids.offset + 4);
-    if ((ids.length - 8) / 4 < idCount)
-        return std::nullopt;
+    const std::vector<std::uint32_t> lengths = readNumbers(*lengthTable), ids = readNumbers(*idTable);
     std::vector<QuillStory> stories;
-    for (std::uint32_t story = 0; story < lengths->count && story < idCount; ++story)
-        stories.push_back({u32At(bytes, ids.offset + 8 + 4 * std::size_t(story)), u32At(bytes, lengths->first + 4 * std::size_t(story))});
+    for (std::size_t story = 0; story < lengths.size() && story < ids.size(); ++story)
+        stories.push_back({ids[story], lengths[story]});
     return stories;
-}
-
-std::optional<std::vector<Record>> propertyRecordsAt(const Bytes& bytes, std::size_t position, std::size_t end)
-{
-    if (position > end || end - position < lengthFieldSize)
-        return std::nullopt;
-    const std::uint32_t length = u32At(bytes, position);
-    if (length < lengthFieldSize || length > end - position)
-        return std::nullopt;
-    return recordsIn(bytes, position + lengthFieldSize, position + length);
 }
 
 std::optional<std::vector<QuillRun>> readQuillRuns(const Bytes& bytes, const char* name)
@@ -94,23 +99,22 @@ std::optional<std::vector<QuillRun>> readQuillRuns(const Bytes& bytes, const cha
         return std::nullopt;
     std::vector<QuillRun> runs;
     for (const QuillChunk& chunk : *chunks) {
-        if (chunk.length < quillRunTableStart)
+        auto table = readCountedTable(bytes, chunk, propertyRunsTable);
+        if (!table)
             return std::nullopt;
-        const std::size_t count = u16At(bytes, chunk.offset);
-        if ((chunk.length - quillRunTableStart) / 6 < count)
-            return std::nullopt;
-        const std::size_t ends = chunk.offset + quillRunTableStart, offsets = ends + 4 * count;
-        for (std::size_t index = 0; index < count; ++index) {
-            QuillRun run;
-            run.end = u32At(bytes, ends + 4 * index);
-            const std::size_t offset = u16At(bytes, offsets + 2 * index);
-            if (offset != 0) {
-                auto properties = propertyRecordsAt(bytes, chunk.offset + offset, chunk.offset + chunk.length);
-                if (!properties)
-                    return std::nullopt;
-                run.properties = std::move(*properties);
-            }
-            runs.push_back(std::move(run));
+        // The ends, then the offsets of the properties.
+        const std::size_t first = runs.size();
+        for (std::uint32_t index = 0; index < table->count; ++index)
+            runs.push_back({table->entries.readU32().value_or(0), {}});
+        for (std::uint32_t index = 0; index < table->count; ++index) {
+            const std::size_t offset = table->entries.readU16().value_or(0);
+            if (offset == 0)
+                continue;
+            ByteCursor cursor(bytes, chunk.offset + offset, std::size_t(chunk.offset) + chunk.length);
+            auto properties = readLengthPrefixedRecords(cursor);
+            if (!properties)
+                return std::nullopt;
+            runs[first + index].properties = std::move(*properties);
         }
     }
     return runs;
@@ -122,19 +126,17 @@ std::optional<std::vector<QuillStyle>> readQuillStyles(const Bytes& bytes)
     if (!sheets || sheets->size() < 2)
         return std::nullopt;
     const QuillChunk sheet = (*sheets)[1];
-    const std::size_t end = std::size_t(sheet.offset) + sheet.length;
-    if (sheet.length < styleSheetTableStart)
+    auto table = readCountedTable(bytes, sheet, styleSheetTable);
+    if (!table)
         return std::nullopt;
-    const std::uint32_t count = u32At(bytes, sheet.offset + 4);
-    if ((sheet.length - styleSheetTableStart) / 4 < count)
-        return std::nullopt;
+    const std::vector<std::uint32_t> offsets = readNumbers(*table);
     std::vector<QuillStyle> styles;
-    for (std::uint32_t element = 0; element + 1 < count; element += 2) {
+    for (std::size_t element = 0; element + 1 < offsets.size(); element += 2) {
         QuillStyle style;
-        for (std::uint32_t part = 0; part < 2; ++part) {
-            const std::size_t position = sheet.offset + styleSheetTableStart
-                + std::size_t(u32At(bytes, sheet.offset + styleSheetTableStart + 4 * (element + part))) + styleElementSpare;
-            auto records = propertyRecordsAt(bytes, position, end);
+        for (std::size_t part = 0; part < 2; ++part) {
+            ByteCursor cursor(bytes, sheet.offset + styleSheetTable.entriesPosition + offsets[element + part],
+                              std::size_t(sheet.offset) + sheet.length);
+            auto records = cursor.skip(styleElementSpare) ? readLengthPrefixedRecords(cursor) : std::nullopt;
             if (!records)
                 return std::nullopt;
             (part == 0 ? style.character : style.paragraph) = std::move(*records);

@@ -2,6 +2,7 @@
 // property runs and style sheet its text chunks share.
 #pragma once
 
+#include "pubformat/quill.h"
 #include "render/publisher_records.h"
 
 #include <cstdint>
@@ -20,6 +21,9 @@ struct QuillChunk {
 /// the index is damaged or a chunk lies outside the stream.
 std::optional<std::vector<QuillChunk>> quillChunksNamed(const Bytes& bytes, const char* name);
 
+/// A cursor over a chunk of the index.
+pubformat::ByteCursor chunkCursor(const Bytes& bytes, const QuillChunk& chunk);
+
 /// A story: its id (what a text box's shape names) and its length in
 /// characters. The stories' text follows one another in this order.
 struct QuillStory {
@@ -31,10 +35,6 @@ struct QuillStory {
 /// story tables are absent or damaged.
 std::optional<std::vector<QuillStory>> readQuillStories(const Bytes& bytes);
 
-/// The records of a set of properties at position (a 32-bit length counting
-/// itself, then records) that ends by end; nothing when it runs past end.
-std::optional<std::vector<Record>> propertyRecordsAt(const Bytes& bytes, std::size_t position, std::size_t end);
-
 /// A run of text: the stream offset just past its last text byte, and its
 /// properties' records (none for a run without properties of its own).
 struct QuillRun {
@@ -42,17 +42,20 @@ struct QuillRun {
     std::vector<Record> properties;
 };
 
-/// A table of 32-bit entries as the story-lengths and token chunks hold it:
-/// a 32-bit count, a header whose first 32 bits are its length (counting
-/// them), then the entries.
+/// A chunk's counted table (pubformat::CountedTableLayout): its count, and a
+/// cursor at its first entry that reads to the chunk's end.
 struct CountedTable {
     std::uint32_t count = 0;
-    std::size_t first = 0; // the stream offset of the first entry
+    pubformat::ByteCursor entries;
 };
 
-/// The chunk's counted table; nothing when its header or entries run past
-/// the chunk.
-std::optional<CountedTable> countedTableIn(const Bytes& bytes, const QuillChunk& chunk);
+/// The chunk's counted table of that layout; nothing when its count, header
+/// or entries run past the chunk, or its header's length counts less than
+/// itself.
+std::optional<CountedTable> readCountedTable(const Bytes& bytes, const QuillChunk& chunk, const pubformat::CountedTableLayout& layout);
+
+/// The entries of a table of 32-bit numbers, the cursor moving past them.
+std::vector<std::uint32_t> readNumbers(CountedTable& table);
 
 /// The runs of every chunk named name (character or paragraph runs), in the
 /// index's order; nothing when one of them is damaged.

@@ -14,45 +14,34 @@ namespace {
 
 using namespace pubformat;
 
-// A part that starts with a 32-bit length counting itself: its records.
-std::optional<std::vector<Record>> lengthPrefixedRecords(const Bytes& bytes, std::size_t& position, std::size_t end)
-{
-    if (end - position < 4)
-        return std::nullopt;
-    const std::uint32_t length = u32At(bytes, position);
-    if (length < 4 || length > end - position)
-        return std::nullopt;
-    auto records = recordsIn(bytes, position + 4, position + length);
-    position += length;
-    return records;
-}
 
 std::optional<std::vector<StoryFrame>> parseStoryFrames(const Bytes& bytes, QuillChunk chunk)
 {
-    const std::size_t end = chunk.offset + chunk.length;
-    if (chunk.length < 8)
+    auto table = readCountedTable(bytes, chunk, storyFramesTable);
+    if (!table)
         return std::nullopt;
-    const std::uint32_t count = u32At(bytes, chunk.offset + 4);
-    if ((chunk.length - 8) / 4 < count)
+    // The entries' ids, then the entries.
+    const std::vector<std::uint32_t> ids = readNumbers(*table);
+    if (ids.size() != table->count)
         return std::nullopt;
-    std::size_t position = chunk.offset + 8 + 4 * std::size_t(count);
+    ByteCursor& cursor = table->entries;
     std::vector<StoryFrame> frames;
-    for (std::uint32_t story = 0; story < count; ++story) {
-        const auto header = lengthPrefixedRecords(bytes, position, end);
-        if (!header || end - position < 4)
+    for (const std::uint32_t id : ids) {
+        const auto header = readLengthPrefixedRecords(cursor);
+        const auto frameCount = cursor.readU32();
+        if (!header || !frameCount)
             return std::nullopt;
         StoryFrame frame;
-        frame.id = u32At(bytes, chunk.offset + 8 + 4 * std::size_t(story));
+        frame.id = id;
+        frame.frameCount = *frameCount;
         for (const Record& record : *header) {
             if (record.id == storyHyphenation)
                 frame.hyphenated = record.type == flagOn;
             else if (record.id == storyHyphenationZone && holdsNumber(record))
                 frame.hyphenationZoneInches = record.value / emuPerInch;
         }
-        frame.frameCount = u32At(bytes, position);
-        position += 4;
-        for (std::size_t index = 0; index < frame.frameCount; ++index)
-            if (!lengthPrefixedRecords(bytes, position, end))
+        for (std::uint32_t index = 0; index < *frameCount; ++index)
+            if (!readLengthPrefixedRecords(cursor))
                 return std::nullopt;
         frames.push_back(frame);
     }

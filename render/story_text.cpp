@@ -4,6 +4,7 @@
 
 #include "render/palette.h"
 #include "render/quill_chunks.h"
+#include "render/style_chain.h"
 
 #include "pubformat/contents.h"
 #include "pubformat/quill.h"
@@ -25,12 +26,12 @@ struct CharacterRecords {
     std::optional<std::uint32_t> size, color, font, script;
 };
 
-// The colour index a colour container holds: its record of id 0.
+// The colour index a colour container holds.
 std::optional<std::uint32_t> colorIndexIn(const Bytes& bytes, const Record& container)
 {
     if (const auto records = recordsOf(bytes, container))
         for (const Record& record : *records)
-            if (record.id == 0 && holdsNumber(record))
+            if (record.id == colorContainerIndex && holdsNumber(record))
                 return record.value;
     return std::nullopt;
 }
@@ -121,6 +122,7 @@ struct TextSources {
     std::vector<QString> fonts;
     std::vector<std::string> colors;
     std::vector<QuillStyle> styles;
+    std::vector<ParagraphRecords> paragraphStyles; // of the styles, in their order
 };
 
 std::optional<std::vector<QString>> readFonts(const Bytes& bytes)
@@ -128,28 +130,24 @@ std::optional<std::vector<QString>> readFonts(const Bytes& bytes)
     const auto chunks = quillChunksNamed(bytes, fontsChunkName);
     if (!chunks || chunks->empty())
         return std::nullopt;
-    const QuillChunk chunk = chunks->front();
-    const std::size_t end = std::size_t(chunk.offset) + chunk.length;
-    if (chunk.length < fontTableStart)
+    auto table = readCountedTable(bytes, chunks->front(), fontsTable);
+    if (!table)
         return std::nullopt;
-    const std::uint32_t count = u32At(bytes, chunk.offset + 4);
-    if ((chunk.length - fontTableStart) / 4 < count)
-        return std::nullopt;
+    // Past the spares, to the names.
+    ByteCursor& cursor = table->entries;
+    cursor.skip(fontsTable.entrySize * table->count);
     std::vector<QString> fonts;
-    std::size_t position = chunk.offset + fontTableStart + 4 * std::size_t(count);
-    for (std::uint32_t index = 0; index < count; ++index) {
-        if (end - position < 2)
-            return std::nullopt;
-        const std::size_t characters = std::size_t(bytes[position]) | std::size_t(bytes[position + 1]) << 8;
-        position += 2;
-        if ((end - position) / 2 < characters || end - position - 2 * characters < 4)
+    for (std::uint32_t index = 0; index < table->count; ++index) {
+        const auto characters = cursor.readU16();
+        if (!characters || cursor.remaining() / 2 < *characters)
             return std::nullopt;
         QString name;
-        for (std::size_t character = 0; character < characters; ++character)
-            name += QChar(char16_t(bytes[position + 2 * character] | bytes[position + 2 * character + 1] << 8));
-        if (characters > 0)
+        for (std::size_t character = 0; character < *characters; ++character)
+            name += QChar(cursor.readU16().value_or(0));
+        if (!cursor.skip(sizeof(std::uint32_t))) // the spare after the name
+            return std::nullopt;
+        if (*characters > 0)
             fonts.push_back(name);
-        position += 2 * characters + 4;
     }
     return fonts;
 }
@@ -164,18 +162,14 @@ std::optional<std::vector<std::string>> readColors(const Bytes& bytes, std::vect
         return std::vector<std::string>{};
     if (palette.size() < smallestPalette)
         palette.insert(palette.begin(), 0);
-    const QuillChunk chunk = chunks->front();
-    const std::size_t end = std::size_t(chunk.offset) + chunk.length;
-    if (chunk.length < textColorTableStart)
+    auto table = readCountedTable(bytes, chunks->front(), textColorsTable);
+    if (!table)
         return std::nullopt;
-    const std::uint32_t count = u32At(bytes, chunk.offset);
     std::vector<std::string> colors;
-    std::size_t position = chunk.offset + textColorTableStart;
-    for (std::uint32_t index = 0; index < count; ++index) {
-        const auto records = propertyRecordsAt(bytes, position, end);
+    for (std::uint32_t index = 0; index < table->count; ++index) {
+        const auto records = readLengthPrefixedRecords(table->entries);
         if (!records)
             return std::nullopt;
-        position += u32At(bytes, position);
         std::uint32_t color = 0;
         for (const Record& record : *records)
             if (record.id == textColorValue && holdsNumber(record))
@@ -194,22 +188,16 @@ const QuillStyle* styleAt(const std::vector<QuillStyle>& styles, std::optional<s
 // style's, else the style of index 0's.
 librevenge::RVNGPropertyList paragraphProperties(const ParagraphRecords& own, const TextSources& sources)
 {
-    const QuillStyle* style = styleAt(sources.styles, own.styleIndex);
-    const QuillStyle* base = styleAt(sources.styles, 0);
-    const ParagraphRecords styleRecords = style ? paragraphRecordsOf(style->paragraph) : ParagraphRecords{};
-    const ParagraphRecords baseRecords = base ? paragraphRecordsOf(base->paragraph) : ParagraphRecords{};
-    const auto pick = [&](std::optional<std::uint32_t> ParagraphRecords::*field) {
-        return (own.*field) ? own.*field : (styleRecords.*field) ? styleRecords.*field : baseRecords.*field;
-    };
+    const StyleChain<ParagraphRecords> pick(own, own.styleIndex, sources.paragraphStyles);
     librevenge::RVNGPropertyList properties;
-    switch (pick(&ParagraphRecords::alignment).value_or(0) & 0xFF) {
-    case 1:
+    switch (alignmentOf(pick(&ParagraphRecords::alignment).value_or(leftAlignment))) {
+    case rightAlignment:
         properties.insert("fo:text-align", "right");
         break;
-    case 2:
+    case centerAlignment:
         properties.insert("fo:text-align", "center");
         break;
-    case 6:
+    case justifiedAlignment:
         properties.insert("fo:text-align", "justify");
         break;
     default:
@@ -217,10 +205,10 @@ librevenge::RVNGPropertyList paragraphProperties(const ParagraphRecords& own, co
         break;
     }
     if (const auto line = pick(&ParagraphRecords::lineSpacing)) {
-        if (*line & 1)
-            properties.insert("fo:line-height", (*line - 1) / 8.0 / emuPerInch * 72.0, librevenge::RVNG_POINT);
-        else if (*line & 2 && *line - 2 != std::uint32_t(singleLineSpacing))
-            properties.insert("fo:line-height", (*line - 2) / singleLineSpacing, librevenge::RVNG_PERCENT);
+        if (const auto spacing = lineSpacingOf(*line); spacing && spacing->inPoints)
+            properties.insert("fo:line-height", spacing->amount, librevenge::RVNG_POINT);
+        else if (spacing && spacing->amount != 1.0)
+            properties.insert("fo:line-height", spacing->amount, librevenge::RVNG_PERCENT);
     }
     const std::pair<const char*, std::optional<std::uint32_t> ParagraphRecords::*> lengths[] = {
         {"fo:margin-bottom", &ParagraphRecords::spaceAfter},
@@ -262,9 +250,9 @@ librevenge::RVNGPropertyList characterProperties(const CharacterRecords& own, st
         properties.insert("style:font-name", sources.fonts[*font].toUtf8().constData());
     else if (!sources.fonts.empty())
         properties.insert("style:font-name", sources.fonts.front().toUtf8().constData());
-    if (own.script == 1u)
+    if (own.script == superscript)
         properties.insert("style:text-position", "50% 67%");
-    else if (own.script == 2u)
+    else if (own.script == subscript)
         properties.insert("style:text-position", "-50% 67%");
     return properties;
 }
@@ -308,25 +296,27 @@ parseStoryCalls(const Bytes& bytes, const std::vector<std::uint32_t>& palette, c
     auto colors = readColors(bytes, palette);
     if (!texts || texts->empty() || !storyTable || !characterRuns || !paragraphRuns || !styles || !fonts || !colors)
         return std::nullopt;
-    const TextSources sources{std::move(*fonts), std::move(*colors), std::move(*styles)};
+    std::vector<ParagraphRecords> paragraphStyles;
+    for (const QuillStyle& style : *styles)
+        paragraphStyles.push_back(paragraphRecordsOf(style.paragraph));
+    const TextSources sources{std::move(*fonts), std::move(*colors), std::move(*styles), std::move(paragraphStyles)};
 
     // Characters are taken in order through all stories, each run and
     // paragraph ending with the first character that reaches its end, as
     // libmspub takes them; text past the last run is dropped as it drops it.
     std::map<std::uint32_t, std::vector<DrawingCall>> stories;
-    const QuillChunk text = texts->front();
-    const std::size_t textEnd = std::size_t(text.offset) + text.length;
-    std::size_t position = text.offset;
+    ByteCursor text = chunkCursor(bytes, texts->front());
     std::size_t span = 0, paragraph = 0;
     for (const auto& [id, length] : *storyTable) {
         std::vector<StoredParagraph> paragraphs;
         std::vector<Span> spans;
         QString characters;
         for (std::uint32_t index = 0; index < length && span < characterRuns->size() && paragraph < paragraphRuns->size(); ++index) {
-            if (textEnd - position < 2)
+            const auto character = text.readU16();
+            if (!character)
                 return std::nullopt;
-            characters += QChar(char16_t(bytes[position] | bytes[position + 1] << 8));
-            position += 2;
+            characters += QChar(*character);
+            const std::size_t position = text.position();
             if (position >= (*characterRuns)[span].end) {
                 if (!characters.isEmpty())
                     spans.push_back({characters, &(*characterRuns)[span]});

@@ -4,6 +4,7 @@
 // table sector.
 #include "render/whole_compound_file.h"
 
+#include "pubformat/byte_cursor.h"
 #include "pubformat/compound_file.h"
 
 #include <cstdint>
@@ -13,12 +14,6 @@ namespace zentrope::render {
 namespace {
 
 using namespace pubformat;
-
-std::uint32_t u32At(const unsigned char* bytes, std::size_t position)
-{
-    const auto byte = [&](std::size_t index) { return std::uint32_t(bytes[position + index]); };
-    return byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
-}
 
 // `count` bytes at `position`, or null when the file ends first.
 const unsigned char* bytesAt(librevenge::RVNGInputStream& file, std::uint64_t position, std::size_t count)
@@ -37,31 +32,33 @@ bool holdsEverySector(librevenge::RVNGInputStream& file)
     const unsigned char* headerBytes = bytesAt(file, 0, compoundHeaderSize);
     if (!headerBytes)
         return false;
-    const std::string header(reinterpret_cast<const char*>(headerBytes), compoundHeaderSize);
-    const auto* headerData = reinterpret_cast<const unsigned char*>(header.data());
-    const unsigned shift = headerData[sectorShiftPosition] | unsigned(headerData[sectorShiftPosition + 1]) << 8;
-    if (shift != smallSectorShift && shift != largeSectorShift)
+    // A copy: the next read of the file reuses the buffer.
+    const std::string headerCopy(reinterpret_cast<const char*>(headerBytes), compoundHeaderSize);
+    ByteCursor header(bytesOf(headerCopy));
+    const auto shift = header.readU16At(sectorShiftPosition);
+    if (!shift || !isSectorShift(*shift))
         return false;
-    const std::size_t sectorSize = std::size_t(1) << shift;
-    const std::uint32_t tableSectors = u32At(headerData, tableSectorCountPosition);
+    const std::size_t sectorSize = std::size_t(1) << *shift;
+    const auto tableSectors = header.readU32At(tableSectorCountPosition);
     // Larger files list further table sectors in a chain of their own; no
     // Publisher document comes near that size (about 7 MB).
-    if (tableSectors == 0 || tableSectors > tableSectorsListedInHeader)
+    if (!tableSectors || *tableSectors == 0 || *tableSectors > tableSectorsListedInHeader || !header.seek(tableSectorListPosition))
         return false;
     if (file.seek(0, librevenge::RVNG_SEEK_END) != 0)
         return false;
     const std::uint64_t fileSize = std::uint64_t(file.tell());
     const auto holdsSector = [&](std::uint64_t sector) { return (sector + 2) * sectorSize <= fileSize; };
-    const std::size_t entriesPerSector = sectorSize / 4;
-    for (std::uint32_t index = 0; index < tableSectors; ++index) {
-        const std::uint32_t tableSector = u32At(headerData, tableSectorListPosition + 4 * index);
-        if (!holdsSector(tableSector))
+    const std::size_t entriesPerSector = sectorSize / sizeof(std::uint32_t);
+    for (std::uint32_t index = 0; index < *tableSectors; ++index) {
+        const auto tableSector = header.readU32();
+        if (!tableSector || !holdsSector(*tableSector))
             return false;
-        const unsigned char* table = bytesAt(file, (std::uint64_t(tableSector) + 1) * sectorSize, sectorSize);
-        if (!table)
+        const unsigned char* tableBytes = bytesAt(file, (std::uint64_t(*tableSector) + 1) * sectorSize, sectorSize);
+        if (!tableBytes)
             return false;
+        ByteCursor table(std::span<const std::uint8_t>(tableBytes, sectorSize));
         for (std::size_t entry = 0; entry < entriesPerSector; ++entry)
-            if (u32At(table, 4 * entry) != freeSector && !holdsSector(std::uint64_t(index) * entriesPerSector + entry))
+            if (table.readU32() != freeSector && !holdsSector(std::uint64_t(index) * entriesPerSector + entry))
                 return false;
     }
     return true;

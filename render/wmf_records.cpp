@@ -5,21 +5,30 @@
 
 #include "render/wmf_constants.h"
 
-#include <QtEndian>
-
 #include <algorithm>
+#include <string_view>
 
 namespace zentrope::render::wmf {
 
+namespace {
+
+pubformat::ByteCursor cursorOver(const QByteArray& data, qsizetype begin, qsizetype end)
+{
+    return pubformat::ByteCursor(pubformat::bytesOf(std::string_view(data.constData(), static_cast<std::size_t>(data.size()))),
+                                 static_cast<std::size_t>(begin), static_cast<std::size_t>(end));
+}
+
+} // namespace
+
 RecordParameters::RecordParameters(const QByteArray& data, qsizetype offset, qsizetype size)
-    : m_data(data), m_offset(offset), m_size(std::max<qsizetype>(0, size))
+    : m_data(data), m_offset(offset), m_size(std::max<qsizetype>(0, size)), m_parameters(cursorOver(data, m_offset, m_offset + m_size))
 { }
 
 qint16 RecordParameters::signedWord(qsizetype index) const
 {
-    if (index < 0 || index * 2 + 2 > m_size)
+    if (index < 0)
         return 0;
-    return qFromLittleEndian<qint16>(m_data.constData() + m_offset + index * 2);
+    return static_cast<qint16>(m_parameters.readU16At(static_cast<std::size_t>(m_offset + index * 2)).value_or(0));
 }
 
 QByteArray RecordParameters::bytesFromWord(qsizetype index) const
@@ -45,8 +54,9 @@ std::optional<Record> RecordIterator::next()
     constexpr qsizetype headerBytes = RECORD_HEADER_WORDS * 2;
     if (m_offset + headerBytes > m_data.size())
         return std::nullopt;
-    const quint32 sizeInWords = qFromLittleEndian<quint32>(m_data.constData() + m_offset);
-    const quint16 function = qFromLittleEndian<quint16>(m_data.constData() + m_offset + 4);
+    pubformat::ByteCursor header = cursorOver(m_data, m_offset, m_offset + headerBytes);
+    const quint32 sizeInWords = header.readU32().value_or(0);
+    const quint16 function = header.readU16().value_or(0);
     if (function == META_EOF || sizeInWords < RECORD_HEADER_WORDS)
         return std::nullopt;
     const qsizetype size = static_cast<qsizetype>(sizeInWords) * 2;
@@ -60,17 +70,18 @@ std::optional<MetafileLayout> metafileLayout(const QByteArray& data)
 {
     if (data.size() < METAFILE_HEADER_WORDS * 2)
         return std::nullopt;
+    const pubformat::ByteCursor file = cursorOver(data, 0, data.size());
     MetafileLayout layout;
-    if (qFromLittleEndian<quint32>(data.constData()) == PLACEABLE_KEY) {
+    if (file.readU32At(0) == PLACEABLE_KEY) {
         if (data.size() < PLACEABLE_HEADER_BYTES + METAFILE_HEADER_WORDS * 2)
             return std::nullopt;
-        const auto word = [&](int offset) { return static_cast<double>(qFromLittleEndian<qint16>(data.constData() + offset)); };
+        const auto word = [&](std::size_t offset) { return static_cast<double>(static_cast<qint16>(file.readU16At(offset).value_or(0))); };
         layout.placeableBounds = QRectF(QPointF(word(6), word(8)), QPointF(word(10), word(12)));
         layout.firstRecord = PLACEABLE_HEADER_BYTES;
     }
-    const char* header = data.constData() + layout.firstRecord;
-    const quint16 type = qFromLittleEndian<quint16>(header);
-    const quint16 headerWords = qFromLittleEndian<quint16>(header + 2);
+    const auto firstRecord = static_cast<std::size_t>(layout.firstRecord);
+    const quint16 type = file.readU16At(firstRecord).value_or(0);
+    const quint16 headerWords = file.readU16At(firstRecord + 2).value_or(0);
     // A placeable header vouches for the file; a plain one must say it is a
     // metafile in memory (1) or on disk (2) with the usual header length.
     if (!layout.placeableBounds && !((type == 1 || type == 2) && headerWords == METAFILE_HEADER_WORDS))

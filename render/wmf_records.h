@@ -3,6 +3,8 @@
 // that are zero past the record's end.
 #pragma once
 
+#include "pubformat/byte_cursor.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QPointF>
@@ -39,6 +41,7 @@ private:
     const QByteArray& m_data;
     qsizetype m_offset;
     qsizetype m_size;
+    pubformat::ByteCursor m_parameters; // the record's parameters, and not a byte more
 };
 
 struct Record {

@@ -2,6 +2,7 @@
 // document, and on streams damaged so that the table no longer checks out.
 #include "mkpub/contents_stream.h"
 #include "mkpub/layout.h"
+#include "pubformat/byte_cursor.h"
 #include "pubformat/contents.h"
 #include "render/declared_pages.h"
 #include "tests/render/test_support.h"
@@ -43,8 +44,7 @@ std::optional<std::vector<DeclaredPage>> declaredPagesOf(const Bytes& contents)
 
 std::uint32_t u32At(const Bytes& bytes, std::size_t position)
 {
-    return std::uint32_t(bytes[position]) | std::uint32_t(bytes[position + 1]) << 8 | std::uint32_t(bytes[position + 2]) << 16
-        | std::uint32_t(bytes[position + 3]) << 24;
+    return pubformat::ByteCursor(bytes).readU32At(position).value_or(0);
 }
 
 void setU32At(Bytes& bytes, std::size_t position, std::uint32_t value)

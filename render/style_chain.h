@@ -1,0 +1,46 @@
+// Where a paragraph's properties come from: its own records, else its
+// style's, else those of the style of index 0, the style every paragraph
+// falls back to (pubformat/quill.h). Records is a reader's digest of one set
+// of paragraph properties, each an optional.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zentrope::render {
+
+template <typename Records> class StyleChain {
+public:
+    /// The chain of a paragraph's own records and of the style of index
+    /// styleIndex in styles; a style the sheet lacks stands for none.
+    StyleChain(const Records& own, std::optional<std::uint32_t> styleIndex, const std::vector<Records>& styles)
+        : m_own(own), m_style(styleAt(styles, styleIndex)), m_base(styleAt(styles, 0))
+    { }
+
+    /// The property from the first records that hold it.
+    template <typename Value> std::optional<Value> operator()(std::optional<Value> Records::*property) const
+    {
+        return (m_own.*property) ? m_own.*property : (m_style.*property) ? m_style.*property : m_base.*property;
+    }
+
+    /// The first records that hold the property, else the style of index
+    /// 0's: where properties that go together with it are taken from.
+    template <typename Value> const Records& recordsHolding(std::optional<Value> Records::*property) const
+    {
+        return (m_own.*property) ? m_own : (m_style.*property) ? m_style : m_base;
+    }
+
+private:
+    static const Records& styleAt(const std::vector<Records>& styles, std::optional<std::uint32_t> index)
+    {
+        static const Records none{};
+        return index && *index < styles.size() ? styles[*index] : none;
+    }
+
+    const Records& m_own;
+    const Records& m_style;
+    const Records& m_base;
+};
+
+} // namespace zentrope::render

@@ -1,0 +1,150 @@
+// The Escher record reader on records our writer writes and on damaged
+// ones, and the shapes read from nested containers.
+#include "render/escher_shapes.h"
+
+#include "mkpub/byte_writer.h"
+#include "mkpub/escher_records.h"
+#include "pubformat/escher.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace zentrope::render {
+namespace {
+
+namespace escher = pubformat::escher;
+using mkpub::ByteWriter;
+using pubformat::ByteCursor;
+
+struct RecordCase {
+    const char* name;
+    Bytes bytes;
+    // The record read from position 0: its version, instance, type and data
+    // size, and the cursor's position after it; nothing for a damaged one.
+    std::optional<std::array<std::size_t, 5>> expected;
+};
+
+class ReadEscherRecord : public ::testing::TestWithParam<RecordCase> { };
+
+TEST_P(ReadEscherRecord, ReadsTheHeaderAndMovesPastTheData)
+{
+    const RecordCase& test = GetParam();
+    ByteCursor cursor(test.bytes);
+    const auto record = readEscherRecord(cursor);
+    ASSERT_EQ(record.has_value(), test.expected.has_value());
+    if (!record)
+        return;
+    const auto& [version, instance, type, size, after] = *test.expected;
+    EXPECT_EQ(record->version, version);
+    EXPECT_EQ(record->instance, instance);
+    EXPECT_EQ(record->type, type);
+    EXPECT_EQ(record->data.position(), escher::recordHeaderSize);
+    EXPECT_EQ(record->data.remaining(), size);
+    EXPECT_EQ(cursor.position(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ReadEscherRecord,
+    ::testing::Values(
+        // Version 2, instance 0x6E0, type 0xF01E, three bytes of data, then a
+        // byte of the next record.
+        RecordCase{"Atom", {0x02, 0x6E, 0x1E, 0xF0, 3, 0, 0, 0, 1, 2, 3, 9}, std::array<std::size_t, 5>{2, 0x6E0, 0xF01E, 3, 11}},
+        RecordCase{"EmptyContainer", {0x0F, 0x00, 0x04, 0xF0, 0, 0, 0, 0}, std::array<std::size_t, 5>{0xF, 0, 0xF004, 0, 8}},
+        RecordCase{"HeaderCutShort", {0x0F, 0x00, 0x04, 0xF0, 0, 0, 0}, std::nullopt},
+        RecordCase{"LengthPastTheEnd", {0x0F, 0x00, 0x04, 0xF0, 2, 0, 0, 0, 1}, std::nullopt},
+        RecordCase{"HugeLength", {0x0F, 0x00, 0x04, 0xF0, 0xFF, 0xFF, 0xFF, 0xFF, 1}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A drawing group, then a drawing whose group holds a shape with properties
+// (one of them complex), a client anchor and client data, written as our
+// writer writes them.
+Bytes drawingStream(const std::function<void(ByteWriter&)>& writeShapeRecords)
+{
+    ByteWriter out;
+    mkpub::endEscherRecord(out, mkpub::beginEscherContainer(out, escher::DrawingGroupContainer));
+    out.writeZeros(escher::drawingTrailerSize);
+    const std::size_t drawing = mkpub::beginEscherContainer(out, escher::DrawingContainer);
+    const std::size_t group = mkpub::beginEscherContainer(out, escher::GroupContainer);
+    const std::size_t shape = mkpub::beginEscherContainer(out, escher::ShapeContainer);
+    writeShapeRecords(out);
+    mkpub::endEscherRecord(out, shape);
+    mkpub::endEscherRecord(out, group);
+    mkpub::endEscherRecord(out, drawing);
+    out.writeZeros(escher::drawingTrailerSize);
+    return out.take();
+}
+
+void writeClientValues(ByteWriter& out, std::uint16_t type, const std::vector<std::pair<std::uint16_t, std::uint32_t>>& values)
+{
+    const std::size_t record = mkpub::beginEscherRecord(out, type);
+    const std::size_t length = out.beginLength();
+    for (const auto& [id, value] : values) {
+        out.writeU16(id);
+        out.writeU32(value);
+    }
+    out.endLength(length);
+    mkpub::endEscherRecord(out, record);
+}
+
+TEST(ReadEscherShapes, FindsAShapeInNestedContainers)
+{
+    const Bytes stream = drawingStream([](ByteWriter& out) {
+        mkpub::ShapeProperties properties;
+        properties.set(escher::FillColorProperty, 0x00112233);
+        properties.set(escher::PictureIdProperty, 4);
+        properties.setComplex(escher::VerticesProperty, {1, 2, 3});
+        properties.write(out);
+        writeClientValues(out, escher::ClientAnchor, {{escher::anchor::left, 10}, {escher::anchor::top, 20}});
+        writeClientValues(out, escher::ClientData, {{escher::clientShapeSequenceNumber, 7}});
+    });
+    const std::vector<EscherShape> shapes = readEscherShapes(stream);
+    ASSERT_EQ(shapes.size(), 1u);
+    const EscherShape& shape = shapes.front();
+    EXPECT_EQ(shape.property(escher::FillColorProperty), 0x00112233u);
+    EXPECT_EQ(shape.property(escher::PictureIdProperty), 4u);
+    EXPECT_EQ(shape.property(escher::VerticesProperty), std::nullopt); // complex: left out
+    EXPECT_EQ(shape.properties.size(), 2u);
+    EXPECT_EQ(shape.anchor, (std::map<std::uint16_t, std::uint32_t>{{escher::anchor::left, 10}, {escher::anchor::top, 20}}));
+    EXPECT_TRUE(shape.hasClientData);
+    EXPECT_EQ(shape.clientData.at(escher::clientShapeSequenceNumber), 7u);
+}
+
+// The client values' length counts itself: one that counts less reads no
+// pair, one past the record reads the pairs the record holds.
+TEST(ReadEscherShapes, ReadsClientValuesWithinTheRecord)
+{
+    for (const std::uint32_t length : {0u, 3u, 4u + 6u, 100u}) {
+        const Bytes stream = drawingStream([&](ByteWriter& out) {
+            const std::size_t record = mkpub::beginEscherRecord(out, escher::ClientData);
+            out.writeU32(length);
+            out.writeU16(escher::clientShapeSequenceNumber);
+            out.writeU32(9);
+            out.writeU16(0x1234); // part of a pair
+            mkpub::endEscherRecord(out, record);
+        });
+        const std::vector<EscherShape> shapes = readEscherShapes(stream);
+        ASSERT_EQ(shapes.size(), 1u) << length;
+        EXPECT_EQ(shapes.front().clientData.size(), length >= 10 ? 1u : 0u) << length;
+    }
+}
+
+TEST(ReadEscherShapes, KeepsWhatADamagedRecordDoesNotCutOff)
+{
+    Bytes stream = drawingStream([](ByteWriter& out) {
+        mkpub::ShapeProperties properties;
+        properties.set(escher::LineWidthProperty, 12700);
+        properties.write(out);
+    });
+    // A second drawing whose length runs past the stream.
+    const Bytes damaged{0x0F, 0x00, 0x02, 0xF0, 0x40, 0, 0, 0, 1, 2, 3};
+    stream.insert(stream.end(), damaged.begin(), damaged.end());
+    const std::vector<EscherShape> shapes = readEscherShapes(stream);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes.front().property(escher::LineWidthProperty), 12700u);
+}
+
+} // namespace
+} // namespace zentrope::render
