@@ -1,6 +1,6 @@
 // Which text box a story's inline objects belong to: the story is tied to
 // its box by the box's size, and only a size that names one story counts.
-#include "render/inline_objects.h"
+#include "render/readers/inline_objects.h"
 
 #include "pubformat/contents.h"
 

@@ -2,9 +2,9 @@
 // or lacks the chunks gives no paragraphs; a paragraph takes the spacing and
 // label of the stored paragraph with its letters and digits, and one without
 // such keeps what libmspub reported; an inline object's text keeps its own.
-#include "render/paragraph_spacing.h"
+#include "render/readers/paragraph_spacing.h"
 
-#include "render/inline_objects.h"
+#include "render/readers/inline_objects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // JPEG pictures go into our PDFs as they are: which JPEGs a PDF can hold
 // unchanged, and a page painted with a JPEG, a PNG and the JPEG again holds
 // the JPEG's own bytes once, at the places it was drawn.
-#include "render/jpeg_layout.h"
-#include "render/passed_pictures.h"
-#include "render/pdf_properties.h"
-#include "render/picture_carrying_writer.h"
-#include "render/picture_decoder.h"
+#include "render/pictures/jpeg_layout.h"
+#include "render/pdf/passed_pictures.h"
+#include "render/pdf/pdf_properties.h"
+#include "render/pdf/picture_carrying_writer.h"
+#include "render/pictures/picture_decoder.h"
 #include "tests/render/test_support.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // are tied to its box by the box's size; without a size that matches, only a
 // document whose every story is hyphenated hyphenates the box. Where several
 // stories count, the widest zone, which hyphenates least, is taken.
-#include "render/story_frames.h"
+#include "render/readers/story_frames.h"
 
 #include "mkpub/layout.h"
 #include "mkpub/quill_stream.h"

@@ -3,7 +3,7 @@
 #include "mkpub/contents_stream.h"
 #include "mkpub/layout.h"
 #include "pubformat/contents.h"
-#include "render/declared_pages.h"
+#include "render/readers/declared_pages.h"
 #include "tests/render/test_support.h"
 #include "tests/support/corpus.h"
 
