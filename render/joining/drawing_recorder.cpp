@@ -29,8 +29,8 @@ void DrawingRecorder::startTextObject(const librevenge::RVNGPropertyList& proper
     librevenge::RVNGPropertyList marked(properties);
     const double width = lengthInInches(properties, "svg:width", 0), height = lengthInInches(properties, "svg:height", 0);
     if (const auto zone = hyphenationZoneOf(m_storyFrames, width, height)) {
-        marked.insert("zentrope:hyphenate", true);
-        marked.insert("zentrope:hyphenation-zone", *zone, librevenge::RVNG_INCH);
+        marked.insert(hyphenateProperty, true);
+        marked.insert(hyphenationZoneProperty, *zone, librevenge::RVNG_INCH);
     }
     m_openObjects = inlineObjectsOf(m_inlineStories, width, height);
     if (!m_openObjects.empty()) {
@@ -42,7 +42,7 @@ void DrawingRecorder::startTextObject(const librevenge::RVNGPropertyList& proper
             insertSides(room, "fo:margin", object.distances);
             rooms.append(room);
         }
-        marked.insert("zentrope:inline-objects", rooms);
+        marked.insert(inlineObjectsProperty, rooms);
     }
     record(DrawingCallKind::StartTextObject, marked);
 }

@@ -17,14 +17,14 @@ namespace zentrope::render {
 /// Receives libmspub's drawing calls and keeps copies of those that paint
 /// something, page by page. Master pages are not recorded: libmspub repeats
 /// their content on each page that uses them. A text object is marked
-/// "zentrope:hyphenate", with its "zentrope:hyphenation-zone", when
+/// hyphenateProperty, with its hyphenationZoneProperty, when
 /// storyFrames say its story is hyphenated, and
-/// given "zentrope:inline-objects" (each object's svg:width and svg:height,
+/// given inlineObjectsProperty (each object's svg:width and svg:height,
 /// in the order of its U+FFFC characters) when inlineStories tie it to a
 /// story with objects anchored in its text. The text of such an object, as
 /// storyCalls give it by story, follows the box's own text before its end,
 /// as a text object of the object's size and insets marked
-/// "zentrope:inline-object" with the object's index.
+/// inlineObjectProperty with the object's index.
 class DrawingRecorder final : public librevenge::RVNGDrawingInterface {
 public:
     explicit DrawingRecorder(SpooledDocument& document, std::vector<StoryFrame> storyFrames = {},

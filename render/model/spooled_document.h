@@ -4,56 +4,13 @@
 #pragma once
 
 #include "render/model/document_properties.h"
-
-#include <librevenge/librevenge.h>
+#include "render/model/drawing_calls.h"
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
 namespace zentrope::render {
-
-/// What a recorded call asked for; one value per librevenge drawing call that
-/// the painter uses.
-enum class DrawingCallKind {
-    SetStyle,
-    DrawRectangle,
-    DrawEllipse,
-    DrawPolygon,
-    DrawPolyline,
-    DrawPath,
-    DrawGraphicObject,
-    DrawConnector,
-    OpenGroup,
-    CloseGroup,
-    StartTextObject,
-    EndTextObject,
-    StartTableObject,
-    EndTableObject,
-    OpenTableRow,
-    CloseTableRow,
-    OpenTableCell,
-    CloseTableCell,
-    InsertCoveredTableCell,
-    OpenParagraph,
-    CloseParagraph,
-    OpenListElement,
-    CloseListElement,
-    OpenSpan,
-    CloseSpan,
-    InsertText,
-    InsertTab,
-    InsertSpace,
-    InsertLineBreak,
-};
-
-/// One recorded call with its own copy of the properties (and, for
-/// InsertText, the text).
-struct DrawingCall {
-    DrawingCallKind kind;
-    librevenge::RVNGPropertyList properties;
-    librevenge::RVNGString text;
-};
 
 /// A page: its number (from 1), its size in inches and its calls in drawing
 /// order. The size is that of the sheet it is printed on; the calls' origin

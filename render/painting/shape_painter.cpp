@@ -1,7 +1,6 @@
 // Geometry and graphic style of librevenge shapes on a QPainter.
 #include "render/painting/shape_painter.h"
 
-#include "render/readers/picture_crops.h"
 #include "render/pictures/picture_decoder.h"
 #include "render/model/property_reading.h"
 

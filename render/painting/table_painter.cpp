@@ -4,7 +4,6 @@
 #include "render/painting/table_painter.h"
 
 #include "render/model/property_reading.h"
-#include "render/readers/table_formatting.h"
 #include "render/painting/text_painter.h"
 
 #include <vector>

@@ -4,12 +4,10 @@
 #include "render/painting/text_painter.h"
 
 #include "render/fonts/font_table.h"
-#include "render/readers/inline_objects.h"
 #include "render/model/property_reading.h"
 #include "render/text/text_columns.h"
 #include "render/text/text_effects.h"
 #include "render/text/text_hyphenation.h"
-#include "render/readers/text_wrap.h"
 
 #include <QPaintDevice>
 #include <QRawFont>
@@ -580,10 +578,10 @@ TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
     // libmspub gives a gap to nearly every box; only the count makes columns.
     frame.columnCount = std::max(1, static_cast<int>(numberValue(properties, "fo:column-count", 1)));
     frame.columnGap = lengthInInches(properties, "fo:column-gap", 0);
-    const librevenge::RVNGProperty* hyphenate = properties["zentrope:hyphenate"];
+    const librevenge::RVNGProperty* hyphenate = properties[hyphenateProperty];
     frame.hyphenate = hyphenate && hyphenate->getInt() != 0;
-    frame.hyphenationZone = lengthInInches(properties, "zentrope:hyphenation-zone", 0);
-    if (const librevenge::RVNGPropertyListVector* objects = properties.child("zentrope:inline-objects"))
+    frame.hyphenationZone = lengthInInches(properties, hyphenationZoneProperty, 0);
+    if (const librevenge::RVNGPropertyListVector* objects = properties.child(inlineObjectsProperty))
         for (unsigned long index = 0; index < objects->count(); ++index) {
             const librevenge::RVNGPropertyList& object = (*objects)[index];
             frame.inlineObjects.push_back(
@@ -629,7 +627,7 @@ void paintText(QPainter& painter, const TextFrame& frame, std::span<const Drawin
         const double indent = lengthInInches(properties, "fo:text-indent", 0) * dotsPerInch;
         // A list item's label hangs at the first line's indent and its text
         // starts at the left margin.
-        const QString label = textValue(properties, "zentrope:list-label");
+        const QString label = textValue(properties, listLabelProperty);
         const double firstIndent = label.isEmpty() || indent >= 0 ? indent : 0;
         flow.skip(lengthInInches(properties, "fo:margin-top", 0) * dotsPerInch);
 

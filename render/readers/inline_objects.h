@@ -14,10 +14,6 @@
 
 namespace zentrope::render {
 
-/// Marks a text object nested in a text box's calls as the text of the box's
-/// inline object of this index (an int).
-inline constexpr const char* inlineObjectProperty = "zentrope:inline-object";
-
 /// Lengths on each side of a box, in inches.
 struct Sides {
     double left = 0;

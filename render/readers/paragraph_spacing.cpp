@@ -3,7 +3,6 @@
 
 #include "pubformat/contents.h"
 #include "pubformat/quill.h"
-#include "render/readers/inline_objects.h"
 #include "render/readers/publisher_records.h"
 #include "render/readers/quill_chunks.h"
 
@@ -299,7 +298,7 @@ void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredPa
                         properties.insert("fo:margin-bottom", spacing.spaceAfterInches);
                     if (!label.isEmpty())
                         // As a string property: librevenge would read "1." as a number.
-                        properties.insert("zentrope:list-label",
+                        properties.insert(listLabelProperty,
                                           librevenge::RVNGPropertyFactory::newStringProp(label.toUtf8().constData()));
                 }
                 open = calls.size();

@@ -42,7 +42,7 @@ struct StoredParagraph {
 std::vector<StoredParagraph> readStoredParagraphs(const Bytes& quill);
 
 /// Gives each paragraph of document the spacing (and the label, as
-/// "zentrope:list-label") of the stored paragraph of the same letters and
+/// listLabelProperty) of the stored paragraph of the same letters and
 /// digits, taken in order; paragraphs without one keep theirs. The text of
 /// inline objects, read from the stream as it is, is left as it is, and the
 /// stored paragraphs of its stories (ownStories) match no other.

@@ -8,14 +8,6 @@
 
 namespace zentrope::render {
 
-/// Names of the properties addPictureCrops adds to a stretched picture's
-/// style call: how much of the picture is cut off at each edge, as a
-/// fraction of its width or height (negative: a blank margin).
-inline constexpr const char* cropLeftProperty = "zentrope:crop-left";
-inline constexpr const char* cropTopProperty = "zentrope:crop-top";
-inline constexpr const char* cropRightProperty = "zentrope:crop-right";
-inline constexpr const char* cropBottomProperty = "zentrope:crop-bottom";
-
 /// Adds the crops escher, the Escher stream, gives pictures to the style calls
 /// of document that fill a shape with them. libmspub's calls do not say which
 /// shape they draw, so a picture is known by its data, found through the

@@ -11,11 +11,6 @@
 
 namespace zentrope::render {
 
-/// Name of the property added to a text object's start call: a vector of
-/// rectangles (svg:x, svg:y, svg:width, svg:height, in inches on the page)
-/// that its lines keep out of.
-inline constexpr const char* wrapAroundProperty = "zentrope:wrap-around";
-
 /// A rectangle on the page in inches, from its top-left corner.
 struct PageRect {
     double x = 0, y = 0, width = 0, height = 0;

@@ -2,7 +2,7 @@
 // so the reader takes each object's story from the text stream and nests it,
 // run by run with the properties libmspub gives other text, in the box's
 // calls; an object without a story nests nothing.
-#include "render/readers/inline_objects.h"
+#include "render/model/drawing_calls.h"
 #include "render/pdf/pdf_printer.h"
 #include "render/joining/story_text.h"
 

@@ -4,7 +4,7 @@
 // such keeps what libmspub reported; an inline object's text keeps its own.
 #include "render/readers/paragraph_spacing.h"
 
-#include "render/readers/inline_objects.h"
+#include "render/model/drawing_calls.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +43,8 @@ TEST(ApplyParagraphSpacing, UnmatchedParagraphsKeepTheirSpacing)
     EXPECT_EQ(matched["fo:margin-bottom"], nullptr);
     ASSERT_NE(matched["fo:line-height"], nullptr);
     EXPECT_DOUBLE_EQ(matched["fo:line-height"]->getDouble(), 1.5);
-    ASSERT_NE(matched["zentrope:list-label"], nullptr);
-    EXPECT_STREQ(matched["zentrope:list-label"]->getStr().cstr(), "IV.");
+    ASSERT_NE(matched[listLabelProperty], nullptr);
+    EXPECT_STREQ(matched[listLabelProperty]->getStr().cstr(), "IV.");
 }
 
 // Labels that read as numbers stay as they are written.
@@ -57,7 +57,7 @@ TEST(ApplyParagraphSpacing, LabelsKeepTheirText)
         document.append({DrawingCallKind::InsertText, {}, librevenge::RVNGString("Item")});
         document.append({DrawingCallKind::CloseParagraph, {}, {}});
         applyParagraphSpacing(document, {{"Item", {1.0, false, 0, 0}, QString::fromUtf8(label)}});
-        const librevenge::RVNGProperty* shown = document.page(0).calls.front().properties["zentrope:list-label"];
+        const librevenge::RVNGProperty* shown = document.page(0).calls.front().properties[listLabelProperty];
         ASSERT_NE(shown, nullptr) << label;
         EXPECT_STREQ(shown->getStr().cstr(), label);
     }

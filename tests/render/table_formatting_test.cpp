@@ -3,7 +3,7 @@
 // 0.25-point grey lines (4 vertical and 6 horizontal bars in that PDF), its
 // two 3 by 3 tables green and red cells.
 #include "render/pdf/pdf_printer.h"
-#include "render/readers/table_formatting.h"
+#include "render/model/drawing_calls.h"
 #include "tests/support/corpus.h"
 
 #include <gtest/gtest.h>
