@@ -1,24 +1,25 @@
 // Opening a Publisher document: checks the file without opening anything that
 // could block, opens it as a compound file read on demand, lets libmspub
 // draw it into a recorder, and reads its properties.
+#include "render/joining/publisher_reader.h"
+
 #include "render/container/compound_file_stream.h"
 #include "render/readers/publisher_records.h"
 #include "render/readers/declared_pages.h"
-#include "render/model/document_properties.h"
 #include "render/joining/drawing_recorder.h"
 #include "render/readers/inline_objects.h"
 #include "render/joining/main_language.h"
 #include "render/readers/palette.h"
-#include "render/readers/paragraph_spacing.h"
+#include "render/joining/apply_paragraph_spacing.h"
 #include "render/readers/story_frames.h"
 #include "render/joining/story_text.h"
 #include "render/container/whole_compound_file.h"
-#include "render/pdf/pdf_printer.h"
-#include "render/readers/page_number_fields.h"
-#include "render/readers/picture_crops.h"
-#include "render/readers/print_sheet.h"
-#include "render/readers/table_formatting.h"
-#include "render/readers/text_wrap.h"
+#include "render/joining/mark_page_numbers.h"
+#include "render/joining/add_picture_crops.h"
+#include "render/joining/place_on_sheet.h"
+#include "render/joining/add_table_formatting.h"
+#include "render/joining/add_text_wraps.h"
+#include "render/readers/summary_information.h"
 
 #include "pubformat/compound_file.h"
 #include "pubformat/contents.h"
@@ -161,7 +162,8 @@ void addTableFormattingAndWraps(const SideStreams& streams, SpooledDocument& doc
 {
     if (streams.contents.empty() || streams.escher.empty())
         return;
-    addTableFormatting(streams.contents, streams.escher, document);
+    if (const auto tables = readDocumentTables(streams.contents, streams.escher))
+        addTableFormatting(*tables, document);
     addTextWraps(readWrappedTextBoxes(streams.contents, streams.escher), document);
 }
 
@@ -176,7 +178,7 @@ void placeOnPrintSheet(const SideStreams& streams, SpooledDocument& document)
 void addPictureCropsOf(const SideStreams& streams, SpooledDocument& document)
 {
     if (!streams.escher.empty() && !streams.escherDelay.empty())
-        addPictureCrops(streams.escher, streams.escherDelay, document);
+        addPictureCrops(readPictureCrops(streams.escher, streams.escherDelay), document);
 }
 
 } // namespace
@@ -207,9 +209,9 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
     addTableFormattingAndWraps(streams, document);
     addPictureCropsOf(streams, document);
     placeOnPrintSheet(streams, document);
-    DocumentProperties properties = readSummaryInformation(stream->streamBytes(pubformat::summaryInformationStream, propertySetLimit));
-    properties.language = mainLanguageOf(document);
-    document.setProperties(std::move(properties));
+    const SummaryInformation summary = readSummaryInformation(stream->streamBytes(pubformat::summaryInformationStream, propertySetLimit));
+    document.setProperties({summary.title, summary.subject, summary.author, summary.keywords, summary.createdSeconds,
+                            summary.modifiedSeconds, mainLanguageOf(document)});
     return document;
 }
 

@@ -1,7 +1,7 @@
-// A document's own properties as a PDF carries them: read from the
-// compound file's SummaryInformation property set (title, subject, author,
-// keywords, creation and last-save times) and, for the language, from the
-// text libmspub drew (main_language.h).
+// A document's own properties as a PDF carries them: those of the compound
+// file's SummaryInformation property set (readers/summary_information.h)
+// and, for the language, that of the text libmspub drew
+// (joining/main_language.h).
 #pragma once
 
 #include <cstdint>
@@ -23,11 +23,5 @@ struct DocumentProperties {
 
     bool operator==(const DocumentProperties&) const = default;
 };
-
-/// The properties held in `summaryInformation`, the bytes of a
-/// SummaryInformation property-set stream, strings decoded by the code page
-/// the set declares (UTF-16 for code page 1200). A stream that cannot be
-/// read whole gives no properties at all: nothing half-read is carried.
-DocumentProperties readSummaryInformation(const std::string& summaryInformation);
 
 } // namespace zentrope::render

@@ -2,11 +2,11 @@
 // holds the '#' Publisher shows where it knows no page number, and a token
 // of the story's token chunk marks it as the field; libmspub passes the '#'
 // on as text. Text objects whose text is such a story's get the page-number
-// field code in its place, which the painter fills in on each page.
+// field code in its place (joining/mark_page_numbers.h), which the painter
+// fills in on each page.
 #pragma once
 
 #include "render/readers/publisher_records.h"
-#include "render/model/spooled_document.h"
 
 #include <string>
 #include <vector>
@@ -22,9 +22,5 @@ struct PageNumberStory {
 /// The stories of a Quill stream (its whole bytes) that hold page numbers;
 /// none when the stream has no tokens or they cannot be read.
 std::vector<PageNumberStory> readPageNumberStories(const Bytes& quill);
-
-/// Turns the page numbers of the text objects whose text is one of stories'
-/// (paragraph and line ends aside) into the page-number field code.
-void markPageNumbers(SpooledDocument& document, const std::vector<PageNumberStory>& stories);
 
 } // namespace zentrope::render

@@ -7,8 +7,6 @@
 #include "render/readers/quill_chunks.h"
 
 #include <algorithm>
-#include <deque>
-#include <map>
 #include <optional>
 
 namespace zentrope::render {
@@ -192,7 +190,9 @@ QString labelOf(std::uint32_t numbering, std::optional<std::uint32_t> bullet, in
     }
 }
 
-QString keyOf(const QString& text)
+} // namespace
+
+QString paragraphKeyOf(const QString& text)
 {
     QString key;
     for (const QChar character : text)
@@ -200,8 +200,6 @@ QString keyOf(const QString& text)
             key += character;
     return key;
 }
-
-} // namespace
 
 std::vector<StoredParagraph> readStoredParagraphs(const Bytes& bytes)
 {
@@ -241,70 +239,13 @@ std::vector<StoredParagraph> readStoredParagraphs(const Bytes& bytes)
         // numbered the same way.
         number = resolved.numbering && resolved.numbering == numbering ? number + 1 : 1;
         numbering = resolved.numbering;
-        paragraphs.push_back({keyOf(characters), spacingOf(resolved), numbering ? labelOf(*numbering, resolved.bullet, number) : QString(),
+        paragraphs.push_back({paragraphKeyOf(characters), spacingOf(resolved),
+                              numbering ? labelOf(*numbering, resolved.bullet, number) : QString(),
                               story != storyEnds.end() ? std::optional(story->second) : std::nullopt});
         if (position >= end)
             break;
     }
     return paragraphs;
-}
-
-void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredParagraph>& paragraphs,
-                           const std::set<std::uint32_t>& ownStories)
-{
-    if (paragraphs.empty())
-        return;
-    std::map<QString, std::deque<const StoredParagraph*>> byKey;
-    for (const StoredParagraph& paragraph : paragraphs)
-        if (!paragraph.story || !ownStories.count(*paragraph.story))
-            byKey[paragraph.key].push_back(&paragraph);
-    for (std::size_t page = 0; page < document.pageCount(); ++page) {
-        std::vector<DrawingCall>& calls = document.callsOfPage(page);
-        // The index of the open paragraph's call; calls.size() when none is open.
-        std::size_t open = calls.size();
-        QString text;
-        for (std::size_t index = 0; index < calls.size(); ++index) {
-            DrawingCall& call = calls[index];
-            if (call.kind == DrawingCallKind::StartTextObject && call.properties[inlineObjectProperty]) {
-                for (int depth = 1; depth > 0 && index + 1 < calls.size();) {
-                    const DrawingCallKind kind = calls[++index].kind;
-                    depth += kind == DrawingCallKind::StartTextObject ? 1 : kind == DrawingCallKind::EndTextObject ? -1 : 0;
-                }
-                continue;
-            }
-            if (call.kind == DrawingCallKind::OpenParagraph || call.kind == DrawingCallKind::OpenListElement) {
-                open = index;
-                text.clear();
-            } else if (call.kind == DrawingCallKind::InsertText && open < calls.size()) {
-                text += QString::fromUtf8(call.text.cstr());
-            } else if ((call.kind == DrawingCallKind::CloseParagraph || call.kind == DrawingCallKind::CloseListElement)
-                       && open < calls.size()) {
-                const auto found = byKey.find(keyOf(text));
-                if (found != byKey.end() && !found->second.empty()) {
-                    const ParagraphSpacing& spacing = found->second.front()->spacing;
-                    const QString& label = found->second.front()->label;
-                    found->second.pop_front();
-                    librevenge::RVNGPropertyList& properties = calls[open].properties;
-                    properties.remove("fo:line-height");
-                    if (spacing.lineSpacingInPoints)
-                        properties.insert("fo:line-height", spacing.lineSpacing, librevenge::RVNG_POINT);
-                    else if (spacing.lineSpacing != 1.0)
-                        properties.insert("fo:line-height", spacing.lineSpacing, librevenge::RVNG_PERCENT);
-                    properties.remove("fo:margin-top");
-                    properties.remove("fo:margin-bottom");
-                    if (spacing.spaceBeforeInches > 0)
-                        properties.insert("fo:margin-top", spacing.spaceBeforeInches);
-                    if (spacing.spaceAfterInches > 0)
-                        properties.insert("fo:margin-bottom", spacing.spaceAfterInches);
-                    if (!label.isEmpty())
-                        // As a string property: librevenge would read "1." as a number.
-                        properties.insert(listLabelProperty,
-                                          librevenge::RVNGPropertyFactory::newStringProp(label.toUtf8().constData()));
-                }
-                open = calls.size();
-            }
-        }
-    }
 }
 
 } // namespace zentrope::render

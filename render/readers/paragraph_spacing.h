@@ -2,10 +2,8 @@
 // properties leave unset what its style says; libmspub does not read the
 // style a paragraph falls back to, and takes single spacing and no space
 // around it instead, so the stored paragraphs are read again here and their
-// spacing replaces what libmspub reported.
+// spacing replaces what libmspub reported (joining/apply_paragraph_spacing.h).
 #pragma once
-
-#include "render/model/spooled_document.h"
 
 #include "render/readers/publisher_records.h"
 
@@ -13,7 +11,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <vector>
 
 namespace zentrope::render {
@@ -41,12 +38,7 @@ struct StoredParagraph {
 /// lacks its text, runs or styles, or any of them is damaged.
 std::vector<StoredParagraph> readStoredParagraphs(const Bytes& quill);
 
-/// Gives each paragraph of document the spacing (and the label, as
-/// listLabelProperty) of the stored paragraph of the same letters and
-/// digits, taken in order; paragraphs without one keep theirs. The text of
-/// inline objects, read from the stream as it is, is left as it is, and the
-/// stored paragraphs of its stories (ownStories) match no other.
-void applyParagraphSpacing(SpooledDocument& document, const std::vector<StoredParagraph>& paragraphs,
-                           const std::set<std::uint32_t>& ownStories = {});
+/// The key of a paragraph of text: its letters and digits.
+QString paragraphKeyOf(const QString& text);
 
 } // namespace zentrope::render

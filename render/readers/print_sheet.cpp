@@ -1,15 +1,9 @@
-// Reading the print setup chunk and centring pages on its sheet.
+// Reading the print setup chunk.
 #include "render/readers/print_sheet.h"
 
 #include "pubformat/contents.h"
 
 namespace zentrope::render {
-namespace {
-
-// How much of a page a sheet may cut off, per direction, and still be taken.
-constexpr double largestCutOff = 0.1;
-
-} // namespace
 
 std::optional<SheetSize> readPrintSheet(const Bytes& contents)
 {
@@ -34,16 +28,6 @@ std::optional<SheetSize> readPrintSheet(const Bytes& contents)
         return std::nullopt;
     }
     return std::nullopt;
-}
-
-void placeOnSheet(SpooledDocument& document, SheetSize sheet)
-{
-    for (std::size_t index = 0; index < document.pageCount(); ++index) {
-        const SpooledPage& page = document.page(index);
-        if (sheet.widthInches < page.widthInches * (1 - largestCutOff) || sheet.heightInches < page.heightInches * (1 - largestCutOff))
-            continue;
-        document.setSheetOfPage(index, sheet.widthInches, sheet.heightInches);
-    }
 }
 
 } // namespace zentrope::render

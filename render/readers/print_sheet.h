@@ -4,7 +4,6 @@
 #pragma once
 
 #include "render/readers/publisher_records.h"
-#include "render/model/spooled_document.h"
 
 #include <optional>
 
@@ -19,10 +18,5 @@ struct SheetSize {
 /// 2003-and-later layout) names; nothing without one, or when the stream
 /// does not check out.
 std::optional<SheetSize> readPrintSheet(const Bytes& contents);
-
-/// Puts each page of document centred on sheet, as Publisher prints it. A
-/// sheet that would cut more than a tenth off a page in either direction
-/// (a poster set up for printing in tiles) leaves the page at its own size.
-void placeOnSheet(SpooledDocument& document, SheetSize sheet);
 
 } // namespace zentrope::render

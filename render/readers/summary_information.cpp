@@ -1,5 +1,5 @@
 // Reading the properties with libgsf's property-set reader.
-#include "render/model/document_properties.h"
+#include "render/readers/summary_information.h"
 
 #include "render/container/gsf_library.h"
 #include <gsf/gsf-doc-meta-data.h>
@@ -36,7 +36,7 @@ std::optional<std::int64_t> timeOf(GsfDocMetaData* metadata, const char* name)
 
 } // namespace
 
-DocumentProperties readSummaryInformation(const std::string& summaryInformation)
+SummaryInformation readSummaryInformation(const std::string& summaryInformation)
 {
     if (summaryInformation.empty())
         return {};
@@ -45,7 +45,7 @@ DocumentProperties readSummaryInformation(const std::string& summaryInformation)
         = gsf_input_memory_new(reinterpret_cast<const guint8*>(summaryInformation.data()), gsf_off_t(summaryInformation.size()), FALSE);
     GsfDocMetaData* metadata = gsf_doc_meta_data_new();
     GError* error = gsf_doc_meta_data_read_from_msole(metadata, input);
-    DocumentProperties properties;
+    SummaryInformation properties;
     if (error) {
         g_error_free(error);
     } else {

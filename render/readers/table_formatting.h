@@ -1,22 +1,65 @@
 // Tables' cell fills and borders, which libmspub leaves out: Publisher keeps
 // them as shapes of a drawing of their own in the Escher stream, each tied by
 // its client anchor to a table chunk of the Contents stream
-// (pubformat/escher.h).
+// (pubformat/escher.h); and the grids and cell margins of the table chunks.
 #pragma once
 
 #include "render/readers/publisher_records.h"
-#include "render/model/spooled_document.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace zentrope::render {
 
-/// Adds the cell fills (fo:background-color on the cell calls) and borders
-/// (tableBordersProperty on the start call) that contents, a Contents
-/// stream, and escher, the Escher stream, give each table of document, and
-/// the cells' margins the Contents stream gives (fo:padding-left, -right,
-/// -top and -bottom on the cell calls). A
-/// table libmspub drew is known by its grid: the first table chunk, in
-/// document order, with the same column widths and row heights. Anything
-/// that does not check out is left as libmspub drew it.
-void addTableFormatting(const Bytes& contents, const Bytes& escher, SpooledDocument& document);
+/// A cell of a table chunk: where it starts, and its margins.
+struct CellPlace {
+    int row = 0;
+    int column = 0;
+    // Left, right, top and bottom, in EMU, when the cell gives them.
+    std::optional<std::array<std::uint32_t, 4>> margins;
+};
+
+/// A table chunk of the Contents stream: its grid and its cells.
+struct TableChunk {
+    std::uint32_t sequenceNumber = 0;
+    std::vector<std::int64_t> columnWidths; // EMU
+    std::vector<std::int64_t> rowHeights;   // EMU
+    std::vector<CellPlace> cells;           // in the cells list's order
+};
+
+/// A border bar: a horizontal or vertical segment of a grid line (lines
+/// counted from 0 at the table's top and left edges), its colour
+/// (palette.h's colorName names it) and width.
+struct TableBorder {
+    bool horizontal = true;
+    int startRow = 0, startColumn = 0, endRow = 0, endColumn = 0;
+    std::uint32_t color = 0;
+    double widthInches = 0;
+};
+
+/// A table's formatting shapes: the cells' fill colours, by the cell's
+/// index in the cells list, and the border bars.
+struct TableFormatting {
+    std::map<std::uint32_t, std::uint32_t> fillsByCell;
+    std::vector<TableBorder> borders;
+};
+
+/// What a document's Contents and Escher streams tell of its tables.
+struct DocumentTables {
+    /// The table chunks whose grid and cells read whole, in document order.
+    std::vector<TableChunk> tables;
+    /// By the sequence number of the table chunk the shapes name.
+    std::map<std::uint32_t, TableFormatting> formattingByTable;
+    /// The document's palette, which the colours may name.
+    std::vector<std::uint32_t> palette;
+};
+
+/// The tables of contents, a Contents stream, with the formatting shapes of
+/// escher, the Escher stream; nothing when the Contents stream's directory
+/// does not check out.
+std::optional<DocumentTables> readDocumentTables(const Bytes& contents, const Bytes& escher);
 
 } // namespace zentrope::render

@@ -1,13 +1,10 @@
-// Reading which shapes a text box's text flows around, and marking the text
-// objects libmspub drew for those boxes.
+// Reading which shapes a text box's text flows around.
 #include "render/readers/text_wrap.h"
 
 #include "pubformat/contents.h"
 #include "pubformat/escher.h"
 #include "render/readers/escher_shapes.h"
-#include "render/model/property_reading.h"
 
-#include <cmath>
 #include <map>
 #include <optional>
 
@@ -15,10 +12,6 @@ namespace zentrope::render {
 namespace {
 
 namespace escher = pubformat::escher;
-
-// Frames agree within a hundredth of an inch (libmspub rounds nothing, but
-// the file's EMU are whole numbers).
-constexpr double frameTolerance = 0.01;
 
 struct PlacedShape {
     PageRect bounds;
@@ -90,11 +83,6 @@ std::vector<std::uint32_t> wrapAroundList(const Bytes& contents, const std::vect
     return numbers;
 }
 
-bool near(double a, double b)
-{
-    return std::abs(a - b) <= frameTolerance;
-}
-
 } // namespace
 
 std::vector<WrappedTextBox> readWrappedTextBoxes(const Bytes& contents, const Bytes& escherStream)
@@ -125,37 +113,6 @@ std::vector<WrappedTextBox> readWrappedTextBoxes(const Bytes& contents, const By
             boxes.push_back(std::move(wrapped));
     }
     return boxes;
-}
-
-void addTextWraps(const std::vector<WrappedTextBox>& boxes, SpooledDocument& document)
-{
-    if (boxes.empty())
-        return;
-    for (std::size_t pageIndex = 0; pageIndex < document.pageCount(); ++pageIndex) {
-        const double centreX = document.page(pageIndex).widthInches / 2, centreY = document.page(pageIndex).heightInches / 2;
-        for (DrawingCall& call : document.callsOfPage(pageIndex)) {
-            if (call.kind != DrawingCallKind::StartTextObject)
-                continue;
-            const double x = lengthInInches(call.properties, "svg:x", 0) - centreX,
-                         y = lengthInInches(call.properties, "svg:y", 0) - centreY;
-            const double width = lengthInInches(call.properties, "svg:width", 0), height = lengthInInches(call.properties, "svg:height", 0);
-            for (const WrappedTextBox& box : boxes) {
-                if (!near(box.box.x, x) || !near(box.box.y, y) || !near(box.box.width, width) || !near(box.box.height, height))
-                    continue;
-                librevenge::RVNGPropertyListVector rects;
-                for (const PageRect& obstacle : box.obstacles) {
-                    librevenge::RVNGPropertyList rect;
-                    rect.insert("svg:x", obstacle.x + centreX);
-                    rect.insert("svg:y", obstacle.y + centreY);
-                    rect.insert("svg:width", obstacle.width);
-                    rect.insert("svg:height", obstacle.height);
-                    rects.append(rect);
-                }
-                call.properties.insert(wrapAroundProperty, rects);
-                break;
-            }
-        }
-    }
 }
 
 } // namespace zentrope::render

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "render/readers/publisher_records.h"
-#include "render/model/spooled_document.h"
 
 #include <vector>
 
@@ -28,10 +27,5 @@ struct WrappedTextBox {
 /// Contents and Escher streams. Boxes and shapes placed inside groups are
 /// left out (their anchors are relative to the group).
 std::vector<WrappedTextBox> readWrappedTextBoxes(const Bytes& contents, const Bytes& escher);
-
-/// Marks the text objects of document that are one of boxes with
-/// wrapAroundProperty. A text object is one of boxes when its frame is the
-/// box's, to a hundredth of an inch; the page size places the box.
-void addTextWraps(const std::vector<WrappedTextBox>& boxes, SpooledDocument& document);
 
 } // namespace zentrope::render

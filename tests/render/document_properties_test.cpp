@@ -5,6 +5,7 @@
 // author, ours names the same.
 #include "render/joining/drawing_recorder.h"
 #include "render/joining/main_language.h"
+#include "render/joining/publisher_reader.h"
 #include "render/pdf/pdf_printer.h"
 #include "tests/render/test_support.h"
 #include "tests/support/corpus.h"

@@ -6,6 +6,7 @@
 // one (Liberation Sans) under a family name of its own, so that no
 // installed face can pass for it.
 #include "render/fonts/embedded_fonts.h"
+#include "render/joining/publisher_reader.h"
 #include "render/pdf/pdf_printer.h"
 #include "tests/render/test_support.h"
 #include "tests/support/corpus.h"

@@ -3,7 +3,7 @@
 // run by run with the properties libmspub gives other text, in the box's
 // calls; an object without a story nests nothing.
 #include "render/model/drawing_calls.h"
-#include "render/pdf/pdf_printer.h"
+#include "render/joining/publisher_reader.h"
 #include "render/joining/story_text.h"
 
 #include "mkpub/writer.h"

@@ -3,6 +3,7 @@
 // label of the stored paragraph with its letters and digits, and one without
 // such keeps what libmspub reported; an inline object's text keeps its own.
 #include "render/readers/paragraph_spacing.h"
+#include "render/joining/apply_paragraph_spacing.h"
 
 #include "render/model/drawing_calls.h"
 

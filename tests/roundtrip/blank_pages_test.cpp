@@ -1,5 +1,6 @@
 // A complete document whose pages hold nothing converts to blank pages at its
 // own page size; libmspub draws no page for it.
+#include "render/joining/publisher_reader.h"
 #include "render/pdf/pdf_printer.h"
 #include "tests/render/test_support.h"
 #include "tests/roundtrip/conversion.h"

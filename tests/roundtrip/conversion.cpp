@@ -1,6 +1,7 @@
 // Converting a written document to a PDF with the PDF printer's library.
 #include "tests/roundtrip/conversion.h"
 
+#include "render/joining/publisher_reader.h"
 #include "render/pdf/pdf_printer.h"
 
 namespace zentrope::roundtrip {
