@@ -28,17 +28,17 @@ std::size_t closingCall(const std::vector<DrawingCall>& calls, std::size_t start
     return calls.size();
 }
 
-void paintGraphicObject(QPainter& painter, const librevenge::RVNGPropertyList& properties)
+void paintGraphicObject(QPainter& painter, const librevenge::RVNGPropertyList& properties, PassedPictureSink* passedPictures)
 {
     const QRectF target(lengthInInches(properties, "svg:x", 0), lengthInInches(properties, "svg:y", 0),
                         lengthInInches(properties, "svg:width", 0), lengthInInches(properties, "svg:height", 0));
     const QByteArray data = binaryValue(properties, "office:binary-data");
-    drawPicture(painter, data, textValue(properties, "librevenge:mime-type"), target);
+    drawPicture(painter, data, textValue(properties, "librevenge:mime-type"), target, passedPictures);
 }
 
 } // namespace
 
-void paintPage(QPainter& painter, const SpooledPage& page)
+void paintPage(QPainter& painter, const SpooledPage& page, PassedPictureSink* passedPictures)
 {
     const double dotsPerInch = painter.device()->logicalDpiX();
     painter.save();
@@ -62,13 +62,13 @@ void paintPage(QPainter& painter, const SpooledPage& page)
         case DrawingCallKind::DrawConnector: {
             // A border libmspub moved off its rectangle's top is put back on it.
             const bool raisedTop = previousShape && isOutlineWithRaisedTop(*previousShape, previousShapeStyle, call, style);
-            paintShape(painter, shapeOutline(raisedTop ? *previousShape : call), style);
+            paintShape(painter, shapeOutline(raisedTop ? *previousShape : call), style, passedPictures);
             previousShape = &call;
             previousShapeStyle = style;
             continue;
         }
         case DrawingCallKind::DrawGraphicObject:
-            paintGraphicObject(painter, call.properties);
+            paintGraphicObject(painter, call.properties, passedPictures);
             break;
         case DrawingCallKind::StartTextObject: {
             const std::size_t end = closingCall(calls, index, DrawingCallKind::StartTextObject, DrawingCallKind::EndTextObject);

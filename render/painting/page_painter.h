@@ -3,6 +3,7 @@
 #pragma once
 
 #include "render/model/spooled_document.h"
+#include "render/pictures/passed_picture_sink.h"
 
 #include <QPainter>
 
@@ -10,7 +11,8 @@ namespace zentrope::render {
 
 /// Paints page with painter, whose device is the output page; the page's
 /// top-left corner is the device origin, and the device's logical
-/// resolution gives the scale.
-void paintPage(QPainter& painter, const SpooledPage& page);
+/// resolution gives the scale. Pictures that passedPictures, the output's,
+/// carries as they are go to it undecoded.
+void paintPage(QPainter& painter, const SpooledPage& page, PassedPictureSink* passedPictures = nullptr);
 
 } // namespace zentrope::render

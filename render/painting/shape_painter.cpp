@@ -279,7 +279,7 @@ void washOut(QPainter& painter, const librevenge::RVNGPropertyList& style, const
     painter.fillRect(target, veil);
 }
 
-void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RVNGPropertyList& style)
+void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RVNGPropertyList& style, PassedPictureSink* passedPictures)
 {
     const QString fill = textValue(style, "draw:fill");
     if (fill == "solid") {
@@ -303,7 +303,7 @@ void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RV
                 painter.setTransform(*frame, true);
                 target = QRectF(0, 0, 1, 1);
             }
-            drawPicture(painter, data, mimeType, uncroppedTarget(style, target));
+            drawPicture(painter, data, mimeType, uncroppedTarget(style, target), passedPictures);
             washOut(painter, style, target);
         }
         painter.restore();
@@ -427,7 +427,8 @@ bool isOutlineWithRaisedTop(const DrawingCall& fill, const librevenge::RVNGPrope
     return true;
 }
 
-void paintShape(QPainter& painter, const ShapeOutline& outline, const librevenge::RVNGPropertyList& style)
+void paintShape(QPainter& painter, const ShapeOutline& outline, const librevenge::RVNGPropertyList& style,
+                PassedPictureSink* passedPictures)
 {
     if (outline.path.isEmpty())
         return;
@@ -449,7 +450,7 @@ void paintShape(QPainter& painter, const ShapeOutline& outline, const librevenge
         }
     }
     if (outline.closed)
-        fillShape(painter, path, style);
+        fillShape(painter, path, style, passedPictures);
     if (stroked)
         painter.strokePath(path, strokePen(style));
 }

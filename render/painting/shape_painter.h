@@ -3,6 +3,7 @@
 #pragma once
 
 #include "render/model/spooled_document.h"
+#include "render/pictures/passed_picture_sink.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -42,7 +43,9 @@ std::optional<Shadow> shadowOf(const librevenge::RVNGPropertyList& style);
 
 /// Fills and strokes outline (in inches) on painter, whose coordinates are
 /// inches, with the graphic style in style (draw:fill, draw:stroke, ...),
-/// over its shadow when style has one.
-void paintShape(QPainter& painter, const ShapeOutline& outline, const librevenge::RVNGPropertyList& style);
+/// over its shadow when style has one. A picture fill goes to the output as
+/// it is where passedPictures carries it.
+void paintShape(QPainter& painter, const ShapeOutline& outline, const librevenge::RVNGPropertyList& style,
+                PassedPictureSink* passedPictures = nullptr);
 
 } // namespace zentrope::render

@@ -52,7 +52,7 @@ Result<QByteArray> paintPdf(const SpooledDocument& document, const std::string& 
             writer.setPageLayout(QPageLayout(pageSizeOf(page), QPageLayout::Portrait, QMarginsF()));
             writer.newPage();
         }
-        paintPage(painter, page);
+        paintPage(painter, page, &writer);
     }
     painter.end();
     return bytes;

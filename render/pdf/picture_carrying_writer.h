@@ -3,6 +3,7 @@
 #pragma once
 
 #include "render/pdf/passed_pictures.h"
+#include "render/pictures/passed_picture_sink.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -11,7 +12,7 @@
 
 namespace zentrope::render {
 
-class PictureCarryingPdfWriter : public QPdfWriter {
+class PictureCarryingPdfWriter : public QPdfWriter, public PassedPictureSink {
 public:
     /// Writes to device; the pictures carried are noted in pictures.
     PictureCarryingPdfWriter(QIODevice* device, PassedPictures& pictures) : QPdfWriter(device), m_pictures(pictures) { }
@@ -19,7 +20,7 @@ public:
     /// The image to draw for the picture in data, or a null image when it
     /// is not a JPEG a PDF holds unchanged. The same bytes give the same
     /// image, which Qt's writer then stores once.
-    QImage placeholderFor(const QByteArray& data);
+    QImage placeholderFor(const QByteArray& data) override;
 
 private:
     PassedPictures& m_pictures;

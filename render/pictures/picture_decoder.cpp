@@ -4,7 +4,6 @@
 #include "render/pictures/picture_decoder.h"
 
 #include "render/pictures/dib.h"
-#include "render/pdf/picture_carrying_writer.h"
 #include "render/pictures/png_decoder.h"
 #include "render/pictures/wmf_player.h"
 
@@ -63,7 +62,8 @@ QImage rasterImage(const QByteArray& data, const QString& mimeType)
 
 } // namespace
 
-bool drawPicture(QPainter& painter, const QByteArray& data, const QString& mimeType, const QRectF& target)
+bool drawPicture(QPainter& painter, const QByteArray& data, const QString& mimeType, const QRectF& target,
+                 PassedPictureSink* passedPictures)
 {
     if (data.isEmpty() || target.isEmpty())
         return false;
@@ -73,8 +73,7 @@ bool drawPicture(QPainter& painter, const QByteArray& data, const QString& mimeT
         return drawEmf(painter, data, target);
     // Into our PDF, a JPEG goes as it is; its placeholder's samples must
     // reach the PDF exactly.
-    auto* pdf = dynamic_cast<PictureCarryingPdfWriter*>(painter.device());
-    QImage image = pdf ? pdf->placeholderFor(data) : QImage();
+    QImage image = passedPictures ? passedPictures->placeholderFor(data) : QImage();
     const bool placeholder = !image.isNull();
     if (!placeholder)
         image = rasterImage(data, mimeType);

@@ -161,9 +161,9 @@ TEST(PassedPictures, PdfHoldsTheJpegAsItIsWhereItWasDrawn)
         writer.setPageSize(QPageSize(QSizeF(2, 1), QPageSize::Inch));
         writer.setPageMargins(QMarginsF());
         QPainter painter(&writer);
-        ASSERT_TRUE(drawPicture(painter, jpeg, "image/jpeg", QRectF(0, 0, 36, 72)));
-        ASSERT_TRUE(drawPicture(painter, png, "image/png", QRectF(54, 0, 36, 72)));
-        ASSERT_TRUE(drawPicture(painter, jpeg, "image/jpeg", QRectF(108, 0, 36, 72)));
+        ASSERT_TRUE(drawPicture(painter, jpeg, "image/jpeg", QRectF(0, 0, 36, 72), &writer));
+        ASSERT_TRUE(drawPicture(painter, png, "image/png", QRectF(54, 0, 36, 72), &writer));
+        ASSERT_TRUE(drawPicture(painter, jpeg, "image/jpeg", QRectF(108, 0, 36, 72), &writer));
     }
     const auto finished = withDocumentProperties(std::string_view(painted.constData(), std::size_t(painted.size())), {}, passed);
     ASSERT_TRUE(finished.ok()) << finished.error().description;
