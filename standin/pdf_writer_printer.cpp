@@ -2,7 +2,7 @@
 #include "standin/pdf_writer_printer.h"
 
 #include "platform/pdf_printer_contract.h"
-#include "render/fonts/font_table.h"
+#include "render/fonts/standin_choice.h"
 #include "render/pdf/pdf_printer.h"
 
 #include <algorithm>

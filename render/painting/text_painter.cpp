@@ -3,16 +3,16 @@
 // line height, then the whole block is placed by the vertical alignment.
 #include "render/painting/text_painter.h"
 
-#include "render/fonts/font_table.h"
+#include "render/fonts/face_measures.h"
+#include "render/fonts/standin_choice.h"
+#include "render/fonts/width_fitting.h"
 #include "render/model/property_reading.h"
 #include "render/text/text_columns.h"
 #include "render/text/text_effects.h"
 #include "render/text/text_hyphenation.h"
 
 #include <QPaintDevice>
-#include <QRawFont>
 #include <QTextLayout>
-#include <QtEndian>
 
 #include <algorithm>
 #include <memory>
@@ -377,61 +377,10 @@ QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph, do
     return tabs;
 }
 
-// A face's vertical measures in ems: the original face's, as Publisher sets
-// it, where they are recorded; else the stand-in's typographic values
-// or its horizontal header's, whichever are the smaller, as some stand-ins
-// (Debian's Roboto) carry typographic values as tall as their whole line.
-struct FaceMeasures {
-    /// Ascender and line gap: how far below the top of a box the baseline
-    /// of its first line lies, whatever the line spacing. Publisher's first
-    /// baselines agree with it for Calibri, Cambria, Times New Roman and
-    /// Roboto.
-    double firstBaselineEms = 0;
-    /// Ascender, descender and line gap: the height of a line at single
-    /// spacing. Publisher's single spacing agrees with it for Calibri,
-    /// Georgia and Times New Roman.
-    double singleLineEms = 0;
-};
-
-FaceMeasures measuresOf(const VerticalMeasures& measures)
-{
-    const double gap = std::max(0.0, measures.lineGap);
-    return {measures.firstBaseline > 0 ? measures.firstBaseline : measures.ascender + gap, measures.ascender - measures.descender + gap};
-}
-
-FaceMeasures standInMeasuresOf(const QFont& font)
-{
-    QFont probe(font);
-    probe.setPixelSize(1000);
-    const QFontMetricsF metrics(probe);
-    const FaceMeasures measures{metrics.ascent() / 1000.0, (metrics.ascent() + metrics.descent()) / 1000.0};
-    const QRawFont raw = QRawFont::fromFont(probe);
-    if (raw.unitsPerEm() <= 0)
-        return measures;
-    // Offsets of ascender, descender and line gap per the OpenType tables.
-    const auto measuresIn = [&](const char* table, int ascender, int descender, int lineGap) -> std::optional<FaceMeasures> {
-        const QByteArray data = raw.fontTable(table);
-        if (data.size() < lineGap + 2)
-            return std::nullopt;
-        const auto emsAt = [&](int offset) { return qFromBigEndian<qint16>(data.constData() + offset) / raw.unitsPerEm(); };
-        return measuresOf({emsAt(ascender), emsAt(descender), emsAt(lineGap)});
-    };
-    const std::optional<FaceMeasures> typographic = measuresIn("OS/2", 68, 70, 72), horizontal = measuresIn("hhea", 4, 6, 8);
-    if (typographic && horizontal)
-        return {std::min(typographic->firstBaselineEms, horizontal->firstBaselineEms),
-                std::min(typographic->singleLineEms, horizontal->singleLineEms)};
-    if (typographic || horizontal)
-        return typographic ? *typographic : *horizontal;
-    return measures;
-}
-
 // The measures of the face of a run set in font with format's original face.
 FaceMeasures measuresOf(const QTextCharFormat& format, const QFont& font)
 {
-    if (const auto original
-        = originalVerticalMeasures(format.stringProperty(originalNameProperty), format.stringProperty(originalStyleProperty)))
-        return measuresOf(*original);
-    return standInMeasuresOf(font);
+    return faceMeasuresOf(format.stringProperty(originalNameProperty), format.stringProperty(originalStyleProperty), font);
 }
 
 // The largest of a measure over the fonts of a line (the layout's font, of

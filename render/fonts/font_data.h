@@ -1,20 +1,15 @@
-// The faces that stand in for the fonts Publisher documents name, and the
-// widths the originals are known to have. The renderer asks here before
-// fontconfig: fontconfig's own fallback for an unknown name is DejaVu, much
-// wider than most of the faces Publisher documents use, and lines then break
-// where Publisher did not break them.
-//
-// The table and the widths are data (render/fonts/substitutes.tsv and
-// original_widths.tsv, compiled in as resources); what each face resolves to
-// on this machine is worked out once per face and kept.
+// What the renderer knows of the fonts Publisher documents name: the faces
+// that stand in for them, and the widths and vertical measures the originals
+// are known to have. The tables are data (render/fonts/substitutes.tsv,
+// original_widths.tsv and original_metrics.tsv, compiled in as resources),
+// read once, on first use.
 #pragma once
 
-#include <QFont>
 #include <QString>
-#include <QStringView>
+#include <QStringList>
 
+#include <array>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace zentrope::render {
@@ -36,7 +31,14 @@ struct FontSubstitute {
     int weight = 0;
     /// The Debian package that holds the face.
     QString package;
+    /// Font files to add to the process's own fonts, for faces outside
+    /// fontconfig's folders (Wine's); empty for most.
+    QStringList files = {};
 };
+
+/// A font or family name as the table compares it: without surrounding
+/// spaces, case folded.
+QString fontNameKeyOf(const QString& name);
 
 /// The entry for a font name (compared without regard to case or
 /// surrounding spaces), or nothing when the table does not hold the name.
@@ -45,16 +47,25 @@ const FontSubstitute* substituteFor(const QString& fontName);
 /// Every entry, in the table's order.
 const std::vector<FontSubstitute>& substituteTable();
 
-/// Sets font (already given the run's size, weight and slant) in the font
-/// the painted document embeds under fontName, or else in the stand-in for
-/// fontName. A name the table does not hold, or whose stand-in this machine
-/// lacks, is left to fontconfig; a lacked stand-in is noted for
-/// takeLackedFaces.
-void applySubstitute(QFont& font, const QString& fontName);
-
 /// The style key of the recorded widths: "Regular", "Bold", "Italic" or
 /// "BoldItalic".
 QString styleKeyOf(bool bold, bool italic);
+
+/// The characters whose widths are recorded: printable ASCII.
+inline constexpr char16_t firstPrintable = 32, lastPrintable = 126;
+
+constexpr bool isPrintableAscii(char16_t character)
+{
+    return character >= firstPrintable && character <= lastPrintable;
+}
+
+/// Advance widths of the printable ASCII characters, from firstPrintable
+/// on, in 1/1000 em; NaN where a width is not recorded.
+using AsciiWidths = std::array<double, lastPrintable - firstPrintable + 1>;
+
+/// The recorded widths of fontName in the style given, when the data holds
+/// them.
+const AsciiWidths* originalWidthsOf(const QString& fontName, const QString& styleKey);
 
 /// The recorded advance width of character in fontName's style, in 1/1000
 /// em, when the data holds it.
@@ -75,22 +86,5 @@ struct VerticalMeasures {
 /// regular style's when that style is not recorded), when the data holds
 /// them.
 std::optional<VerticalMeasures> originalVerticalMeasures(const QString& fontName, const QString& styleKey);
-
-/// The horizontal scale that makes text, set in font (the stand-in chosen by
-/// applySubstitute, before any scaling), take the room it takes in fontName
-/// in the given style: the original's widths where recorded, the style's
-/// average ratio for other characters. 1 for twins, for styles without
-/// recorded widths, for names the table does not hold and for stand-ins this
-/// machine lacks.
-double widthFitOf(const QFont& font, const QString& fontName, bool bold, bool italic, QStringView text);
-
-/// Scales font's glyphs and advances horizontally by scale (on top of any
-/// stretch it has): whole percents as a stretch, the rest in its percentage
-/// letter spacing, so that the advances come out exact.
-void scaleHorizontally(QFont& font, double scale);
-
-/// The original names of the faces the table names that were needed and
-/// found missing on this machine since the last call, sorted; clears them.
-std::vector<std::string> takeLackedFaces();
 
 } // namespace zentrope::render
