@@ -1,64 +1,28 @@
-// Laying out and painting the text of a text box or table cell: paragraphs
-// of styled spans wrapped in a frame, with alignment, indents, spacing, tabs,
-// line breaks, padding, rotation, columns and fields.
+// Painting the text of a text box or table cell: its lines, laid out by
+// text/text_layout.h, drawn in the frame and turned with it, with their
+// character effects, list labels and the text of the objects anchored in
+// them.
 #pragma once
 
-#include "render/model/spooled_document.h"
+#include "render/model/drawing_calls.h"
 #include "render/text/text_fields.h"
+#include "render/text/text_frame.h"
+#include "render/text/text_layout.h"
 
-#include <QMarginsF>
 #include <QPainter>
-#include <QRectF>
-#include <QSizeF>
 
 #include <span>
-#include <vector>
 
 namespace zentrope::render {
 
-/// An object anchored in the text: its size, and how far the text around
-/// it keeps from it on each side (inches). It takes its line's width and
-/// height with those distances, and stands on the line's baseline.
-struct InlineObjectRoom {
-    QSizeF size;
-    QMarginsF distances;
-};
+/// Paints text, laid out with the metrics of painter's device. painter's
+/// coordinates are inches.
+void paintLaidOutText(QPainter& painter, const LaidOutText& text);
 
-/// Where and how a frame's text is placed. Lengths in inches.
-struct TextFrame {
-    QRectF bounds;
-    double paddingLeft = 0;
-    double paddingRight = 0;
-    double paddingTop = 0;
-    double paddingBottom = 0;
-    /// Degrees; the frame is turned about its centre (negative turns it
-    /// counter-clockwise on the page).
-    double rotationDegrees = 0;
-    /// "top", "middle" or "bottom".
-    QString verticalAlignment;
-    /// Columns the text fills one after the other, and the gap between them.
-    int columnCount = 1;
-    double columnGap = 0;
-    /// Whether words may break at their language's hyphenation points, and
-    /// the room (inches) a line must otherwise leave at its end for its last
-    /// word to be broken.
-    bool hyphenate = false;
-    double hyphenationZone = 0;
-    /// The objects anchored in the text, in the order of their U+FFFC
-    /// characters; an anchor without an object is dropped.
-    std::vector<InlineObjectRoom> inlineObjects;
-    /// Rectangles on the page (inches) that lines keep out of: the shapes
-    /// laid over the box, which its text flows around.
-    std::vector<QRectF> wrapAround;
-};
-
-/// The frame a startTextObject call describes.
-TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties);
-
-/// Paints content (the calls between opening the frame and closing it:
-/// paragraphs, spans, text, tabs, spaces and line breaks) into frame.
-/// painter's coordinates are inches, its device the output (for font
-/// metrics at the output's resolution). fields gives the values of the
+/// Lays out content (the calls between opening the frame and closing it:
+/// paragraphs, spans, text, tabs, spaces and line breaks) in frame and
+/// paints it. painter's coordinates are inches, its device the output (for
+/// font metrics at the output's resolution). fields gives the values of the
 /// field codes in the text.
 void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content, const PageFields& fields = {});
 
