@@ -4,7 +4,7 @@
 // streams withheld. libmspub's property reader fails on sound documents
 // (it reuses one stream's offset table on the other, reads past its end and
 // gives up on the whole document), so it must never see them; we read the
-// properties ourselves (document_properties.h).
+// properties ourselves (readers/summary_information.h).
 #pragma once
 
 #include "core/result.h"
