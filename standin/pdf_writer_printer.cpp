@@ -2,8 +2,8 @@
 #include "standin/pdf_writer_printer.h"
 
 #include "platform/pdf_printer_contract.h"
-#include "render/font_table.h"
-#include "render/pdf_printer.h"
+#include "render/fonts/standin_choice.h"
+#include "render/pdf/pdf_printer.h"
 
 #include <algorithm>
 

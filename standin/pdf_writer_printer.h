@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/automation.h"
-#include "render/spooled_document.h"
+#include "render/model/spooled_document.h"
 #include "platform/printers.h"
 #include "platform/registry.h"
 

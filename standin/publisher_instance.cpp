@@ -3,7 +3,7 @@
 #include "platform/automation.h"
 #include "platform/linux/automation_protocol.h"
 
-#include "render/pdf_printer.h"
+#include "render/joining/publisher_reader.h"
 
 #include <algorithm>
 #include <unistd.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/linux/message_channel.h"
-#include "render/spooled_document.h"
+#include "render/model/spooled_document.h"
 #include "platform/printers.h"
 #include "standin/pdf_writer_printer.h"
 #include "platform/registry.h"

@@ -5,11 +5,11 @@
 // through /proc/self/fd, so no input touches the disk.
 #include "tests/fuzz/fuzz_entries.h"
 
-#include "render/compound_file_stream.h"
-#include "render/declared_pages.h"
-#include "render/png_decoder.h"
-#include "render/whole_compound_file.h"
-#include "render/wmf_player.h"
+#include "render/container/compound_file_stream.h"
+#include "render/readers/declared_pages.h"
+#include "render/pictures/png_decoder.h"
+#include "render/container/whole_compound_file.h"
+#include "render/pictures/wmf_player.h"
 #include "pubformat/compound_file.h"
 
 #include <QGuiApplication>

@@ -8,7 +8,7 @@
 #include "mkpub/layout.h"
 #include "mkpub/samples.h"
 #include "mkpub/writer.h"
-#include "render/wmf_constants.h"
+#include "render/pictures/wmf_constants.h"
 #include "tests/render/metafile_builder.h"
 
 #include <QBuffer>

@@ -3,9 +3,10 @@
 // document that libmspub read before is refused now, the document its
 // property reader broke on converts, and where Publisher's own PDF names an
 // author, ours names the same.
-#include "render/drawing_recorder.h"
-#include "render/main_language.h"
-#include "render/pdf_printer.h"
+#include "render/joining/drawing_recorder.h"
+#include "render/joining/main_language.h"
+#include "render/joining/publisher_reader.h"
+#include "render/pdf/pdf_printer.h"
 #include "tests/render/test_support.h"
 #include "tests/support/corpus.h"
 

@@ -3,13 +3,13 @@
 // stretched pictures are as many as the file's shapes that show them, and
 // each text object has the size of the shape it is tied to (less its
 // border).
-#include "render/drawing_order.h"
+#include "render/readers/drawing_order.h"
 
-#include "render/compound_file_stream.h"
-#include "render/drawing_recorder.h"
-#include "render/escher_shapes.h"
-#include "render/property_reading.h"
-#include "render/shape_keys.h"
+#include "render/container/compound_file_stream.h"
+#include "render/joining/drawing_recorder.h"
+#include "render/joining/shape_keys.h"
+#include "render/model/property_reading.h"
+#include "render/readers/escher_shapes.h"
 
 #include "pubformat/contents.h"
 #include "pubformat/escher.h"

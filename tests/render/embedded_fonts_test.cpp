@@ -5,8 +5,9 @@
 // painted by the same process no longer sees it. The embedded font is a free
 // one (Liberation Sans) under a family name of its own, so that no
 // installed face can pass for it.
-#include "render/embedded_fonts.h"
-#include "render/pdf_printer.h"
+#include "render/fonts/embedded_fonts.h"
+#include "render/joining/publisher_reader.h"
+#include "render/pdf/pdf_printer.h"
 #include "tests/render/test_support.h"
 #include "tests/support/corpus.h"
 

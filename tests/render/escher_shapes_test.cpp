@@ -1,6 +1,6 @@
 // The Escher record reader on records our writer writes and on damaged
 // ones, and the shapes read from nested containers.
-#include "render/escher_shapes.h"
+#include "render/readers/escher_shapes.h"
 
 #include "mkpub/byte_writer.h"
 #include "mkpub/escher_records.h"

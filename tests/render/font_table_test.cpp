@@ -1,7 +1,9 @@
 // The font substitution table: every stand-in it names is the face this
 // machine sets the text in, and a twin's advance widths for printable ASCII
 // are the original's recorded widths.
-#include "render/font_table.h"
+#include "render/fonts/font_data.h"
+#include "render/fonts/standin_choice.h"
+#include "render/fonts/width_fitting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Our loader builds the dictionary libhyphen's own loader builds: over each
 // installed pattern file, words made of its patterns' letters break at the
 // same points, with the same non-standard breaks, through either.
-#include "render/hyphenation_patterns.h"
+#include "render/text/hyphenation_patterns.h"
 
 #include <gtest/gtest.h>
 

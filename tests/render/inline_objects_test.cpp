@@ -1,8 +1,7 @@
 // Which text box a story's inline objects belong to: the one that shows the
-// story, as its "zentrope:story" key says, whatever the sizes of the boxes.
-#include "render/inline_objects.h"
-
-#include "render/shape_keys.h"
+// story, as its story key says, whatever the sizes of the boxes.
+#include "render/joining/insert_inline_objects.h"
+#include "render/joining/shape_keys.h"
 
 #include "pubformat/contents.h"
 
@@ -44,8 +43,8 @@ TEST(InsertInlineObjects, GoToTheBoxOfTheirStory)
 
     const std::vector<DrawingCall>& calls = document.page(0).calls;
     ASSERT_EQ(calls.size(), 9U);
-    EXPECT_EQ(calls[0].properties["zentrope:inline-objects"], nullptr);
-    const librevenge::RVNGPropertyListVector* rooms = calls[3].properties.child("zentrope:inline-objects");
+    EXPECT_EQ(calls[0].properties[inlineObjectsProperty], nullptr);
+    const librevenge::RVNGPropertyListVector* rooms = calls[3].properties.child(inlineObjectsProperty);
     ASSERT_NE(rooms, nullptr);
     ASSERT_EQ(rooms->count(), 2U);
     EXPECT_DOUBLE_EQ((*rooms)[1]["svg:height"]->getDouble(), 0.4);

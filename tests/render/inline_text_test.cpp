@@ -2,9 +2,9 @@
 // so the reader takes each object's story from the text stream and nests it,
 // run by run with the properties libmspub gives other text, in the box's
 // calls; an object without a story nests nothing.
-#include "render/inline_objects.h"
-#include "render/pdf_printer.h"
-#include "render/story_text.h"
+#include "render/model/drawing_calls.h"
+#include "render/joining/publisher_reader.h"
+#include "render/joining/story_text.h"
 
 #include "mkpub/writer.h"
 

@@ -8,7 +8,7 @@
 #include "mkpub/corpus.h"
 #include "mkpub/samples.h"
 #include "mkpub/writer.h"
-#include "render/pdf_printer.h"
+#include "render/joining/publisher_reader.h"
 
 #include <gtest/gtest.h>
 

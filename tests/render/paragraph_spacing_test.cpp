@@ -4,9 +4,7 @@
 // the object shows, whatever its letters, and one without such keeps what
 // libmspub reported; an inline object's text, nested in its box's, counts
 // its own story's paragraphs.
-#include "render/paragraph_spacing.h"
-
-#include "render/shape_keys.h"
+#include "render/joining/apply_paragraph_spacing.h"
 
 #include <gtest/gtest.h>
 
@@ -85,9 +83,9 @@ TEST(ApplyParagraphSpacing, ParagraphsTakeTheSpacingOfTheirPlaceInTheirStory)
         ASSERT_NE(lineHeightOf(calls[call]), nullptr) << call;
         EXPECT_DOUBLE_EQ(lineHeightOf(calls[call])->getDouble(), lineHeight) << call;
     }
-    ASSERT_NE(calls[4].properties["zentrope:list-label"], nullptr);
-    EXPECT_STREQ(calls[4].properties["zentrope:list-label"]->getStr().cstr(), "IV.");
-    EXPECT_EQ(calls[1].properties["zentrope:list-label"], nullptr);
+    ASSERT_NE(calls[4].properties[listLabelProperty], nullptr);
+    EXPECT_STREQ(calls[4].properties[listLabelProperty]->getStr().cstr(), "IV.");
+    EXPECT_EQ(calls[1].properties[listLabelProperty], nullptr);
 }
 
 // Labels that read as numbers stay as they are written.
@@ -100,7 +98,7 @@ TEST(ApplyParagraphSpacing, LabelsKeepTheirText)
         appendParagraph(document, "Item");
         document.append({DrawingCallKind::EndTextObject, {}, {}});
         applyParagraphSpacing(document, {{1, {{{1.0, false, 0, 0}, QString::fromUtf8(label)}}}});
-        const librevenge::RVNGProperty* shown = document.page(0).calls[1].properties["zentrope:list-label"];
+        const librevenge::RVNGProperty* shown = document.page(0).calls[1].properties[listLabelProperty];
         ASSERT_NE(shown, nullptr) << label;
         EXPECT_STREQ(shown->getStr().cstr(), label);
     }

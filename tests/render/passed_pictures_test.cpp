@@ -1,11 +1,11 @@
 // JPEG pictures go into our PDFs as they are: which JPEGs a PDF can hold
 // unchanged, and a page painted with a JPEG, a PNG and the JPEG again holds
 // the JPEG's own bytes once, at the places it was drawn.
-#include "render/jpeg_layout.h"
-#include "render/passed_pictures.h"
-#include "render/pdf_properties.h"
-#include "render/picture_carrying_writer.h"
-#include "render/picture_decoder.h"
+#include "render/pictures/jpeg_layout.h"
+#include "render/pdf/passed_pictures.h"
+#include "render/pdf/pdf_properties.h"
+#include "render/pdf/picture_carrying_writer.h"
+#include "render/pictures/picture_decoder.h"
 #include "tests/render/test_support.h"
 
 #include <gtest/gtest.h>
@@ -161,9 +161,9 @@ TEST(PassedPictures, PdfHoldsTheJpegAsItIsWhereItWasDrawn)
         writer.setPageSize(QPageSize(QSizeF(2, 1), QPageSize::Inch));
         writer.setPageMargins(QMarginsF());
         QPainter painter(&writer);
-        ASSERT_TRUE(drawPicture(painter, jpeg, "image/jpeg", QRectF(0, 0, 36, 72)));
-        ASSERT_TRUE(drawPicture(painter, png, "image/png", QRectF(54, 0, 36, 72)));
-        ASSERT_TRUE(drawPicture(painter, jpeg, "image/jpeg", QRectF(108, 0, 36, 72)));
+        ASSERT_TRUE(drawPicture(painter, jpeg, "image/jpeg", QRectF(0, 0, 36, 72), &writer));
+        ASSERT_TRUE(drawPicture(painter, png, "image/png", QRectF(54, 0, 36, 72), &writer));
+        ASSERT_TRUE(drawPicture(painter, jpeg, "image/jpeg", QRectF(108, 0, 36, 72), &writer));
     }
     const auto finished = withDocumentProperties(std::string_view(painted.constData(), std::size_t(painted.size())), {}, passed);
     ASSERT_TRUE(finished.ok()) << finished.error().description;

@@ -1,7 +1,7 @@
 // PNG pictures decode to the pixels Qt's own reader gives, for every colour
 // type and row filter; what the decoder leaves to Qt, and damaged data, give
 // a null image.
-#include "render/png_decoder.h"
+#include "render/pictures/png_decoder.h"
 
 #include <gtest/gtest.h>
 

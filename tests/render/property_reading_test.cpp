@@ -1,5 +1,5 @@
 // Binary properties (pictures, fonts) decoded from librevenge's base64 text.
-#include "render/property_reading.h"
+#include "render/model/property_reading.h"
 
 #include <gtest/gtest.h>
 

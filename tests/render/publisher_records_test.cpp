@@ -1,7 +1,7 @@
 // The record grammar's readers on hand-made bytes: records of each data
 // size, parts whose 32-bit length counts itself (too little, too much, just
 // right), and containers nested in containers.
-#include "render/publisher_records.h"
+#include "render/readers/publisher_records.h"
 
 #include "pubformat/contents.h"
 

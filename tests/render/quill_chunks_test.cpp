@@ -1,7 +1,7 @@
 // The counted-table reader on hand-made chunks of each layout, placed after
 // other bytes of a stream: sound tables, headers whose length counts too
 // little or runs past the chunk, and counts the entries do not fill.
-#include "render/quill_chunks.h"
+#include "render/readers/quill_chunks.h"
 
 #include "pubformat/quill.h"
 

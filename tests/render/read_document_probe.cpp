@@ -4,7 +4,7 @@
 // peak resident memory ("peak 12345 kB", VmHWM of /proc/self/status).
 // Tests run it as another user to see how the reader meets permissions, and
 // on huge inputs to see what reading them costs.
-#include "render/pdf_printer.h"
+#include "render/joining/publisher_reader.h"
 
 #include <cstdio>
 #include <cstring>

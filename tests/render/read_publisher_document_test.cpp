@@ -1,6 +1,6 @@
 // Reading Publisher documents: what a good document yields, and the clear,
 // non-blocking failures for everything that is not one.
-#include "render/pdf_printer.h"
+#include "render/joining/publisher_reader.h"
 #include "tests/render/test_support.h"
 #include "tests/support/corpus.h"
 #include "tests/support/word_documents.h"

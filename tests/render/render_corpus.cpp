@@ -2,7 +2,8 @@
 // below IN_DIR to OUT_DIR/<same relative folder>/<name up to the last dot>.pdf
 // with the PDF printer's library, so the results can be scored against
 // reference PDFs laid out the same way.
-#include "render/pdf_printer.h"
+#include "render/joining/publisher_reader.h"
+#include "render/pdf/pdf_printer.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -4,10 +4,8 @@
 // different spacing, a '#' typed beside a page-number field, two boxes at
 // the same place on two pages, and two tables of one grid or two copies of a
 // picture on pages listed in another order than they were made.
-#include "render/pdf_printer.h"
-#include "render/picture_crops.h"
-#include "render/shape_keys.h"
-#include "render/text_wrap.h"
+#include "render/joining/publisher_reader.h"
+#include "render/readers/text_wrap.h"
 
 #include "mkpub/contents_stream.h"
 #include "mkpub/document.h"
@@ -71,9 +69,9 @@ TEST(ShapeKeys, HyphenationFollowsTheStoryNotTheBoxSize)
     const SpooledDocument read = readWritten(written);
     const auto starts = callsOf(read, DrawingCallKind::StartTextObject);
     ASSERT_EQ(starts.size(), 2U);
-    ASSERT_NE(starts[0]->properties["zentrope:hyphenate"], nullptr);
-    EXPECT_NEAR(starts[0]->properties["zentrope:hyphenation-zone"]->getDouble(), 0.05, 1e-6);
-    EXPECT_EQ(starts[1]->properties["zentrope:hyphenate"], nullptr);
+    ASSERT_NE(starts[0]->properties[hyphenateProperty], nullptr);
+    EXPECT_NEAR(starts[0]->properties[hyphenationZoneProperty]->getDouble(), 0.05, 1e-6);
+    EXPECT_EQ(starts[1]->properties[hyphenateProperty], nullptr);
 }
 
 TEST(ShapeKeys, ParagraphSpacingFollowsTheStoryNotTheLetters)
@@ -120,10 +118,10 @@ TEST(ShapeKeys, InlineObjectsFollowTheStoryNotTheBoxSize)
     const SpooledDocument read = readWritten(written);
     const auto starts = callsOf(read, DrawingCallKind::StartTextObject);
     ASSERT_EQ(starts.size(), 2U);
-    const librevenge::RVNGPropertyListVector* rooms = starts[0]->properties.child("zentrope:inline-objects");
+    const librevenge::RVNGPropertyListVector* rooms = starts[0]->properties.child(inlineObjectsProperty);
     ASSERT_NE(rooms, nullptr);
     EXPECT_EQ(rooms->count(), 1U);
-    EXPECT_EQ(starts[1]->properties.child("zentrope:inline-objects"), nullptr);
+    EXPECT_EQ(starts[1]->properties.child(inlineObjectsProperty), nullptr);
 }
 
 std::vector<std::uint8_t> pngOf(QColor color)

@@ -1,7 +1,7 @@
 // Recognising the border libmspub moves off a filled rectangle's top: only a
 // box grown at the top alone by half the line width, turned as libmspub turns
 // it, is that border.
-#include "render/shape_painter.h"
+#include "render/painting/shape_painter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,8 @@
 // own, which the Contents stream's stories chunk gives for each story; a
 // text object is hyphenated when the entry of the story it shows says so,
 // whatever the size of its box.
-#include "render/story_frames.h"
-
-#include "render/shape_keys.h"
+#include "render/joining/mark_hyphenation.h"
+#include "render/readers/story_frames.h"
 
 #include "mkpub/contents_stream.h"
 #include "mkpub/layout.h"
@@ -99,10 +98,10 @@ TEST_P(MarkHyphenation, FollowsTheEntryOfTheObjectsStory)
     document.append({DrawingCallKind::EndTextObject, {}, {}});
     markHyphenation(document, {{1, false, 0.3, 1}, {2, true, 0.1, 1}}, {{10, 2}, {11, 1}, {12, 7}});
     const librevenge::RVNGPropertyList& marked = document.page(0).calls.front().properties;
-    ASSERT_EQ(marked["zentrope:hyphenate"] != nullptr, GetParam().expectedZone.has_value());
+    ASSERT_EQ(marked[hyphenateProperty] != nullptr, GetParam().expectedZone.has_value());
     if (GetParam().expectedZone) {
-        ASSERT_NE(marked["zentrope:hyphenation-zone"], nullptr);
-        EXPECT_DOUBLE_EQ(marked["zentrope:hyphenation-zone"]->getDouble(), *GetParam().expectedZone);
+        ASSERT_NE(marked[hyphenationZoneProperty], nullptr);
+        EXPECT_DOUBLE_EQ(marked[hyphenationZoneProperty]->getDouble(), *GetParam().expectedZone);
     }
 }
 

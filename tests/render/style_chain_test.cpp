@@ -1,6 +1,6 @@
 // A paragraph's properties taken from its own records, its style's and the
 // style of index 0's, in that order.
-#include "render/style_chain.h"
+#include "render/readers/style_chain.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // whose PDF from Publisher shows them: its 5 by 3 table has grey rows and
 // 0.25-point grey lines (4 vertical and 6 horizontal bars in that PDF), its
 // two 3 by 3 tables green and red cells.
-#include "render/pdf_printer.h"
-#include "render/table_formatting.h"
+#include "render/joining/publisher_reader.h"
+#include "render/model/drawing_calls.h"
 #include "tests/support/corpus.h"
 
 #include <gtest/gtest.h>

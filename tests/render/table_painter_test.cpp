@@ -1,6 +1,6 @@
 // A table's rows are as high as the file says; a row whose height the file
 // does not give shares what the table's height leaves.
-#include "render/table_painter.h"
+#include "render/painting/table_painter.h"
 
 #include <gtest/gtest.h>
 

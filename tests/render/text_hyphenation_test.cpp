@@ -3,7 +3,7 @@
 // UTF-8), with two letters at least on either side; and the hyphenation
 // zone's say over a line that ends at one of them. A word marked with '-'
 // shows where its soft hyphens must fall.
-#include "render/text_hyphenation.h"
+#include "render/text/text_hyphenation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Text layout: text drawn into an image at a known resolution must wrap
 // inside its frame, follow the paragraph's alignment and keep to the frame's
 // padding and rotation.
-#include "render/text_painter.h"
+#include "render/painting/text_painter.h"
 
 #include <gtest/gtest.h>
 

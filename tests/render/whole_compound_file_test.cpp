@@ -1,7 +1,7 @@
 // The compound-file length check: whole corpus documents hold every sector
 // they use; copies cut short anywhere, and files that are not compound
 // files, do not.
-#include "render/whole_compound_file.h"
+#include "render/container/whole_compound_file.h"
 #include "tests/render/test_support.h"
 #include "tests/support/corpus.h"
 #include "tests/support/word_documents.h"

@@ -1,10 +1,10 @@
 // The WMF player: small metafiles built here are played into an image, and
 // the pixels show whether shapes landed where the window maps them, with
 // their brushes, pens and fill rules.
-#include "render/dib.h"
-#include "render/picture_decoder.h"
-#include "render/wmf_constants.h"
-#include "render/wmf_player.h"
+#include "render/pictures/dib.h"
+#include "render/pictures/picture_decoder.h"
+#include "render/pictures/wmf_constants.h"
+#include "render/pictures/wmf_player.h"
 #include "tests/render/metafile_builder.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 // Writing PDFs: corpus documents come out with their pages, page sizes and
 // words (checked with poppler's pdfinfo and pdftotext), and writing is
 // atomic: a failure names the path and leaves no file behind.
-#include "render/pdf_printer.h"
+#include "render/joining/publisher_reader.h"
+#include "render/pdf/pdf_printer.h"
 #include "tests/render/test_support.h"
 #include "tests/support/corpus.h"
 #include "tests/support/word_documents.h"

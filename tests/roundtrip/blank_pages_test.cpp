@@ -1,6 +1,7 @@
 // A complete document whose pages hold nothing converts to blank pages at its
 // own page size; libmspub draws no page for it.
-#include "render/pdf_printer.h"
+#include "render/joining/publisher_reader.h"
+#include "render/pdf/pdf_printer.h"
 #include "tests/render/test_support.h"
 #include "tests/roundtrip/conversion.h"
 #include "tests/roundtrip/pdf_reading.h"

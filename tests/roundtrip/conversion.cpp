@@ -1,7 +1,8 @@
 // Converting a written document to a PDF with the PDF printer's library.
 #include "tests/roundtrip/conversion.h"
 
-#include "render/pdf_printer.h"
+#include "render/joining/publisher_reader.h"
+#include "render/pdf/pdf_printer.h"
 
 namespace zentrope::roundtrip {
 

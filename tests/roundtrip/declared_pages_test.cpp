@@ -4,7 +4,7 @@
 #include "mkpub/layout.h"
 #include "pubformat/byte_cursor.h"
 #include "pubformat/contents.h"
-#include "render/declared_pages.h"
+#include "render/readers/declared_pages.h"
 #include "tests/render/test_support.h"
 #include "tests/support/corpus.h"
 

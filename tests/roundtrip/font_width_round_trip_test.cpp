@@ -7,7 +7,7 @@
 #include "tests/roundtrip/conversion.h"
 #include "tests/roundtrip/pdf_reading.h"
 
-#include "render/font_table.h"
+#include "render/fonts/font_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 // The bundled samples, as the build writes them into Samples beside the
 // program, convert to PDFs with their pages, page sizes and words.
 #include "mkpub/samples.h"
-#include "render/pdf_printer.h"
+#include "render/joining/publisher_reader.h"
+#include "render/pdf/pdf_printer.h"
 #include "tests/render/test_support.h"
 
 #include <gtest/gtest.h>

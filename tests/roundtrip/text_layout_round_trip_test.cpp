@@ -4,7 +4,7 @@
 // breaks words within its hyphenation zone only, and an object anchored in
 // the text takes its room in the line flow and shows its own text there.
 #include "tests/roundtrip/conversion.h"
-#include "render/text_hyphenation.h"
+#include "render/text/text_hyphenation.h"
 #include "tests/roundtrip/pdf_reading.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,152 @@
+// The substitution table, the original widths and the original vertical
+// measures, read once from the resources compiled into the renderer.
+#include "render/fonts/font_data.h"
+
+#include <QFile>
+#include <QHash>
+
+#include <cmath>
+
+namespace zentrope::render {
+namespace {
+
+QString widthsKeyOf(const QString& name, const QString& styleKey)
+{
+    return fontNameKeyOf(name) + QLatin1Char('\t') + styleKey;
+}
+
+// The rows of a tab-separated resource without its comments and header.
+QList<QStringList> rowsOf(const QString& resource, qsizetype columns)
+{
+    QFile file(resource);
+    QList<QStringList> rows;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return rows;
+    bool header = true;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).chopped(1);
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() >= columns)
+            rows.append(fields);
+    }
+    return rows;
+}
+
+SubstituteKind kindNamed(const QString& name)
+{
+    if (name == QLatin1String("twin"))
+        return SubstituteKind::Twin;
+    if (name == QLatin1String("fitted"))
+        return SubstituteKind::Fitted;
+    return SubstituteKind::Look;
+}
+
+struct Data {
+    std::vector<FontSubstitute> substitutes;
+    QHash<QString, std::size_t> indexByName;
+    QHash<QString, AsciiWidths> widthsByStyle;
+    QHash<QString, VerticalMeasures> measuresByStyle;
+};
+
+const Data& data()
+{
+    static const Data loaded = [] {
+        Data result;
+        for (const QStringList& row : rowsOf(QStringLiteral(":/zentrope/fonts/substitutes.tsv"), 6)) {
+            const QStringList files = row[5] == QLatin1String("-") ? QStringList() : row[5].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            FontSubstitute substitute{row[0], kindNamed(row[1]), row[2], row[3] == QLatin1String("-") ? 0 : row[3].toInt(), row[4], files};
+            result.indexByName.insert(fontNameKeyOf(substitute.originalName), result.substitutes.size());
+            result.substitutes.push_back(std::move(substitute));
+        }
+        for (const QStringList& row : rowsOf(QStringLiteral(":/zentrope/fonts/original_widths.tsv"), 4)) {
+            const int code = row[2].toInt();
+            if (code < firstPrintable || code > lastPrintable)
+                continue;
+            auto found = result.widthsByStyle.find(widthsKeyOf(row[0], row[1]));
+            if (found == result.widthsByStyle.end()) {
+                AsciiWidths none;
+                none.fill(std::nan(""));
+                found = result.widthsByStyle.insert(widthsKeyOf(row[0], row[1]), none);
+            }
+            (*found)[code - firstPrintable] = row[3].toDouble();
+        }
+        // Publisher sets the lines of a face with an OS/2 table of version 2
+        // or later by its typographic measures, an older one's by its
+        // horizontal header's (Century Gothic and Franklin Gothic lines are
+        // as tall as the header says, Georgia and Times New Roman lines as
+        // the OS/2 table); a box's first baseline follows the typographic
+        // ascender and line gap in both.
+        for (const QStringList& row : rowsOf(QStringLiteral(":/zentrope/fonts/original_metrics.tsv"), 10)) {
+            const double unitsPerEm = row[3].toDouble();
+            const int first = row[2].toInt() >= 2 ? 4 : 7;
+            if (unitsPerEm > 0)
+                result.measuresByStyle.insert(widthsKeyOf(row[0], row[1]),
+                                              {row[first].toDouble() / unitsPerEm, row[first + 1].toDouble() / unitsPerEm,
+                                               row[first + 2].toDouble() / unitsPerEm,
+                                               (row[4].toDouble() + std::max(0.0, row[6].toDouble())) / unitsPerEm});
+        }
+        return result;
+    }();
+    return loaded;
+}
+
+} // namespace
+
+QString fontNameKeyOf(const QString& name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
+const std::vector<FontSubstitute>& substituteTable()
+{
+    return data().substitutes;
+}
+
+const FontSubstitute* substituteFor(const QString& fontName)
+{
+    const Data& table = data();
+    const auto found = table.indexByName.constFind(fontNameKeyOf(fontName));
+    return found == table.indexByName.cend() ? nullptr : &table.substitutes[*found];
+}
+
+QString styleKeyOf(bool bold, bool italic)
+{
+    if (bold)
+        return italic ? QStringLiteral("BoldItalic") : QStringLiteral("Bold");
+    return italic ? QStringLiteral("Italic") : QStringLiteral("Regular");
+}
+
+const AsciiWidths* originalWidthsOf(const QString& fontName, const QString& styleKey)
+{
+    const Data& table = data();
+    const auto found = table.widthsByStyle.constFind(widthsKeyOf(fontName, styleKey));
+    return found == table.widthsByStyle.cend() ? nullptr : &*found;
+}
+
+std::optional<double> originalWidth(const QString& fontName, const QString& styleKey, char16_t character)
+{
+    const AsciiWidths* widths = originalWidthsOf(fontName, styleKey);
+    if (!widths || !isPrintableAscii(character))
+        return std::nullopt;
+    const double width = (*widths)[character - firstPrintable];
+    if (std::isnan(width))
+        return std::nullopt;
+    return width;
+}
+
+std::optional<VerticalMeasures> originalVerticalMeasures(const QString& fontName, const QString& styleKey)
+{
+    const QHash<QString, VerticalMeasures>& measures = data().measuresByStyle;
+    for (const QString& key : {widthsKeyOf(fontName, styleKey), widthsKeyOf(fontName, QStringLiteral("Regular"))})
+        if (const auto found = measures.constFind(key); found != measures.constEnd())
+            return *found;
+    return std::nullopt;
+}
+
+} // namespace zentrope::render

@@ -1,0 +1,111 @@
+// The drawing-call contract between the stages of the renderer: the kinds of
+// call recorded from libmspub (and made by our own readers), and the names
+// of the properties of our own that the joining stage adds to the calls and
+// the painters read. Every "zentrope:" property is named here, once.
+#pragma once
+
+#include <librevenge/librevenge.h>
+
+namespace zentrope::render {
+
+/// What a recorded call asked for; one value per librevenge drawing call that
+/// the painter uses.
+enum class DrawingCallKind {
+    SetStyle,
+    DrawRectangle,
+    DrawEllipse,
+    DrawPolygon,
+    DrawPolyline,
+    DrawPath,
+    DrawGraphicObject,
+    DrawConnector,
+    OpenGroup,
+    CloseGroup,
+    StartTextObject,
+    EndTextObject,
+    StartTableObject,
+    EndTableObject,
+    OpenTableRow,
+    CloseTableRow,
+    OpenTableCell,
+    CloseTableCell,
+    InsertCoveredTableCell,
+    OpenParagraph,
+    CloseParagraph,
+    OpenListElement,
+    CloseListElement,
+    OpenSpan,
+    CloseSpan,
+    InsertText,
+    InsertTab,
+    InsertSpace,
+    InsertLineBreak,
+};
+
+/// One recorded call with its own copy of the properties (and, for
+/// InsertText, the text).
+struct DrawingCall {
+    DrawingCallKind kind;
+    librevenge::RVNGPropertyList properties;
+    librevenge::RVNGString text;
+};
+
+// ---- Which shape of the file a call draws.
+/// Set on the start of a text or table object and on a style that stretches
+/// a picture over a shape: the sequence number (an int) of the shape's
+/// Contents chunk.
+inline constexpr const char* shapeKeyProperty = "zentrope:shape";
+/// Set on the start of a text or table object: the id (an int) of the story
+/// it shows.
+inline constexpr const char* storyKeyProperty = "zentrope:story";
+
+// ---- A text object's start call.
+
+/// Whether the words of the text object's story may break at their
+/// language's hyphenation points (an int, nonzero when they may).
+inline constexpr const char* hyphenateProperty = "zentrope:hyphenate";
+/// The room a line must otherwise leave at its end for its last word to be
+/// broken (inches).
+inline constexpr const char* hyphenationZoneProperty = "zentrope:hyphenation-zone";
+/// The objects anchored in the text, in the order of their U+FFFC
+/// characters: a vector of each object's svg:width and svg:height and its
+/// distances from the text around it (fo:margin-left, -top, -right and
+/// -bottom), in inches.
+inline constexpr const char* inlineObjectsProperty = "zentrope:inline-objects";
+/// Marks a text object nested in a text box's calls as the text of the box's
+/// inline object of this index (an int).
+inline constexpr const char* inlineObjectProperty = "zentrope:inline-object";
+/// A vector of rectangles (svg:x, svg:y, svg:width, svg:height, in inches on
+/// the page) that the text object's lines keep out of.
+inline constexpr const char* wrapAroundProperty = "zentrope:wrap-around";
+
+// ---- A paragraph's open call.
+
+/// A list item's label: a bullet or a number such as "IV." (a string).
+inline constexpr const char* listLabelProperty = "zentrope:list-label";
+
+// ---- A style call that stretches a picture over a shape.
+
+/// How much of the picture is cut off at each edge, as a fraction of its
+/// width or height (negative: a blank margin).
+inline constexpr const char* cropLeftProperty = "zentrope:crop-left";
+inline constexpr const char* cropTopProperty = "zentrope:crop-top";
+inline constexpr const char* cropRightProperty = "zentrope:crop-right";
+inline constexpr const char* cropBottomProperty = "zentrope:crop-bottom";
+
+// ---- A table's start call.
+
+/// A vector of border bars, each a horizontal or vertical segment of a grid
+/// line (lines counted from 0 at the table's top and left edges), painted as
+/// a bar of its colour and width centred on the line, inside the table at its
+/// outer edges.
+inline constexpr const char* tableBordersProperty = "zentrope:table-borders";
+inline constexpr const char* borderHorizontalProperty = "zentrope:horizontal";
+inline constexpr const char* borderStartRowProperty = "zentrope:start-row";
+inline constexpr const char* borderStartColumnProperty = "zentrope:start-column";
+inline constexpr const char* borderEndRowProperty = "zentrope:end-row";
+inline constexpr const char* borderEndColumnProperty = "zentrope:end-column";
+inline constexpr const char* borderColorProperty = "svg:stroke-color";
+inline constexpr const char* borderWidthProperty = "svg:stroke-width"; // inches
+
+} // namespace zentrope::render

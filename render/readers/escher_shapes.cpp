@@ -1,0 +1,157 @@
+// Walking the Escher stream's record tree for its shapes.
+#include "render/readers/escher_shapes.h"
+
+#include "pubformat/escher.h"
+
+#include <algorithm>
+
+namespace zentrope::render {
+namespace {
+
+namespace escher = pubformat::escher;
+using pubformat::ByteCursor;
+
+// Containers nest no deeper than this in any document; deeper is damage.
+constexpr int deepestNesting = 16;
+
+void readPropertyTable(ByteCursor table, std::uint16_t count, std::map<std::uint16_t, std::uint32_t>& properties)
+{
+    for (std::size_t index = 0; index < count; ++index) {
+        const auto id = table.readU16();
+        const auto value = table.readU32();
+        if (!id || !value)
+            return;
+        if (!(*id & escher::complexPropertyFlag)) // complex properties are not needed here
+            properties[*id & escher::propertyNumberMask] = *value;
+    }
+}
+
+// The (id, value) pairs after the 32-bit length that counts itself; a length
+// past the record's end reads to its end.
+void readClientValues(ByteCursor data, std::map<std::uint16_t, std::uint32_t>& values)
+{
+    const std::size_t start = data.position();
+    const auto length = data.readU32();
+    if (!length)
+        return;
+    const std::size_t stop = std::min<std::size_t>(data.end(), start + *length);
+    auto pairs = data.readPart(stop > data.position() ? stop - data.position() : 0);
+    while (pairs && pairs->remaining() > 0) {
+        const auto id = pairs->readU16();
+        const auto value = pairs->readU32();
+        if (!id || !value)
+            return;
+        values[*id] = *value;
+    }
+}
+
+// Where the walk stands: the drawings passed so far and the group
+// containers open around the records.
+struct WalkPlace {
+    std::size_t drawing = 0;
+    int groupDepth = 0;
+    std::size_t groupsSeen = 0;
+    std::size_t group = 0;
+};
+
+void collectShapes(ByteCursor cursor, std::vector<EscherShape>& shapes, EscherShape* shape, int depth, WalkPlace& place)
+{
+    while (cursor.remaining() >= escher::recordHeaderSize && depth < deepestNesting) {
+        auto record = readEscherRecord(cursor);
+        if (!record)
+            return;
+        if (record->type == escher::ShapeContainer) {
+            EscherShape found;
+            found.drawing = place.drawing;
+            found.groupDepth = place.groupDepth;
+            found.group = place.group;
+            collectShapes(record->data, shapes, &found, depth + 1, place);
+            shapes.push_back(std::move(found));
+        } else if (record->isContainer()) {
+            const bool group = record->type == escher::GroupContainer;
+            const std::size_t outerGroup = place.group;
+            if (group && place.groupDepth == 1)
+                place.group = ++place.groupsSeen;
+            place.groupDepth += group;
+            collectShapes(record->data, shapes, shape, depth + 1, place);
+            place.groupDepth -= group;
+            place.group = outerGroup;
+            place.drawing += record->type == escher::DrawingContainer;
+        } else if (shape && record->type == escher::ShapeRecord) {
+            record->data.skip(escher::shapeRecordFlagsOffset);
+            if (const auto flags = record->data.readU32())
+                shape->flags = *flags;
+        } else if (shape && record->type == escher::PropertiesRecord) {
+            readPropertyTable(record->data, record->instance, shape->properties);
+        } else if (shape && record->type == escher::ClientAnchor) {
+            readClientValues(record->data, shape->anchor);
+        } else if (shape && record->type == escher::ClientData) {
+            shape->hasClientData = true;
+            readClientValues(record->data, shape->clientData);
+        }
+        if (record->type == escher::DrawingGroupContainer || record->type == escher::DrawingContainer)
+            cursor.skip(std::min(cursor.remaining(), escher::drawingTrailerSize));
+    }
+}
+
+} // namespace
+
+std::optional<EscherRecord> readEscherRecord(ByteCursor& cursor)
+{
+    const auto versionAndInstance = cursor.readU16();
+    const auto type = cursor.readU16();
+    const auto length = cursor.readU32();
+    if (!versionAndInstance || !type || !length)
+        return std::nullopt;
+    auto data = cursor.readPart(*length);
+    if (!data)
+        return std::nullopt;
+    return EscherRecord{escher::versionOf(*versionAndInstance), escher::instanceOf(*versionAndInstance), *type, *data};
+}
+
+std::optional<std::uint32_t> EscherShape::property(std::uint16_t id) const
+{
+    const auto found = properties.find(id & escher::propertyNumberMask);
+    return found == properties.end() ? std::nullopt : std::optional(found->second);
+}
+
+// The picture store lies in the drawing group, before the drawings.
+std::vector<std::optional<std::uint32_t>> readPictureStore(const Bytes& escherStream)
+{
+    std::vector<std::optional<std::uint32_t>> entries;
+    ByteCursor cursor(escherStream);
+    for (int depth = 0; cursor.remaining() >= escher::recordHeaderSize && depth < deepestNesting;) {
+        auto record = readEscherRecord(cursor);
+        if (!record)
+            break;
+        if (record->type == escher::DrawingGroupContainer || record->type == escher::PictureStoreContainer) {
+            // Step inside.
+            cursor = record->data;
+            ++depth;
+            continue;
+        }
+        if (record->type == escher::PictureStoreEntry) {
+            ByteCursor& data = record->data;
+            const std::size_t begin = data.position();
+            std::optional<std::uint32_t> offset = data.readU32At(begin + escher::pictureEntryDelayOffset);
+            data.seek(begin + escher::pictureEntryIdentifierOffset);
+            const auto identifier = data.readBytes(escher::pictureEntryIdentifierSize);
+            if (!identifier || std::all_of(identifier->begin(), identifier->end(), [](std::uint8_t byte) { return byte == 0; }))
+                offset.reset();
+            entries.push_back(offset);
+        } else if (!entries.empty()) {
+            break; // past the store
+        }
+    }
+    return entries;
+}
+
+std::vector<EscherShape> readEscherShapes(const Bytes& escherStream)
+{
+    std::vector<EscherShape> shapes;
+    WalkPlace place;
+    collectShapes(ByteCursor(escherStream), shapes, nullptr, 0, place);
+    return shapes;
+}
+
+} // namespace zentrope::render

@@ -1,0 +1,64 @@
+// The shapes of a Publisher document's Escher stream (pubformat/escher.h) as
+// plain values: each shape's properties, client anchor and client data.
+// libmspub reads the same records but keeps what it reads to itself.
+#pragma once
+
+#include "render/readers/publisher_records.h"
+#include "pubformat/escher.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace zentrope::render {
+
+struct EscherShape {
+    /// Simple properties by id (complex ones are left out).
+    std::map<std::uint16_t, std::uint32_t> properties;
+    /// The client anchor's (id, value) pairs; empty for a shape placed in a
+    /// group, whose anchor is relative to the group.
+    std::map<std::uint16_t, std::uint32_t> anchor;
+    /// The client data's (id, value) pairs.
+    std::map<std::uint16_t, std::uint32_t> clientData;
+    bool hasClientData = false;
+    /// The shape record's flags (pubformat/escher.h).
+    std::uint32_t flags = 0;
+    /// The drawing (from 0) the shape belongs to, and how many group
+    /// containers enclose it: 1 for a shape of the drawing's top group.
+    std::size_t drawing = 0;
+    int groupDepth = 0;
+    /// Which group, counted from 1 in stream order over the groups placed in
+    /// a drawing's top group, the shape lies in; 0 for a shape of the top
+    /// group itself.
+    std::size_t group = 0;
+
+    /// The property id (its flag bits ignored), when the shape has it.
+    std::optional<std::uint32_t> property(std::uint16_t id) const;
+};
+
+/// A record of an Escher stream: its header's fields and a cursor over its
+/// data.
+struct EscherRecord {
+    std::uint16_t version = 0;
+    std::uint16_t instance = 0;
+    std::uint16_t type = 0;
+    pubformat::ByteCursor data;
+
+    bool isContainer() const { return version == pubformat::escher::containerVersion; }
+};
+
+/// The record at the cursor, which moves past it; nothing when its header or
+/// its data run past the cursor's end.
+std::optional<EscherRecord> readEscherRecord(pubformat::ByteCursor& cursor);
+
+/// Every shape of escher, an Escher stream, in stream order (a group's own
+/// shape before its members); what a damaged record cuts off is left out.
+std::vector<EscherShape> readEscherShapes(const Bytes& escher);
+
+/// The picture store's entries in order (a shape's picture id n is entry
+/// n - 1): where each entry's picture record begins in the delay stream, or
+/// nothing for an empty slot.
+std::vector<std::optional<std::uint32_t>> readPictureStore(const Bytes& escher);
+
+} // namespace zentrope::render

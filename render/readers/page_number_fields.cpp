@@ -1,0 +1,86 @@
+// Reads each story's tokens for page numbers.
+#include "render/readers/page_number_fields.h"
+
+#include "render/readers/quill_chunks.h"
+
+#include "pubformat/byte_cursor.h"
+#include "pubformat/quill.h"
+
+namespace zentrope::render {
+namespace {
+
+using namespace pubformat;
+
+struct StoryText {
+    std::uint32_t id = 0;
+    std::u16string text;
+};
+
+std::vector<StoryText> storyTexts(const Bytes& bytes)
+{
+    const auto stories = readQuillStories(bytes);
+    const auto texts = quillChunksNamed(bytes, textChunkName);
+    if (!stories || !texts || texts->empty())
+        return {};
+    std::vector<StoryText> result;
+    ByteCursor characters = chunkCursor(bytes, texts->front());
+    for (const QuillStory& story : *stories) {
+        if (story.length > characters.remaining() / 2)
+            break;
+        std::u16string text(story.length, u'\0');
+        for (char16_t& character : text)
+            character = characters.readU16().value_or(0);
+        result.push_back({story.id, std::move(text)});
+    }
+    return result;
+}
+
+// The positions of the story's page-number fields, from its token chunk.
+std::vector<std::size_t> pageNumbersIn(const Bytes& bytes, const QuillChunk& chunk, std::size_t storyLength)
+{
+    auto table = readCountedTable(bytes, chunk, storyTokensTable);
+    if (!table)
+        return {};
+    std::vector<std::size_t> stretchStarts{0};
+    for (const std::uint32_t boundary : readNumbers(*table))
+        stretchStarts.push_back(boundary);
+    std::vector<std::size_t> pageNumbers;
+    std::uint32_t kind = 0;
+    for (const std::size_t start : stretchStarts) {
+        const auto records = readLengthPrefixedRecords(table->entries);
+        if (!records)
+            break;
+        bool token = true;
+        for (const Record& field : *records) {
+            if (field.id == tokenFlags && field.value == noToken)
+                token = false;
+            else if (field.id == tokenKind)
+                kind = field.value;
+        }
+        if (token && kind == pageNumberToken && start < storyLength)
+            pageNumbers.push_back(start);
+    }
+    return pageNumbers;
+}
+
+} // namespace
+
+std::vector<PageNumberStory> readPageNumberStories(const Bytes& quill)
+{
+    const auto tokens = quillChunksNamed(quill, storyTokensChunkName);
+    if (!tokens || tokens->empty())
+        return {};
+    const std::vector<StoryText> texts = storyTexts(quill);
+    std::vector<PageNumberStory> stories;
+    for (const QuillChunk& chunk : *tokens) {
+        if (chunk.id >= texts.size())
+            continue;
+        const StoryText& story = texts[chunk.id];
+        std::vector<std::size_t> positions = pageNumbersIn(quill, chunk, story.text.size());
+        if (!positions.empty())
+            stories.push_back({story.id, story.text, std::move(positions)});
+    }
+    return stories;
+}
+
+} // namespace zentrope::render

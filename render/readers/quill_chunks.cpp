@@ -1,0 +1,149 @@
+// Walking the Quill stream's index of chunks, its property runs and its
+// style sheet.
+#include "render/readers/quill_chunks.h"
+
+#include "pubformat/contents.h"
+#include "pubformat/quill.h"
+
+#include <algorithm>
+#include <set>
+
+namespace zentrope::render {
+
+using namespace pubformat;
+
+std::optional<std::vector<QuillChunk>> quillChunksNamed(const Bytes& bytes, const char* name)
+{
+    std::vector<QuillChunk> chunks;
+    std::set<std::size_t> visited;
+    for (std::size_t block = quillIndexOffset; block != quillNoNextBlock;) {
+        ByteCursor index(bytes);
+        if (!visited.insert(block).second || !index.seek(block) || !index.skip(2))
+            return std::nullopt;
+        const auto count = index.readU16();
+        const auto next = index.readU32();
+        if (!count || !next || index.remaining() / quillIndexEntrySize < *count)
+            return std::nullopt;
+        for (std::size_t entry = 0; entry < *count; ++entry) {
+            index.skip(sizeof quillEntryMark);
+            const auto entryName = index.readBytes(quillChunkNameSize);
+            const auto id = index.readU16();
+            index.skip(sizeof quillEntrySpare + quillChunkNameSize);
+            const auto offset = index.readU32();
+            const auto length = index.readU32();
+            if (!entryName || !id || !offset || !length)
+                return std::nullopt;
+            if (!std::equal(entryName->begin(), entryName->end(), name))
+                continue;
+            if (*offset > bytes.size() || *length > bytes.size() - *offset)
+                return std::nullopt;
+            chunks.push_back(QuillChunk{*offset, *length, *id});
+        }
+        block = *next;
+    }
+    return chunks;
+}
+
+ByteCursor chunkCursor(const Bytes& bytes, const QuillChunk& chunk)
+{
+    return ByteCursor(bytes, chunk.offset, std::size_t(chunk.offset) + chunk.length);
+}
+
+std::optional<CountedTable> readCountedTable(const Bytes& bytes, const QuillChunk& chunk, const CountedTableLayout& layout)
+{
+    ByteCursor cursor = chunkCursor(bytes, chunk);
+    cursor.seek(chunk.offset + layout.countPosition);
+    std::optional<std::uint32_t> count;
+    if (layout.countSize == 2)
+        count = cursor.readU16();
+    else
+        count = cursor.readU32();
+    cursor.seek(chunk.offset + layout.entriesPosition);
+    if (layout.headerBeforeEntries && !readLengthPrefixedPart(cursor))
+        return std::nullopt;
+    if (!count || cursor.failed() || (layout.entrySize > 0 && cursor.remaining() / layout.entrySize < *count))
+        return std::nullopt;
+    return CountedTable{*count, cursor};
+}
+
+std::vector<std::uint32_t> readNumbers(CountedTable& table)
+{
+    std::vector<std::uint32_t> numbers;
+    for (std::uint32_t index = 0; index < table.count; ++index)
+        if (const auto number = table.entries.readU32())
+            numbers.push_back(*number);
+    return numbers;
+}
+
+std::optional<std::vector<QuillStory>> readQuillStories(const Bytes& bytes)
+{
+    const auto lengthChunks = quillChunksNamed(bytes, storyLengthsChunkName);
+    const auto idChunks = quillChunksNamed(bytes, storyIdsChunkName);
+    if (!lengthChunks || lengthChunks->empty() || !idChunks || idChunks->empty())
+        return std::nullopt;
+    auto lengthTable = readCountedTable(bytes, lengthChunks->front(), storyLengthsTable);
+    auto idTable = readCountedTable(bytes, idChunks->front(), storyIdsTable);
+    if (!lengthTable || !idTable)
+        return std::nullopt;
+    const std::vector<std::uint32_t> lengths = readNumbers(*lengthTable), ids = readNumbers(*idTable);
+    std::vector<QuillStory> stories;
+    for (std::size_t story = 0; story < lengths.size() && story < ids.size(); ++story)
+        stories.push_back({ids[story], lengths[story]});
+    return stories;
+}
+
+std::optional<std::vector<QuillRun>> readQuillRuns(const Bytes& bytes, const char* name)
+{
+    const auto chunks = quillChunksNamed(bytes, name);
+    if (!chunks)
+        return std::nullopt;
+    std::vector<QuillRun> runs;
+    for (const QuillChunk& chunk : *chunks) {
+        auto table = readCountedTable(bytes, chunk, propertyRunsTable);
+        if (!table)
+            return std::nullopt;
+        // The ends, then the offsets of the properties.
+        const std::size_t first = runs.size();
+        for (std::uint32_t index = 0; index < table->count; ++index)
+            runs.push_back({table->entries.readU32().value_or(0), {}});
+        for (std::uint32_t index = 0; index < table->count; ++index) {
+            const std::size_t offset = table->entries.readU16().value_or(0);
+            if (offset == 0)
+                continue;
+            ByteCursor cursor(bytes, chunk.offset + offset, std::size_t(chunk.offset) + chunk.length);
+            auto properties = readLengthPrefixedRecords(cursor);
+            if (!properties)
+                return std::nullopt;
+            runs[first + index].properties = std::move(*properties);
+        }
+    }
+    return runs;
+}
+
+std::optional<std::vector<QuillStyle>> readQuillStyles(const Bytes& bytes)
+{
+    const auto sheets = quillChunksNamed(bytes, styleSheetChunkName);
+    if (!sheets || sheets->size() < 2)
+        return std::nullopt;
+    const QuillChunk sheet = (*sheets)[1];
+    auto table = readCountedTable(bytes, sheet, styleSheetTable);
+    if (!table)
+        return std::nullopt;
+    const std::vector<std::uint32_t> offsets = readNumbers(*table);
+    std::vector<QuillStyle> styles;
+    for (std::size_t element = 0; element + 1 < offsets.size(); element += 2) {
+        QuillStyle style;
+        for (std::size_t part = 0; part < 2; ++part) {
+            ByteCursor cursor(bytes, sheet.offset + styleSheetTable.entriesPosition + offsets[element + part],
+                              std::size_t(sheet.offset) + sheet.length);
+            auto records = cursor.skip(styleElementSpare) ? readLengthPrefixedRecords(cursor) : std::nullopt;
+            if (!records)
+                return std::nullopt;
+            (part == 0 ? style.character : style.paragraph) = std::move(*records);
+        }
+        styles.push_back(std::move(style));
+    }
+    return styles;
+}
+
+} // namespace zentrope::render

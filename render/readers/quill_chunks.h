@@ -1,0 +1,72 @@
+// The index of named chunks of the Quill stream (pubformat/quill.h), and the
+// property runs and style sheet its text chunks share.
+#pragma once
+
+#include "render/readers/publisher_records.h"
+#include "pubformat/quill.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace zentrope::render {
+
+struct QuillChunk {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+    std::uint16_t id = 0; // chunks of one name are told apart by it
+};
+
+/// The chunks named name (four letters), in the index's order; nothing when
+/// the index is damaged or a chunk lies outside the stream.
+std::optional<std::vector<QuillChunk>> quillChunksNamed(const Bytes& bytes, const char* name);
+
+/// A cursor over a chunk of the index.
+pubformat::ByteCursor chunkCursor(const Bytes& bytes, const QuillChunk& chunk);
+
+/// A story: its id (what a text box's shape names) and its length in
+/// characters. The stories' text follows one another in this order.
+struct QuillStory {
+    std::uint32_t id = 0;
+    std::uint32_t length = 0;
+};
+
+/// The stories of the stream, in the order of their text; nothing when the
+/// story tables are absent or damaged.
+std::optional<std::vector<QuillStory>> readQuillStories(const Bytes& bytes);
+
+/// A run of text: the stream offset just past its last text byte, and its
+/// properties' records (none for a run without properties of its own).
+struct QuillRun {
+    std::uint32_t end = 0;
+    std::vector<Record> properties;
+};
+
+/// A chunk's counted table (pubformat::CountedTableLayout): its count, and a
+/// cursor at its first entry that reads to the chunk's end.
+struct CountedTable {
+    std::uint32_t count = 0;
+    pubformat::ByteCursor entries;
+};
+
+/// The chunk's counted table of that layout; nothing when its count, header
+/// or entries run past the chunk, or its header's length counts less than
+/// itself.
+std::optional<CountedTable> readCountedTable(const Bytes& bytes, const QuillChunk& chunk, const pubformat::CountedTableLayout& layout);
+
+/// The entries of a table of 32-bit numbers, the cursor moving past them.
+std::vector<std::uint32_t> readNumbers(CountedTable& table);
+
+/// The runs of every chunk named name (character or paragraph runs), in the
+/// index's order; nothing when one of them is damaged.
+std::optional<std::vector<QuillRun>> readQuillRuns(const Bytes& bytes, const char* name);
+
+/// The style sheet's styles, each a character and a paragraph element's
+/// records, by style index; nothing when the sheet is absent or damaged.
+struct QuillStyle {
+    std::vector<Record> character;
+    std::vector<Record> paragraph;
+};
+std::optional<std::vector<QuillStyle>> readQuillStyles(const Bytes& bytes);
+
+} // namespace zentrope::render

@@ -1,0 +1,115 @@
+// Reading which shapes a text box's text flows around.
+#include "render/readers/text_wrap.h"
+
+#include "render/readers/escher_shapes.h"
+
+#include "pubformat/contents.h"
+#include "pubformat/escher.h"
+
+#include <map>
+#include <optional>
+
+namespace zentrope::render {
+namespace {
+
+namespace escher = pubformat::escher;
+
+struct PlacedShape {
+    PageRect bounds;
+    double keepLeft = 0, keepTop = 0, keepRight = 0, keepBottom = 0;
+};
+
+double inches(std::uint32_t emu)
+{
+    return static_cast<std::int32_t>(emu) / pubformat::emuPerInch;
+}
+
+// Shapes with a client anchor by their Contents sequence number.
+std::map<std::uint32_t, PlacedShape> placedShapes(const Bytes& escherStream)
+{
+    std::map<std::uint32_t, PlacedShape> placed;
+    for (const EscherShape& shape : readEscherShapes(escherStream)) {
+        const auto number = shape.clientData.find(escher::clientShapeSequenceNumber);
+        if (number == shape.clientData.end())
+            continue;
+        const auto edge = [&](std::uint16_t id) -> std::optional<double> {
+            const auto found = shape.anchor.find(id);
+            return found == shape.anchor.end() ? std::nullopt : std::optional(inches(found->second));
+        };
+        const auto left = edge(escher::anchor::left), top = edge(escher::anchor::top);
+        const auto right = edge(escher::anchor::right), bottom = edge(escher::anchor::bottom);
+        if (!left || !top || !right || !bottom || *right < *left || *bottom < *top)
+            continue;
+        const auto keep = [&](std::uint16_t id) { return inches(shape.property(id).value_or(escher::defaultWrapDistance)); };
+        placed[number->second] = PlacedShape{{*left, *top, *right - *left, *bottom - *top},
+                                             keep(escher::WrapDistanceLeftProperty),
+                                             keep(escher::WrapDistanceTopProperty),
+                                             keep(escher::WrapDistanceRightProperty),
+                                             keep(escher::WrapDistanceBottomProperty)};
+    }
+    return placed;
+}
+
+// Whether the shape chunk at sequenceNumber asks text to flow around the
+// shape's rectangle.
+bool wrapsSquare(const Bytes& contents, const ChunkDirectory& directory, std::uint32_t sequenceNumber)
+{
+    const auto chunk = directory.chunks.find(sequenceNumber);
+    if (chunk == directory.chunks.end() || chunk->second.type != pubformat::ShapeChunk)
+        return false;
+    const auto records = chunkRecords(contents, chunk->second.offset);
+    if (!records)
+        return false;
+    for (const Record& record : *records)
+        if (record.id == pubformat::id::shapeWrapStyle)
+            return holdsNumber(record) && record.value == pubformat::id::squareWrap;
+    return false;
+}
+
+// The sequence numbers a shape chunk lists as laid over its text.
+std::vector<std::uint32_t> wrapAroundList(const Bytes& contents, const std::vector<Record>& records)
+{
+    std::vector<std::uint32_t> numbers;
+    for (const Record& record : records) {
+        if (record.id != pubformat::id::shapeWrapAround)
+            continue;
+        if (const auto entries = recordsOf(contents, record))
+            for (const Record& entry : *entries)
+                if (entry.id == pubformat::id::wrapAroundEntry && holdsNumber(entry))
+                    numbers.push_back(entry.value);
+    }
+    return numbers;
+}
+
+} // namespace
+
+TextWraps readTextWraps(const Bytes& contents, const Bytes& escherStream)
+{
+    const auto directory = readDirectory(contents);
+    if (!directory)
+        return {};
+    const std::map<std::uint32_t, PlacedShape> placed = placedShapes(escherStream);
+    TextWraps wraps;
+    for (const auto& [sequenceNumber, chunk] : directory->chunks) {
+        if (chunk.type != pubformat::ShapeChunk)
+            continue;
+        const auto records = chunkRecords(contents, chunk.offset);
+        if (!records)
+            continue;
+        std::vector<PageRect> obstacles;
+        for (const std::uint32_t number : wrapAroundList(contents, *records)) {
+            const auto shape = placed.find(number);
+            if (shape == placed.end() || !wrapsSquare(contents, *directory, number))
+                continue;
+            const PlacedShape& over = shape->second;
+            obstacles.push_back(PageRect{over.bounds.x - over.keepLeft, over.bounds.y - over.keepTop,
+                                         over.bounds.width + over.keepLeft + over.keepRight,
+                                         over.bounds.height + over.keepTop + over.keepBottom});
+        }
+        if (!obstacles.empty())
+            wraps.emplace(sequenceNumber, std::move(obstacles));
+    }
+    return wraps;
+}
+
+} // namespace zentrope::render

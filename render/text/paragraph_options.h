@@ -1,0 +1,16 @@
+// How Qt's text layout breaks and aligns a paragraph's lines: its
+// alignment, its tab stops, and breaks at word boundaries (anywhere in a
+// word too long for its line).
+#pragma once
+
+#include <librevenge/librevenge.h>
+
+#include <QTextOption>
+
+namespace zentrope::render {
+
+/// The text option of paragraph, laid out at dotsPerInch device units an
+/// inch.
+QTextOption textOptionOf(const librevenge::RVNGPropertyList& paragraph, double dotsPerInch);
+
+} // namespace zentrope::render

@@ -1,0 +1,206 @@
+// Text layout with QTextLayout: each paragraph's spans become format ranges,
+// lines are broken to the frame's width and stacked with the paragraph's
+// line height, then the whole block is placed by the vertical alignment.
+#include "render/text/text_layout.h"
+
+#include "render/model/property_reading.h"
+#include "render/text/flow_around.h"
+#include "render/text/line_heights.h"
+#include "render/text/paragraph_collection.h"
+#include "render/text/paragraph_options.h"
+#include "render/text/text_columns.h"
+#include "render/text/text_effects.h"
+#include "render/text/text_hyphenation.h"
+
+#include <algorithm>
+
+namespace zentrope::render {
+namespace {
+
+// A list item's label in the format of the item's first run, as one line
+// whose left end is at left and whose baseline lies level with the item's
+// first line.
+std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const TextParagraph& paragraph, const QTextLine& firstLine, double left,
+                                           QPaintDevice* device)
+{
+    auto layout = std::make_unique<QTextLayout>(label, paragraph.lastFont, device);
+    if (!paragraph.formats.isEmpty()) {
+        QTextLayout::FormatRange range = paragraph.formats.front();
+        range.start = 0;
+        range.length = static_cast<int>(label.size());
+        range.format.setFontUnderline(false);
+        layout->setFormats({range});
+    }
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid()) {
+        line.setNumColumns(static_cast<int>(label.size()));
+        line.setPosition(QPointF(left, firstLine.y() + firstLine.ascent() - line.ascent()));
+    }
+    layout->endLayout();
+    return layout;
+}
+
+// The text of each inline object of paragraph that has text, laid out in the
+// object's box, which stands on the baseline of its line at the place of its
+// anchor.
+void layOutAnchoredTexts(LaidOutText& laidOut, const TextParagraph& paragraph, const LaidOutParagraph& placed,
+                         const std::vector<NestedText>& nested, QPaintDevice& device, const PageFields& fields)
+{
+    const double dotsPerInch = laidOut.dotsPerInch;
+    for (const AnchoredObject& object : paragraph.objects) {
+        const auto text = std::find_if(nested.begin(), nested.end(), [&](const NestedText& each) { return each.index == object.index; });
+        if (text == nested.end())
+            continue;
+        const QTextLine line = placed.layout->lineForTextPosition(object.position);
+        if (!line.isValid()
+            || std::find(placed.hiddenLines.begin(), placed.hiddenLines.end(), line.lineNumber()) != placed.hiddenLines.end())
+            continue;
+        const double left = line.cursorToX(object.position) + object.room.distances.left() * dotsPerInch;
+        const double baseline = laidOut.top + line.y() + line.ascent();
+        TextFrame frame = text->frame;
+        frame.bounds.moveTopLeft(QPointF(0, 0));
+        laidOut.anchoredTexts.push_back(
+            {QPointF(left, baseline - (object.room.size.height() + object.room.distances.bottom()) * dotsPerInch),
+             layOutText(frame, text->content, device, fields)});
+    }
+}
+
+} // namespace
+
+LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> content, QPaintDevice& device, const PageFields& fields)
+{
+    LaidOutText laidOut{frame, static_cast<double>(device.logicalDpiX()), 0, {}, {}};
+    std::vector<NestedText> nested;
+    std::vector<TextParagraph> paragraphs = paragraphsOf(content, fields, frame.hyphenate, frame.inlineObjects, &device, nested);
+    if (paragraphs.empty())
+        return laidOut;
+    const double dotsPerInch = laidOut.dotsPerInch;
+    const double innerWidth = std::max(0.0, frame.bounds.width() - frame.paddingLeft - frame.paddingRight) * dotsPerInch;
+    const double innerHeight = std::max(0.0, frame.bounds.height() - frame.paddingTop - frame.paddingBottom) * dotsPerInch;
+    ColumnFlow flow(innerWidth, innerHeight, frame.columnCount, frame.columnGap * dotsPerInch);
+    // The shapes text flows around, in the inner area's device units. Text
+    // set lower in its box, or turned, is laid over them as before.
+    std::vector<QRectF> obstacles;
+    const bool topAligned = frame.verticalAlignment.isEmpty() || frame.verticalAlignment == "top";
+    if (frame.rotationDegrees == 0 && topAligned)
+        for (const QRectF& rect : frame.wrapAround)
+            obstacles.emplace_back((rect.left() - frame.bounds.left() - frame.paddingLeft) * dotsPerInch,
+                                   (rect.top() - frame.bounds.top() - frame.paddingTop) * dotsPerInch, rect.width() * dotsPerInch,
+                                   rect.height() * dotsPerInch);
+
+    for (TextParagraph& paragraph : paragraphs) {
+        const librevenge::RVNGPropertyList& properties = paragraph.properties;
+        const double marginLeft = lengthInInches(properties, "fo:margin-left", 0) * dotsPerInch;
+        const double marginRight = lengthInInches(properties, "fo:margin-right", 0) * dotsPerInch;
+        const double indent = lengthInInches(properties, "fo:text-indent", 0) * dotsPerInch;
+        // A list item's label hangs at the first line's indent and its text
+        // starts at the left margin.
+        const QString label = textValue(properties, listLabelProperty);
+        const double firstIndent = label.isEmpty() || indent >= 0 ? indent : 0;
+        flow.skip(lengthInInches(properties, "fo:margin-top", 0) * dotsPerInch);
+
+        LaidOutParagraph result;
+        result.layout = std::make_unique<QTextLayout>(paragraph.text, paragraph.lastFont, &device);
+        QTextLayout& layout = *result.layout;
+        layout.setFormats(withOwnUnderlines(paragraph.formats));
+        layout.setTextOption(textOptionOf(properties, dotsPerInch));
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        // A hyphenating story breaks a word only where the line would
+        // otherwise leave more than its zone free.
+        const auto setLineWidth = [&](QTextLine& line, double width) {
+            line.setLineWidth(width);
+            if (frame.hyphenate)
+                keepToHyphenationZone(line, paragraph.text, width, frame.hyphenationZone * dotsPerInch);
+        };
+        bool first = true;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            const double lineLeft = marginLeft + (first ? firstIndent : 0);
+            const double lineWidth = flow.columnWidth() - lineLeft - marginRight;
+            setLineWidth(line, std::max(1.0, lineWidth));
+            // Raised and lowered text widens its line.
+            const ShiftedTextRoom room = roomForShiftedText(layout, line, &device);
+            double height = lineHeightOf(layout, line, paragraph, dotsPerInch) + room.above + room.below;
+            double ascent
+                = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch), objectLineHeightOf(paragraph, line, dotsPerInch))
+                + room.above;
+            double shift = 0;
+            // Beside the shapes over the box the line takes the widest gap
+            // they leave; where none is wide enough it moves below them.
+            for (int tries = 0; !obstacles.empty() && tries < 16; ++tries) {
+                const LineSlot next = flow.peek(height, ascent, line.descent() + room.below);
+                const double left = next.columnLeft + lineLeft, right = left + lineWidth;
+                const double top = next.baseline - ascent, bottom = next.baseline + line.descent();
+                const auto gap = widestGap(obstacles, left, right, top, bottom);
+                if (gap && gap->right - gap->left >= narrowestGap * dotsPerInch) {
+                    if (gap->right - gap->left < lineWidth) {
+                        shift = gap->left - left;
+                        setLineWidth(line, gap->right - gap->left);
+                        height = lineHeightOf(layout, line, paragraph, dotsPerInch) + room.above + room.below;
+                        ascent = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch),
+                                          objectLineHeightOf(paragraph, line, dotsPerInch))
+                            + room.above;
+                    }
+                    break;
+                }
+                const double below = belowObstacles(obstacles, left, right, top, bottom);
+                if (below <= top)
+                    break;
+                flow.skip(below - top);
+            }
+            const LineSlot slot = flow.place(height, ascent, line.descent() + room.below);
+            line.setPosition(QPointF(slot.columnLeft + lineLeft + shift, slot.baseline - line.ascent()));
+            if (!slot.shown)
+                result.hiddenLines.push_back(line.lineNumber());
+            first = false;
+        }
+        layout.endLayout();
+        if (!label.isEmpty() && indent < 0 && layout.lineCount() > 0 && result.hiddenLines.empty()) {
+            const QTextLine firstLine = layout.lineAt(0);
+            result.label = labelLayoutOf(label, paragraph, firstLine, firstLine.x() + indent, &device);
+        }
+        // The space after the last paragraph does not count: bottom-aligned
+        // text ends on the last paragraph's last line.
+        if (&paragraph != &paragraphs.back())
+            flow.skip(lengthInInches(properties, "fo:margin-bottom", 0) * dotsPerInch);
+        laidOut.paragraphs.push_back(std::move(result));
+    }
+
+    // Columns are filled from the top; a single column is placed as a whole,
+    // and text taller than its box starts at the box's top whatever the
+    // alignment, never above it over what lies there.
+    if (!flow.hasColumns()) {
+        if (frame.verticalAlignment == "middle" || frame.verticalAlignment == "center")
+            laidOut.top = std::max(0.0, (innerHeight - flow.usedHeight()) / 2);
+        else if (frame.verticalAlignment == "bottom")
+            laidOut.top = std::max(0.0, innerHeight - flow.usedHeight());
+    }
+
+    for (std::size_t index = 0; index < paragraphs.size(); ++index)
+        layOutAnchoredTexts(laidOut, paragraphs[index], laidOut.paragraphs[index], nested, device, fields);
+    return laidOut;
+}
+
+std::vector<LineBox> lineBoxesOf(const LaidOutText& text)
+{
+    std::vector<LineBox> boxes;
+    for (std::size_t paragraph = 0; paragraph < text.paragraphs.size(); ++paragraph) {
+        const LaidOutParagraph& laidOut = text.paragraphs[paragraph];
+        const QTextLayout& layout = *laidOut.layout;
+        for (int index = 0; index < layout.lineCount(); ++index) {
+            const QTextLine line = layout.lineAt(index);
+            const double left = line.cursorToX(line.textStart());
+            boxes.push_back({paragraph, layout.text().mid(line.textStart(), line.textLength()), left / text.dotsPerInch,
+                             (left + line.naturalTextWidth()) / text.dotsPerInch, (text.top + line.y() + line.ascent()) / text.dotsPerInch,
+                             std::find(laidOut.hiddenLines.begin(), laidOut.hiddenLines.end(), index) == laidOut.hiddenLines.end()});
+        }
+    }
+    return boxes;
+}
+
+} // namespace zentrope::render

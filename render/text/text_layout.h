@@ -1,0 +1,83 @@
+// Laying out the text of a text box or table cell: paragraphs of styled
+// spans broken into lines that fill the frame's columns, keep out of the
+// shapes laid over the box, and sit where the vertical alignment puts them.
+// The result is a value, which painting (painting/text_painter.h) draws as
+// it stands and a test can read without drawing.
+#pragma once
+
+#include "render/model/drawing_calls.h"
+#include "render/text/text_fields.h"
+#include "render/text/text_frame.h"
+
+#include <QPaintDevice>
+#include <QPointF>
+#include <QString>
+#include <QTextLayout>
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace zentrope::render {
+
+/// A paragraph broken into lines.
+struct LaidOutParagraph {
+    /// The paragraph's lines, each placed in device units from the top-left
+    /// corner of the frame's inner area (before the vertical alignment's
+    /// offset), with their formats.
+    std::unique_ptr<QTextLayout> layout;
+    /// The lines that overflow the last column, which are not shown.
+    std::vector<int> hiddenLines;
+    /// A list item's bullet or number, on the baseline of its first line;
+    /// null for other paragraphs.
+    std::unique_ptr<QTextLayout> label;
+};
+
+struct AnchoredText;
+
+/// The text of a frame, laid out.
+struct LaidOutText {
+    TextFrame frame;
+    /// Device units an inch: the device's, whose metrics the text is laid
+    /// out with.
+    double dotsPerInch = 0;
+    /// How far the vertical alignment moves every line down, in device
+    /// units.
+    double top = 0;
+    std::vector<LaidOutParagraph> paragraphs;
+    /// The text of each object anchored in a shown line that has a text of
+    /// its own, in the order of the paragraphs and of their anchors.
+    std::vector<AnchoredText> anchoredTexts;
+};
+
+/// An inline object's own text, laid out in the object's box, and where
+/// that box's top-left corner stands: in device units from the top-left
+/// corner of the frame's inner area, the alignment's offset included.
+struct AnchoredText {
+    QPointF topLeft;
+    LaidOutText text;
+};
+
+/// Lays out content (the calls between opening the frame and closing it:
+/// paragraphs, spans, text, tabs, spaces and line breaks, and the text
+/// objects of inline objects) in frame, with the metrics of device. fields
+/// gives the values of the field codes in the text.
+LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> content, QPaintDevice& device, const PageFields& fields = {});
+
+/// A laid-out line as plain values, in inches from the top-left corner of
+/// the frame's inner area (the frame's turn left out): where its text starts
+/// and ends, its baseline, its characters, and whether it is shown.
+struct LineBox {
+    std::size_t paragraph = 0;
+    QString text;
+    double left = 0;
+    double right = 0;
+    double baseline = 0;
+    bool shown = true;
+};
+
+/// Every line of text, in the order of its paragraphs.
+std::vector<LineBox> lineBoxesOf(const LaidOutText& text);
+
+} // namespace zentrope::render

@@ -1,0 +1,164 @@
+// Text layout read as a value, without painting: a paragraph breaks into
+// lines that stay inside the frame and keep every character; its baselines
+// lie at the font's first baseline and step by its single spacing; a short
+// line sits where its alignment puts it; lines keep beside a shape laid over
+// the box; and the lines overflowing the last column are hidden.
+#include "render/text/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+namespace zentrope::render {
+namespace {
+
+// The output's resolution, at which the PDF's text is laid out.
+constexpr int dotsPerInch = 1200;
+
+// Liberation Sans at 12 pt: ascender 1491, descender -431, line gap 307 of
+// its 2048 units (the OS/2 table's typographic values).
+constexpr double firstBaseline = 12 / 72.0 * (1491 + 307) / 2048.0;
+constexpr double singleLine = 12 / 72.0 * (1491 + 431 + 307) / 2048.0;
+// Positions are kept in 1/64 of a device unit.
+constexpr double tolerance = 0.001;
+
+const char* const longText = "The quick brown fox jumps over the lazy dog, then runs far away into the quiet woods beyond the river.";
+
+QImage device()
+{
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
+    image.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
+    return image;
+}
+
+std::vector<DrawingCall> paragraphOf(const char* alignment, const char* text)
+{
+    librevenge::RVNGPropertyList paragraph, span;
+    paragraph.insert("fo:text-align", alignment);
+    span.insert("style:font-name", "Liberation Sans");
+    span.insert("fo:font-size", 12.0, librevenge::RVNG_POINT);
+    return {
+        {DrawingCallKind::OpenParagraph, paragraph, {}},
+        {DrawingCallKind::OpenSpan, span, {}},
+        {DrawingCallKind::InsertText, {}, librevenge::RVNGString(text)},
+        {DrawingCallKind::CloseSpan, {}, {}},
+        {DrawingCallKind::CloseParagraph, {}, {}},
+    };
+}
+
+std::vector<LineBox> linesOf(const TextFrame& frame, const std::vector<DrawingCall>& content)
+{
+    QImage output = device();
+    return lineBoxesOf(layOutText(frame, content, output));
+}
+
+TEST(LayOutText, LinesStackAtTheFontsSingleSpacingInsideTheFrame)
+{
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 2, 3);
+    const std::vector<LineBox> lines = linesOf(frame, paragraphOf("left", longText));
+    ASSERT_GE(lines.size(), 3u);
+    QString text;
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const LineBox& line = lines[index];
+        EXPECT_TRUE(line.shown) << index;
+        EXPECT_EQ(line.paragraph, 0u);
+        EXPECT_NEAR(line.left, 0, tolerance) << index;
+        EXPECT_LE(line.right, 2 + tolerance) << index;
+        EXPECT_NEAR(line.baseline, firstBaseline + index * singleLine, tolerance) << index;
+        text += line.text;
+    }
+    EXPECT_EQ(text, QString::fromLatin1(longText));
+}
+
+// Where a short line stands is read at its left end, its middle or its
+// right end.
+enum class Edge { Left, Middle, Right };
+
+struct AlignmentCase {
+    const char* alignment;
+    Edge edge;
+    double expected; // inches from the inner area's left
+};
+
+void PrintTo(const AlignmentCase& c, std::ostream* stream)
+{
+    *stream << c.alignment;
+}
+
+class AlignsLine : public ::testing::TestWithParam<AlignmentCase> { };
+
+// A short line against the edge its alignment names, or about the middle;
+// the padding moves the inner area the positions are read from.
+TEST_P(AlignsLine, ShortLineStandsWhereItsAlignmentPutsIt)
+{
+    const AlignmentCase& c = GetParam();
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 4.5, 1);
+    frame.paddingLeft = 0.25;
+    frame.paddingRight = 0.25;
+    const std::vector<LineBox> lines = linesOf(frame, paragraphOf(c.alignment, "Short"));
+    ASSERT_EQ(lines.size(), 1u);
+    const LineBox& line = lines.front();
+    EXPECT_GT(line.right - line.left, 0.3);
+    const double measured = c.edge == Edge::Left ? line.left : c.edge == Edge::Right ? line.right : (line.left + line.right) / 2;
+    EXPECT_NEAR(measured, c.expected, tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Alignments, AlignsLine,
+                         ::testing::Values(AlignmentCase{"left", Edge::Left, 0}, AlignmentCase{"justify", Edge::Left, 0},
+                                           AlignmentCase{"center", Edge::Middle, 2}, AlignmentCase{"right", Edge::Right, 4},
+                                           AlignmentCase{"end", Edge::Right, 4}),
+                         [](const auto& info) { return std::string(info.param.alignment); });
+
+// A shape over the box's top-left corner, 1.5 inches wide and half an inch
+// high: the lines level with it start beside it, those below it at the left.
+TEST(LayOutText, LinesBesideAShapeStartPastIt)
+{
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 4, 3);
+    frame.wrapAround = {QRectF(1, 1, 1.5, 0.5)};
+    const std::vector<LineBox> lines = linesOf(frame, paragraphOf("left", longText));
+    ASSERT_GE(lines.size(), 4u);
+    int beside = 0, below = 0;
+    for (const LineBox& line : lines) {
+        // A line's top lies its first baseline above its baseline.
+        if (line.baseline - firstBaseline < 0.5) {
+            EXPECT_NEAR(line.left, 1.5, tolerance) << line.text.toStdString();
+            ++beside;
+        } else {
+            EXPECT_NEAR(line.left, 0, tolerance) << line.text.toStdString();
+            ++below;
+        }
+        EXPECT_LE(line.right, 4 + tolerance);
+    }
+    EXPECT_GE(beside, 1);
+    EXPECT_GE(below, 1);
+}
+
+// Two columns of two lines each: the third line starts the second column,
+// the fifth and later do not fit and are hidden.
+TEST(LayOutText, LinesPastTheLastColumnAreHidden)
+{
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 4, 0.4);
+    frame.columnCount = 2;
+    frame.columnGap = 0.2;
+    const std::string text = std::string(longText) + " " + longText;
+    const std::vector<LineBox> lines = linesOf(frame, paragraphOf("left", text.c_str()));
+    ASSERT_GE(lines.size(), 5u);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const LineBox& line = lines[index];
+        EXPECT_EQ(line.shown, index < 4) << index;
+        const bool secondColumn = index >= 2;
+        EXPECT_NEAR(line.left, secondColumn ? 2.1 : 0, tolerance) << index;
+        EXPECT_LE(line.right, (secondColumn ? 4 : 1.9) + tolerance) << index;
+        if (line.shown) {
+            EXPECT_NEAR(line.baseline, firstBaseline + (index % 2) * singleLine, tolerance) << index;
+        }
+    }
+}
+
+} // namespace
+} // namespace zentrope::render
