@@ -5,6 +5,7 @@
 
 #include "pubformat/contents.h"
 #include "pubformat/quill.h"
+#include "pubformat/summary_information.h"
 
 #include <cstdint>
 #include <optional>
@@ -257,14 +258,8 @@ struct Page {
 
 /// The properties a document names (its SummaryInformation property set);
 /// empty texts and absent times are left out.
-struct Properties {
-    std::string title;
-    std::string subject;
-    std::string author;
-    std::string keywords;
-    std::optional<std::int64_t> createdSeconds;  ///< seconds since 1970, UTC
-    std::optional<std::int64_t> modifiedSeconds; ///< seconds since 1970, UTC
-    std::string company;                         ///< kept in the DocumentSummaryInformation set
+struct Properties : pubformat::SummaryInformation {
+    std::string company; ///< kept in the DocumentSummaryInformation set
     /// The code page the texts are stored in: 1200 is UTF-16, 1252 Western
     /// European (every text must then be representable in it).
     int codePage = 1200;

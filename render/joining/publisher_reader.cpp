@@ -227,9 +227,8 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
     addTableFormattingAndWraps(streams, document);
     addPictureCropsOf(streams, document);
     placeOnPrintSheet(streams, document);
-    const SummaryInformation summary = readSummaryInformation(stream->streamBytes(pubformat::summaryInformationStream, propertySetLimit));
-    document.setProperties({summary.title, summary.subject, summary.author, summary.keywords, summary.createdSeconds,
-                            summary.modifiedSeconds, mainLanguageOf(document)});
+    document.setProperties(DocumentProperties{
+        readSummaryInformation(stream->streamBytes(pubformat::summaryInformationStream, propertySetLimit)), mainLanguageOf(document)});
     return document;
 }
 

@@ -2,22 +2,13 @@
 // subject, author, keywords, and creation and last-save times.
 #pragma once
 
-#include <cstdint>
-#include <optional>
+#include "pubformat/summary_information.h"
+
 #include <string>
 
 namespace zentrope::render {
 
-/// Text properties in UTF-8; an empty text or an absent time is a property
-/// the set lacks.
-struct SummaryInformation {
-    std::string title;
-    std::string subject;
-    std::string author;
-    std::string keywords;
-    std::optional<std::int64_t> createdSeconds;  ///< seconds since 1970, UTC
-    std::optional<std::int64_t> modifiedSeconds; ///< seconds since 1970, UTC
-};
+using pubformat::SummaryInformation;
 
 /// The properties held in `summaryInformation`, the bytes of a
 /// SummaryInformation property-set stream, strings decoded by the code page
