@@ -3,8 +3,6 @@
 #pragma once
 
 #include "render/model/spooled_document.h"
-#include "render/readers/inline_objects.h"
-#include "render/readers/story_frames.h"
 
 #include <librevenge/librevenge.h>
 

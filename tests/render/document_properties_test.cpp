@@ -88,11 +88,11 @@ TEST_P(WritesPdfProperties, LanguageAndInfoAsTheDocumentHasThem)
 INSTANTIATE_TEST_SUITE_P(Cases, WritesPdfProperties,
                          ::testing::Values(LanguageCase{"Nothing", {}, "", {"/Creator", "/Producer"}},
                                            LanguageCase{"LanguageOnly",
-                                                        {"", "", "", "", std::nullopt, std::nullopt, "de-AT"},
+                                                        {{"", "", "", "", std::nullopt, std::nullopt}, "de-AT"},
                                                         "de-AT",
                                                         {"/Creator", "/Producer"}},
                                            LanguageCase{"TitleAndTimes",
-                                                        {"Plan (draft) \\ v2", "", "", "", 1, 86400, "el-GR"},
+                                                        {{"Plan (draft) \\ v2", "", "", "", 1, 86400}, "el-GR"},
                                                         "el-GR",
                                                         {"/CreationDate", "/Creator", "/ModDate", "/Producer", "/Title"}}),
                          [](const auto& info) { return std::string(info.param.name); });

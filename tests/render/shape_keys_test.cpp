@@ -103,7 +103,7 @@ TEST(ShapeKeys, PageNumbersFollowTheStoryNotTheCharacters)
     QString shown;
     for (const DrawingCall* call : callsOf(read, DrawingCallKind::InsertText))
         shown += QString::fromUtf8(call->text.cstr());
-    const QString field(QChar(pubformat::pageNumberField));
+    const QString field = QString(QChar(pubformat::pageNumberField));
     EXPECT_EQ(shown.count(field), 1) << shown.toStdString();
     EXPECT_EQ(shown.count('#'), 1) << shown.toStdString();
     EXPECT_LT(shown.indexOf(field), shown.indexOf('#')) << "the field is the first box's";
