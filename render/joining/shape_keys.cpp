@@ -26,8 +26,7 @@ void insertKeys(DrawingCall& call, const DrawnShape& shape)
 }
 
 // Marks the page's calls of one kind with shapes, when they are as many.
-template<typename IsKeyed>
-bool keyCalls(std::vector<DrawingCall>& calls, const std::vector<DrawnShape>& shapes, IsKeyed isKeyed)
+template <typename IsKeyed> bool keyCalls(std::vector<DrawingCall>& calls, const std::vector<DrawnShape>& shapes, IsKeyed isKeyed)
 {
     std::vector<DrawingCall*> keyed;
     for (DrawingCall& call : calls)

@@ -105,10 +105,7 @@ std::vector<Element> elementsOf(const std::vector<EscherShape>& shapes)
 class OrderReader {
 public:
     OrderReader(const Bytes& contents, const ChunkDirectory& directory, const Bytes& escher, const std::vector<QuillStory>& stories)
-        : m_contents(contents)
-        , m_directory(directory)
-        , m_store(readPictureStore(escher))
-        , m_shapes(readEscherShapes(escher))
+        : m_contents(contents), m_directory(directory), m_store(readPictureStore(escher)), m_shapes(readEscherShapes(escher))
     {
         for (const QuillStory& story : stories)
             m_stories.insert(story.id);
@@ -300,8 +297,7 @@ std::optional<std::vector<Chunk2000>> readChunks2000(const Bytes& contents)
 class OrderReader2000 {
 public:
     OrderReader2000(const Bytes& contents, std::vector<Chunk2000> chunks, const std::vector<QuillStory>& stories)
-        : m_contents(contents)
-        , m_chunks(std::move(chunks))
+        : m_contents(contents), m_chunks(std::move(chunks))
     {
         for (const QuillStory& story : stories)
             m_stories.insert(story.id);

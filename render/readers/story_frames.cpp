@@ -13,7 +13,6 @@ namespace {
 
 using namespace pubformat;
 
-
 std::optional<std::vector<StoryFrame>> parseStoryFrames(const Bytes& bytes, QuillChunk chunk)
 {
     auto table = readCountedTable(bytes, chunk, storyFramesTable);

@@ -56,7 +56,7 @@ TEST(ApplyParagraphSpacing, ParagraphsTakeTheSpacingOfTheirPlaceInTheirStory)
     appendParagraph(document, "References"); // call 4
     document.append({DrawingCallKind::EndTextObject, {}, {}});
     document.append({DrawingCallKind::StartTextObject, storyKey(9), {}});
-    appendParagraph(document, "References", own); // call 9
+    appendParagraph(document, "References", own);     // call 9
     appendParagraph(document, "Past the story", own); // call 12
     document.append({DrawingCallKind::EndTextObject, {}, {}});
     document.append({DrawingCallKind::StartTextObject, storyKey(5), {}});

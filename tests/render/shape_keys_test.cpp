@@ -97,8 +97,8 @@ TEST(ShapeKeys, ParagraphSpacingFollowsTheStoryNotTheLetters)
 TEST(ShapeKeys, PageNumbersFollowTheStoryNotTheCharacters)
 {
     Document written;
-    written.pages.push_back(Page{{TextBox{{1, 1, 3, 1}, {paragraph("Page " + mkpub::pageNumberFieldText())}},
-                                  TextBox{{1, 3, 3, 1}, {paragraph("Page #")}}}});
+    written.pages.push_back(
+        Page{{TextBox{{1, 1, 3, 1}, {paragraph("Page " + mkpub::pageNumberFieldText())}}, TextBox{{1, 3, 3, 1}, {paragraph("Page #")}}}});
     const SpooledDocument read = readWritten(written);
     QString shown;
     for (const DrawingCall* call : callsOf(read, DrawingCallKind::InsertText))

@@ -71,7 +71,7 @@ TEST(ReadStoryFrames, DamagedOrMissingChunkGivesNone)
 
 struct HyphenationCase {
     const char* name;
-    std::optional<int> story;          // the text object's key
+    std::optional<int> story;           // the text object's key
     std::optional<double> expectedZone; // nothing: not hyphenated
 };
 

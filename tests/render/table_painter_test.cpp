@@ -51,10 +51,10 @@ TEST_P(TableRowHeights, FollowTheFileOrShareTheRest)
     secondCell.insert("librevenge:column", 0);
     secondCell.insert("fo:background-color", "#000000");
     const std::vector<DrawingCall> content = {
-        {DrawingCallKind::OpenTableRow, firstRow, {}},   {DrawingCallKind::OpenTableCell, firstCell, {}},
-        {DrawingCallKind::CloseTableCell, {}, {}},       {DrawingCallKind::CloseTableRow, {}, {}},
-        {DrawingCallKind::OpenTableRow, secondRow, {}},  {DrawingCallKind::OpenTableCell, secondCell, {}},
-        {DrawingCallKind::CloseTableCell, {}, {}},       {DrawingCallKind::CloseTableRow, {}, {}},
+        {DrawingCallKind::OpenTableRow, firstRow, {}},  {DrawingCallKind::OpenTableCell, firstCell, {}},
+        {DrawingCallKind::CloseTableCell, {}, {}},      {DrawingCallKind::CloseTableRow, {}, {}},
+        {DrawingCallKind::OpenTableRow, secondRow, {}}, {DrawingCallKind::OpenTableCell, secondCell, {}},
+        {DrawingCallKind::CloseTableCell, {}, {}},      {DrawingCallKind::CloseTableRow, {}, {}},
     };
 
     QImage image(4 * dotsPerInch, 4 * dotsPerInch, QImage::Format_RGB32);
