@@ -1,21 +1,17 @@
 // Marking libmspub's calls with the shapes they draw.
 #include "render/joining/shape_keys.h"
 
-#include <cstring>
+#include "render/model/property_reading.h"
 
 namespace zentrope::render {
 namespace {
 
-bool textIs(const librevenge::RVNGPropertyList& properties, const char* name, const char* value)
+// The key property of a call, when it has it.
+std::optional<std::uint32_t> keyOf(const DrawingCall& call, const char* name)
 {
-    const librevenge::RVNGProperty* property = properties[name];
-    return property && std::strcmp(property->getStr().cstr(), value) == 0;
-}
-
-std::optional<int> intOf(const DrawingCall& call, const char* name)
-{
-    const librevenge::RVNGProperty* property = call.properties[name];
-    return property ? std::optional(property->getInt()) : std::nullopt;
+    if (!call.properties[name])
+        return std::nullopt;
+    return static_cast<std::uint32_t>(numberValue(call.properties, name, 0));
 }
 
 void insertKeys(DrawingCall& call, const DrawnShape& shape)
@@ -48,8 +44,8 @@ bool startsTextOrTable(const DrawingCall& call)
 
 bool stretchesPicture(const DrawingCall& call)
 {
-    return call.kind == DrawingCallKind::SetStyle && textIs(call.properties, "draw:fill", "bitmap")
-        && textIs(call.properties, "style:repeat", "stretch");
+    return call.kind == DrawingCallKind::SetStyle && textValue(call.properties, "draw:fill") == QLatin1String("bitmap")
+        && textValue(call.properties, "style:repeat") == QLatin1String("stretch");
 }
 
 std::vector<std::size_t> keyDrawingCalls(SpooledDocument& document, const std::vector<DrawnPage>& order)
@@ -72,14 +68,12 @@ std::vector<std::size_t> keyDrawingCalls(SpooledDocument& document, const std::v
 
 std::optional<std::uint32_t> shapeKeyOf(const DrawingCall& call)
 {
-    const auto value = intOf(call, shapeKeyProperty);
-    return value ? std::optional(static_cast<std::uint32_t>(*value)) : std::nullopt;
+    return keyOf(call, shapeKeyProperty);
 }
 
 std::optional<std::uint32_t> storyKeyOf(const DrawingCall& call)
 {
-    const auto value = intOf(call, storyKeyProperty);
-    return value ? std::optional(static_cast<std::uint32_t>(*value)) : std::nullopt;
+    return keyOf(call, storyKeyProperty);
 }
 
 } // namespace zentrope::render
