@@ -136,6 +136,8 @@ private:
             m_records.writeU32Record(id::shapeWidth, inchesToEmu(textBox->box.width));
             m_records.writeU32Record(id::shapeHeight, inchesToEmu(textBox->box.height));
             m_records.writeU32Record(id::shapeStory, storyId(*shape.storyIndex));
+            if (shape.chainIndex > 0)
+                m_records.writeU32Record(id::shapeChainIndex, shape.chainIndex);
             writeShapesLaidOver(shape, textBox->box);
             m_out.endLength(chunk);
             writeInlineObjects(shape, *textBox);

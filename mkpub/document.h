@@ -168,6 +168,10 @@ struct TextBox {
     /// The objects anchored in the text, one for each inlineObjectText in
     /// its runs, in order.
     std::vector<InlineObject> inlineObjects = {};
+    /// Whether the box is linked after the document's previous text box (on
+    /// this page or an earlier one): it shows what that box's story leaves
+    /// over, and its own paragraphs and settings are not written.
+    bool continuesPrevious = false;
 };
 
 enum class ShapeKind { Rectangle, Ellipse };

@@ -32,6 +32,7 @@ Layout layOut(const Document& document)
     Layout layout;
     layout.defaultSpacing = document.defaultSpacing;
     SequenceNumbers numbers;
+    std::optional<PlacedShape> lastTextBox;
     layout.documentSequenceNumber = numbers.next();
     for (std::size_t page = 0; page < document.pages.size(); ++page)
         layout.pageSequenceNumbers.push_back(numbers.next());
@@ -47,7 +48,10 @@ Layout layOut(const Document& document)
         }
         for (const auto& element : elements) {
             PlacedShape shape{&element, page, numbers.next(), {}, {}, {}};
-            if (const auto* textBox = std::get_if<TextBox>(&element)) {
+            if (const auto* textBox = std::get_if<TextBox>(&element); textBox && textBox->continuesPrevious && lastTextBox) {
+                shape.storyIndex = lastTextBox->storyIndex;
+                shape.chainIndex = lastTextBox->chainIndex + 1;
+            } else if (textBox) {
                 shape.storyIndex = layout.stories.size();
                 layout.stories.push_back(storyOfTextBox(*textBox));
                 if (!textBox->inlineObjects.empty()) {
@@ -75,6 +79,8 @@ Layout layOut(const Document& document)
                     layout.pictures.push_back(picture);
             }
             layout.shapes.push_back(shape);
+            if (std::holds_alternative<TextBox>(element))
+                lastTextBox = layout.shapes.back();
         }
     }
     if (document.printSheet)
@@ -97,9 +103,18 @@ std::vector<const PlacedShape*> textBoxShapes(const Layout& layout)
 {
     std::vector<const PlacedShape*> boxes;
     for (const PlacedShape& shape : layout.shapes)
-        if (shape.element && std::holds_alternative<TextBox>(*shape.element))
+        if (shape.element && std::holds_alternative<TextBox>(*shape.element) && shape.chainIndex == 0)
             boxes.push_back(&shape);
     return boxes;
+}
+
+std::vector<const PlacedShape*> chainOf(const Layout& layout, const PlacedShape& head)
+{
+    std::vector<const PlacedShape*> chain;
+    for (const PlacedShape& shape : layout.shapes)
+        if (shape.element && std::holds_alternative<TextBox>(*shape.element) && shape.storyIndex == head.storyIndex)
+            chain.push_back(&shape);
+    return chain;
 }
 
 } // namespace zentrope::mkpub

@@ -27,6 +27,8 @@ struct PlacedShape {
     std::optional<std::uint32_t> inlineObjectsSequenceNumber = {};
     std::vector<std::uint32_t> inlineObjectSequenceNumbers = {};
     std::vector<std::optional<std::size_t>> inlineObjectStoryIndexes = {};
+    /// Where a text box stands among the boxes its story flows through.
+    std::uint32_t chainIndex = 0;
 };
 
 struct Layout {
@@ -61,8 +63,12 @@ inline std::uint32_t storyId(std::size_t index)
 /// first: a reader has to join them to their shapes by id.
 std::vector<std::size_t> storyStreamOrder(const Layout& layout);
 
-/// The text boxes' shapes, in the layout's order.
+/// The shapes of the text boxes that begin their stories, in the layout's
+/// order.
 std::vector<const PlacedShape*> textBoxShapes(const Layout& layout);
+
+/// The boxes head's story flows through, head first.
+std::vector<const PlacedShape*> chainOf(const Layout& layout, const PlacedShape& head);
 
 /// The id the story-frame chunk gives the frames of the text box at ordinal
 /// (in textBoxShapes' order) of count. The ids run backwards, as Publisher's

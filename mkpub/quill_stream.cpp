@@ -391,11 +391,15 @@ private:
             records.writeU32Record(storyHyphenationZone, static_cast<std::uint32_t>(inchesToEmu(box.hyphenationZoneInches)),
                                    QuillU32Record);
             out.endLength(header);
-            out.writeU32(1);
-            std::size_t frame = out.beginLength();
-            records.writeU32Record(frameWidth, static_cast<std::uint32_t>(inchesToEmu(box.box.width)), QuillU32Record);
-            records.writeU32Record(frameHeight, static_cast<std::uint32_t>(inchesToEmu(box.box.height)), QuillU32Record);
-            out.endLength(frame);
+            const std::vector<const PlacedShape*> chain = chainOf(m_layout, *boxes[ordinal]);
+            out.writeU32(static_cast<std::uint32_t>(chain.size()));
+            for (const PlacedShape* shape : chain) {
+                const Box& frameBox = std::get<TextBox>(*shape->element).box;
+                std::size_t frame = out.beginLength();
+                records.writeU32Record(frameWidth, static_cast<std::uint32_t>(inchesToEmu(frameBox.width)), QuillU32Record);
+                records.writeU32Record(frameHeight, static_cast<std::uint32_t>(inchesToEmu(frameBox.height)), QuillU32Record);
+                out.endLength(frame);
+            }
         }
         return out.take();
     }

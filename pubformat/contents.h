@@ -140,6 +140,9 @@ inline constexpr unsigned char pageBackgroundShape = 0x0A;
 
 // A shape chunk.
 inline constexpr unsigned char shapeStory = 0x27;
+// Where the shape stands among the boxes its story flows through, counted
+// from 0; absent on the first box and on a box that holds its story alone.
+inline constexpr unsigned char shapeChainIndex = 0x28;
 inline constexpr unsigned char shapeWidth = 0xAA;
 inline constexpr unsigned char shapeHeight = 0xAB;
 // The shapes laid over a text box, each an entry holding the shape's

@@ -17,8 +17,10 @@ std::optional<std::uint32_t> keyOf(const DrawingCall& call, const char* name)
 void insertKeys(DrawingCall& call, const DrawnShape& shape)
 {
     call.properties.insert(shapeKeyProperty, static_cast<int>(shape.sequenceNumber));
-    if (shape.storyId)
-        call.properties.insert(storyKeyProperty, static_cast<int>(*shape.storyId));
+    if (!shape.storyId)
+        return;
+    call.properties.insert(storyKeyProperty, static_cast<int>(*shape.storyId));
+    call.properties.insert(chainIndexProperty, static_cast<int>(shape.chainIndex));
 }
 
 // Marks the page's calls of one kind with shapes, when they are as many.

@@ -58,6 +58,10 @@ inline constexpr const char* shapeKeyProperty = "zentrope:shape";
 /// Set on the start of a text or table object: the id (an int) of the story
 /// it shows.
 inline constexpr const char* storyKeyProperty = "zentrope:story";
+/// Set with the story's id: where the box stands among the boxes its story
+/// flows through (an int, 0 for the first and for a box that holds its story
+/// alone).
+inline constexpr const char* chainIndexProperty = "zentrope:chain-index";
 
 // ---- A text object's start call.
 

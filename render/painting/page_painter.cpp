@@ -5,28 +5,15 @@
 
 #include "render/pictures/picture_decoder.h"
 #include "render/model/property_reading.h"
+#include "render/painting/object_calls.h"
 #include "render/painting/shape_painter.h"
 #include "render/painting/table_painter.h"
 #include "render/painting/text_painter.h"
 
 #include <QPaintDevice>
-#include <span>
 
 namespace zentrope::render {
 namespace {
-
-// The index of the call that closes the object opened at start.
-std::size_t closingCall(const std::vector<DrawingCall>& calls, std::size_t start, DrawingCallKind open, DrawingCallKind close)
-{
-    int depth = 0;
-    for (std::size_t index = start; index < calls.size(); ++index) {
-        if (calls[index].kind == open)
-            ++depth;
-        else if (calls[index].kind == close && --depth == 0)
-            return index;
-    }
-    return calls.size();
-}
 
 void paintGraphicObject(QPainter& painter, const librevenge::RVNGPropertyList& properties, PassedPictureSink* passedPictures)
 {
@@ -38,7 +25,7 @@ void paintGraphicObject(QPainter& painter, const librevenge::RVNGPropertyList& p
 
 } // namespace
 
-void paintPage(QPainter& painter, const SpooledPage& page, PassedPictureSink* passedPictures)
+void paintPage(QPainter& painter, const SpooledPage& page, const ChainStarts& chainStarts, PassedPictureSink* passedPictures)
 {
     const double dotsPerInch = painter.device()->logicalDpiX();
     painter.save();
@@ -71,18 +58,18 @@ void paintPage(QPainter& painter, const SpooledPage& page, PassedPictureSink* pa
             paintGraphicObject(painter, call.properties, passedPictures);
             break;
         case DrawingCallKind::StartTextObject: {
-            const std::size_t end = closingCall(calls, index, DrawingCallKind::StartTextObject, DrawingCallKind::EndTextObject);
-            paintText(painter, textFrameOf(call.properties), std::span(calls).subspan(index + 1, end - std::min(end, index + 1)),
-                      PageFields{page.number});
-            index = end;
+            const auto start = chainStarts.find(&call);
+            if (start == chainStarts.end())
+                paintText(painter, textFrameOf(call.properties), objectContent(calls, index), PageFields{page.number});
+            else
+                paintText(painter, chainedFrameOf(call), objectContent(calls, index), PageFields{page.number}, start->second);
+            index = closingCall(calls, index);
             break;
         }
-        case DrawingCallKind::StartTableObject: {
-            const std::size_t end = closingCall(calls, index, DrawingCallKind::StartTableObject, DrawingCallKind::EndTableObject);
-            paintTable(painter, call, std::span(calls).subspan(index + 1, end - std::min(end, index + 1)));
-            index = end;
+        case DrawingCallKind::StartTableObject:
+            paintTable(painter, call, objectContent(calls, index));
+            index = closingCall(calls, index);
             break;
-        }
         default:
             break;
         }

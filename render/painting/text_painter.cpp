@@ -49,9 +49,10 @@ void paintLaidOutText(QPainter& painter, const LaidOutText& text)
     painter.restore();
 }
 
-void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content, const PageFields& fields)
+void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content, const PageFields& fields,
+               StoryPosition start)
 {
-    paintLaidOutText(painter, layOutText(frame, content, *painter.device(), fields));
+    paintLaidOutText(painter, layOutText(frame, content, *painter.device(), fields, start));
 }
 
 } // namespace zentrope::render

@@ -21,9 +21,10 @@ void paintLaidOutText(QPainter& painter, const LaidOutText& text);
 
 /// Lays out content (the calls between opening the frame and closing it:
 /// paragraphs, spans, text, tabs, spaces and line breaks) in frame and
-/// paints it. painter's coordinates are inches, its device the output (for
-/// font metrics at the output's resolution). fields gives the values of the
-/// field codes in the text.
-void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content, const PageFields& fields = {});
+/// paints it from start on. painter's coordinates are inches, its device the
+/// output (for font metrics at the output's resolution). fields gives the
+/// values of the field codes in the text.
+void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content, const PageFields& fields = {},
+               StoryPosition start = {});
 
 } // namespace zentrope::render

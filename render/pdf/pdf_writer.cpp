@@ -46,13 +46,14 @@ Result<QByteArray> paintPdf(const SpooledDocument& document, const std::string& 
     QPainter painter;
     if (!painter.begin(&writer))
         return cannotWrite(pdfPath, "the PDF could not be started.");
+    const ChainStarts chainStarts = chainStartsOf(document, writer);
     for (std::size_t index = 0; index < document.pageCount(); ++index) {
         const SpooledPage& page = document.page(index);
         if (index > 0) {
             writer.setPageLayout(QPageLayout(pageSizeOf(page), QPageLayout::Portrait, QMarginsF()));
             writer.newPage();
         }
-        paintPage(painter, page, &writer);
+        paintPage(painter, page, chainStarts, &writer);
     }
     painter.end();
     return bytes;

@@ -21,6 +21,7 @@ using namespace pubformat;
 struct ShapeText {
     std::uint32_t chunkType = 0;
     std::optional<std::uint32_t> storyId;
+    std::uint32_t chainIndex = 0;
 };
 
 std::optional<ShapeText> shapeTextAt(const Bytes& contents, const ChunkReference& chunk)
@@ -29,9 +30,12 @@ std::optional<ShapeText> shapeTextAt(const Bytes& contents, const ChunkReference
     if (!records)
         return std::nullopt;
     ShapeText text{chunk.type, {}};
-    for (const Record& record : *records)
+    for (const Record& record : *records) {
         if (record.id == id::shapeStory && holdsNumber(record))
             text.storyId = record.value;
+        else if (record.id == id::shapeChainIndex && holdsNumber(record))
+            text.chainIndex = record.value;
+    }
     return text;
 }
 
@@ -197,7 +201,9 @@ private:
     DrawnShape drawnShape(std::uint32_t number) const
     {
         const auto text = m_textOfShape.find(number);
-        return {number, text != m_textOfShape.end() ? text->second.storyId : std::nullopt};
+        if (text == m_textOfShape.end())
+            return {number, std::nullopt};
+        return {number, text->second.storyId, text->second.chainIndex};
     }
 
     // Whether libmspub starts a text or table object for the shape: a

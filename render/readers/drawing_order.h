@@ -20,10 +20,13 @@ namespace zentrope::render {
 
 /// A shape as the file names it: the sequence number of its Contents chunk,
 /// and, for a shape that shows a story, the story's id (what the shape chunk
-/// names, and the Quill stream's story table lists).
+/// names, and the Quill stream's story table lists) and where the shape
+/// stands among the boxes the story flows through (0 for the first, and for
+/// a box that holds its story alone).
 struct DrawnShape {
     std::uint32_t sequenceNumber = 0;
     std::optional<std::uint32_t> storyId;
+    std::uint32_t chainIndex = 0;
 
     bool operator==(const DrawnShape&) const = default;
 };

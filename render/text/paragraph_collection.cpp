@@ -151,4 +151,28 @@ std::vector<TextParagraph> paragraphsOf(std::span<const DrawingCall> content, co
     return paragraphs;
 }
 
+void dropTextBefore(TextParagraph& paragraph, int offset)
+{
+    offset = std::clamp(offset, 0, static_cast<int>(paragraph.text.size()));
+    if (offset == 0)
+        return;
+    paragraph.text.remove(0, offset);
+    QList<QTextLayout::FormatRange> formats;
+    for (QTextLayout::FormatRange range : paragraph.formats) {
+        const int end = range.start + range.length - offset;
+        if (end <= 0)
+            continue;
+        range.start = std::max(0, range.start - offset);
+        range.length = end - range.start;
+        formats.append(range);
+    }
+    paragraph.formats = formats;
+    std::erase_if(paragraph.objects, [&](const AnchoredObject& object) { return object.position < offset; });
+    for (AnchoredObject& object : paragraph.objects)
+        object.position -= offset;
+    paragraph.properties.remove("fo:text-indent");
+    paragraph.properties.remove("fo:margin-top");
+    paragraph.properties.remove(listLabelProperty);
+}
+
 } // namespace zentrope::render

@@ -57,4 +57,10 @@ struct TextParagraph {
 std::vector<TextParagraph> paragraphsOf(std::span<const DrawingCall> content, const PageFields& fields, bool hyphenate,
                                         std::span<const InlineObjectRoom> objects, QPaintDevice* device, std::vector<NestedText>& nested);
 
+/// Drops the text before offset (a position in its text) from paragraph:
+/// what stays is the rest of a paragraph begun in an earlier box, which
+/// starts its first line without the paragraph's first-line indent, space
+/// above or list label, and keeps the objects anchored in it.
+void dropTextBefore(TextParagraph& paragraph, int offset);
+
 } // namespace zentrope::render

@@ -17,8 +17,9 @@ struct LineSlot {
 class ColumnFlow {
 public:
     /// A flow over innerWidth x innerHeight cut into count columns (at least
-    /// one) with gap between neighbours.
-    ColumnFlow(double innerWidth, double innerHeight, int count, double gap);
+    /// one) with gap between neighbours. passesOverflowOn: the box is one of
+    /// a chain, whose next box shows what does not fit.
+    ColumnFlow(double innerWidth, double innerHeight, int count, double gap, bool passesOverflowOn = false);
 
     double columnWidth() const { return m_columnWidth; }
     bool hasColumns() const { return m_count > 1; }
@@ -30,7 +31,8 @@ public:
     /// next column when its descent would cross the bottom of a column that
     /// holds a line already. A line is shown while its baseline lies inside
     /// the box; with one column every line is shown, as text that overflows
-    /// a single box stays readable.
+    /// a single box stays readable. In a box of a chain, a line that would
+    /// move on from the last column is left to the next box.
     LineSlot place(double height, double ascent, double descent);
 
     /// The slot place would give, without taking it.
@@ -52,6 +54,7 @@ private:
     int m_count;
     double m_gap;
     double m_columnWidth;
+    bool m_passesOverflowOn;
     int m_column = 0;
     double m_top = 0;
     double m_bottom = 0;

@@ -48,6 +48,9 @@ struct TextFrame {
     /// Rectangles on the page (inches) that lines keep out of: the shapes
     /// laid over the box, which its text flows around.
     std::vector<QRectF> wrapAround;
+    /// Whether the box is one of a chain, whose next box shows the lines
+    /// that do not fit this one; they are hidden here.
+    bool chained = false;
 };
 
 /// The frame a startTextObject call describes.

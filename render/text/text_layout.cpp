@@ -70,19 +70,42 @@ void layOutAnchoredTexts(LaidOutText& laidOut, const TextParagraph& paragraph, c
     }
 }
 
+// Leaves the paragraphs from start on.
+void dropTextBefore(std::vector<TextParagraph>& paragraphs, StoryPosition start)
+{
+    paragraphs.erase(paragraphs.begin(), paragraphs.begin() + static_cast<std::ptrdiff_t>(std::min(start.paragraph, paragraphs.size())));
+    if (!paragraphs.empty() && start.offset > 0)
+        dropTextBefore(paragraphs.front(), start.offset);
+}
+
+// Where the first hidden line starts, in the story laid out from start on.
+std::optional<StoryPosition> overflowOf(const std::vector<LaidOutParagraph>& paragraphs, StoryPosition start)
+{
+    for (std::size_t index = 0; index < paragraphs.size(); ++index) {
+        const LaidOutParagraph& paragraph = paragraphs[index];
+        if (paragraph.hiddenLines.empty())
+            continue;
+        const int offset = paragraph.layout->lineAt(paragraph.hiddenLines.front()).textStart();
+        return StoryPosition{start.paragraph + index, offset + (index == 0 ? start.offset : 0)};
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
-LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> content, QPaintDevice& device, const PageFields& fields)
+LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> content, QPaintDevice& device, const PageFields& fields,
+                       StoryPosition start)
 {
-    LaidOutText laidOut{frame, static_cast<double>(device.logicalDpiX()), 0, {}, {}};
+    LaidOutText laidOut{frame, static_cast<double>(device.logicalDpiX()), 0, {}, {}, std::nullopt};
     std::vector<NestedText> nested;
     std::vector<TextParagraph> paragraphs = paragraphsOf(content, fields, frame.hyphenate, frame.inlineObjects, &device, nested);
+    dropTextBefore(paragraphs, start);
     if (paragraphs.empty())
         return laidOut;
     const double dotsPerInch = laidOut.dotsPerInch;
     const double innerWidth = std::max(0.0, frame.bounds.width() - frame.paddingLeft - frame.paddingRight) * dotsPerInch;
     const double innerHeight = std::max(0.0, frame.bounds.height() - frame.paddingTop - frame.paddingBottom) * dotsPerInch;
-    ColumnFlow flow(innerWidth, innerHeight, frame.columnCount, frame.columnGap * dotsPerInch);
+    ColumnFlow flow(innerWidth, innerHeight, frame.columnCount, frame.columnGap * dotsPerInch, frame.chained);
     // The shapes text flows around, in the inner area's device units. Text
     // set lower in its box, or turned, is laid over them as before.
     std::vector<QRectF> obstacles;
@@ -183,6 +206,7 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
 
     for (std::size_t index = 0; index < paragraphs.size(); ++index)
         layOutAnchoredTexts(laidOut, paragraphs[index], laidOut.paragraphs[index], nested, device, fields);
+    laidOut.overflow = overflowOf(laidOut.paragraphs, start);
     return laidOut;
 }
 

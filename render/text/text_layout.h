@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -36,6 +37,15 @@ struct LaidOutParagraph {
 
 struct AnchoredText;
 
+/// A place in a story's text: a paragraph, counted from the story's first,
+/// and a character in the paragraph's laid-out text.
+struct StoryPosition {
+    std::size_t paragraph = 0;
+    int offset = 0;
+
+    bool operator==(const StoryPosition&) const = default;
+};
+
 /// The text of a frame, laid out.
 struct LaidOutText {
     TextFrame frame;
@@ -49,6 +59,9 @@ struct LaidOutText {
     /// The text of each object anchored in a shown line that has a text of
     /// its own, in the order of the paragraphs and of their anchors.
     std::vector<AnchoredText> anchoredTexts;
+    /// Where the text the frame cannot show begins, in the whole story: the
+    /// next box of a chain goes on from there. Nothing when all of it shows.
+    std::optional<StoryPosition> overflow;
 };
 
 /// An inline object's own text, laid out in the object's box, and where
@@ -62,8 +75,11 @@ struct AnchoredText {
 /// Lays out content (the calls between opening the frame and closing it:
 /// paragraphs, spans, text, tabs, spaces and line breaks, and the text
 /// objects of inline objects) in frame, with the metrics of device. fields
-/// gives the values of the field codes in the text.
-LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> content, QPaintDevice& device, const PageFields& fields = {});
+/// gives the values of the field codes in the text. The frame shows the
+/// story from start on: a box of a chain shows what the boxes before it
+/// could not.
+LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> content, QPaintDevice& device, const PageFields& fields = {},
+                       StoryPosition start = {});
 
 /// A laid-out line as plain values, in inches from the top-left corner of
 /// the frame's inner area (the frame's turn left out): where its text starts

@@ -2,7 +2,8 @@
 // on every document of the corpus, each page's text and table objects and
 // stretched pictures are as many as the file's shapes that show them, and
 // each text object has the size of the shape it is tied to (less its
-// border).
+// border), and the boxes a story is linked through are numbered as its
+// story-frame entry counts them.
 #include "render/readers/drawing_order.h"
 
 #include "render/container/compound_file_stream.h"
@@ -10,6 +11,7 @@
 #include "render/joining/shape_keys.h"
 #include "render/model/property_reading.h"
 #include "render/readers/escher_shapes.h"
+#include "render/readers/story_frames.h"
 
 #include "pubformat/contents.h"
 #include "pubformat/escher.h"
@@ -25,6 +27,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace zentrope::render {
 namespace {
@@ -57,7 +60,37 @@ std::map<std::uint32_t, std::pair<double, double>> anchoredSizes(const Bytes& es
 struct Checked {
     std::size_t documents = 0;
     std::size_t textObjects = 0;
+    std::size_t chains = 0;
 };
+
+// Every story shown in several boxes numbers them 0, 1, 2... and has as
+// many frames in its story-frame entry: the chain the file declares.
+void checkChains(const std::string& name, const SpooledDocument& document, const Bytes& contents, const Bytes& quill, Checked& checked)
+{
+    std::map<std::uint32_t, std::map<std::uint32_t, std::uint32_t>> indexOfShapeByStory;
+    for (std::size_t page = 0; page < document.pageCount(); ++page)
+        for (const DrawingCall& call : document.page(page).calls)
+            if (const auto story = call.kind == DrawingCallKind::StartTextObject ? storyKeyOf(call) : std::nullopt)
+                indexOfShapeByStory[*story][*shapeKeyOf(call)]
+                    = static_cast<std::uint32_t>(numberValue(call.properties, chainIndexProperty, 0));
+    const auto frameIds = readStoryFrameIds(contents);
+    std::map<std::uint32_t, std::size_t> frameCounts;
+    for (const StoryFrame& frame : readStoryFrames(quill))
+        frameCounts[frame.id] = frame.frameCount;
+    for (const auto& [story, indexOfShape] : indexOfShapeByStory) {
+        if (indexOfShape.size() < 2)
+            continue;
+        ++checked.chains;
+        std::set<std::uint32_t> indices;
+        for (const auto& [shape, index] : indexOfShape)
+            indices.insert(index);
+        EXPECT_EQ(indices.size(), indexOfShape.size()) << name << " story " << story;
+        EXPECT_EQ(*indices.rbegin() + 1, indexOfShape.size()) << name << " story " << story;
+        const auto frames = frameIds.find(story);
+        ASSERT_NE(frames, frameIds.end()) << name << " story " << story;
+        EXPECT_EQ(frameCounts[frames->second], indexOfShape.size()) << name << " story " << story;
+    }
+}
 
 // Reads the document as the converter does, up to the join, and checks the
 // join against it.
@@ -86,6 +119,7 @@ void checkDocument(const std::filesystem::path& path, Checked& checked)
     EXPECT_TRUE(keyDrawingCalls(document, *order).empty()) << name;
     if (!layout2003)
         return;
+    checkChains(name, document, contents, quill, checked);
     const auto sizes = anchoredSizes(escher);
     for (std::size_t page = 0; page < document.pageCount(); ++page)
         for (const DrawingCall& call : document.page(page).calls) {
@@ -114,6 +148,8 @@ TEST(DrawingOrderOnCorpus, TiesEveryCallToTheShapeItDraws)
     // Both layouts and the Publisher pairs' text boxes were seen.
     EXPECT_GE(checked.documents, 25U);
     EXPECT_GE(checked.textObjects, 300U);
+    // The newsletter's ten chains and a test document's one.
+    EXPECT_GE(checked.chains, 11U);
 }
 
 } // namespace
