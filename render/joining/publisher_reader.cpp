@@ -15,6 +15,7 @@
 #include "render/joining/mark_hyphenation.h"
 #include "render/joining/mark_page_numbers.h"
 #include "render/joining/place_on_sheet.h"
+#include "render/joining/recover_short_stories.h"
 #include "render/joining/shape_keys.h"
 #include "render/joining/story_text.h"
 #include "render/model/document_properties.h"
@@ -158,10 +159,20 @@ std::map<std::uint32_t, std::vector<DrawingCall>> inlineStoryCallsOf(const SideS
     return readStoryCalls(streams.quill, directory ? readPalette(streams.contents, *directory) : std::vector<std::uint32_t>{}, stories);
 }
 
+// The stories libmspub read short, from our own reading.
+void recoverShortStoriesOf(const SideStreams& streams, SpooledDocument& document)
+{
+    const auto directory = readDirectory(streams.contents);
+    recoverShortStories(document, readStoryCalls(streams.quill,
+                                                 directory ? readPalette(streams.contents, *directory) : std::vector<std::uint32_t>{},
+                                                 storiesShownIn(document)));
+}
+
 // What our readers find of the stories that libmspub leaves out, joined to
 // its text objects by the stories they show.
 void addStorySettings(const SideStreams& streams, SpooledDocument& document)
 {
+    recoverShortStoriesOf(streams, document);
     markHyphenation(document, readStoryFrames(streams.quill), readStoryFrameIds(streams.contents));
     applyParagraphSpacing(document, readStoredParagraphs(streams.quill));
     markPageNumbers(document, readPageNumberStories(streams.quill));
