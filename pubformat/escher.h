@@ -65,6 +65,10 @@ enum RecordType : std::uint16_t {
     ShapeRecord = 0xF00A,
     PropertiesRecord = 0xF00B,
     TertiaryPropertiesRecord = 0xF122, // a second property table, of text-box settings among others
+    /// A grouped shape's edges in its group's coordinates (four signed
+    /// 32-bit numbers: left, top, right, bottom); a group's own coordinates
+    /// are its group shape record's, in the same order.
+    ChildAnchor = 0xF00F,
     ClientAnchor = 0xF010,
     ClientData = 0xF011,
     EmfPicture = 0xF01A,

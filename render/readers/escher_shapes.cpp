@@ -45,16 +45,78 @@ void readClientValues(ByteCursor data, std::map<std::uint16_t, std::uint32_t>& v
     }
 }
 
+std::optional<EscherRect> readRect(ByteCursor data)
+{
+    const auto left = data.readU32(), top = data.readU32(), right = data.readU32(), bottom = data.readU32();
+    if (!left || !top || !right || !bottom)
+        return std::nullopt;
+    const auto signedValue = [](std::uint32_t value) { return static_cast<double>(static_cast<std::int32_t>(value)); };
+    return EscherRect{signedValue(*left), signedValue(*top), signedValue(*right), signedValue(*bottom)};
+}
+
+// A group's own coordinates, and where they stand on the page.
+struct GroupPlacement {
+    EscherRect coordinates;
+    EscherRect onPage;
+
+    EscherRect place(const EscherRect& child) const
+    {
+        const double width = coordinates.right - coordinates.left, height = coordinates.bottom - coordinates.top;
+        const double xScale = width != 0 ? (onPage.right - onPage.left) / width : 1;
+        const double yScale = height != 0 ? (onPage.bottom - onPage.top) / height : 1;
+        return {onPage.left + (child.left - coordinates.left) * xScale, onPage.top + (child.top - coordinates.top) * yScale,
+                onPage.left + (child.right - coordinates.left) * xScale, onPage.top + (child.bottom - coordinates.top) * yScale};
+    }
+};
+
 // Where the walk stands: the drawings passed so far and the group
-// containers open around the records.
+// containers open around the records, each with its placement once its
+// group shape is read.
 struct WalkPlace {
     std::size_t drawing = 0;
     int groupDepth = 0;
     std::size_t groupsSeen = 0;
     std::size_t group = 0;
+    std::vector<std::optional<GroupPlacement>> groups;
 };
 
-void collectShapes(ByteCursor cursor, std::vector<EscherShape>& shapes, EscherShape* shape, int depth, WalkPlace& place)
+// What a shape container's records say of where it stands, before the
+// groups around it place it.
+struct ShapeAnchors {
+    std::optional<EscherRect> child;
+    std::optional<EscherRect> groupCoordinates;
+};
+
+std::optional<EscherRect> clientRectOf(const std::map<std::uint16_t, std::uint32_t>& anchor)
+{
+    const auto edge = [&](std::uint16_t id) -> std::optional<double> {
+        const auto found = anchor.find(id);
+        return found == anchor.end() ? std::nullopt : std::optional(static_cast<double>(static_cast<std::int32_t>(found->second)));
+    };
+    const auto left = edge(escher::anchor::left), top = edge(escher::anchor::top);
+    const auto right = edge(escher::anchor::right), bottom = edge(escher::anchor::bottom);
+    if (!left || !top || !right || !bottom)
+        return std::nullopt;
+    return EscherRect{*left, *top, *right, *bottom};
+}
+
+// Places shape through the groups open around it. A group's own shape comes
+// first in its container and is placed in the group around that one; its
+// coordinates then place the rest of its group.
+void placeShape(EscherShape& shape, const ShapeAnchors& anchors, WalkPlace& place)
+{
+    const bool leadsGroup = (shape.flags & escher::groupShapeFlag) && !place.groups.empty() && !place.groups.back();
+    const std::size_t depth = place.groups.size() - (leadsGroup ? 1 : 0);
+    if (const auto client = clientRectOf(shape.anchor))
+        shape.placement = client;
+    else if (anchors.child && depth > 0 && place.groups[depth - 1])
+        shape.placement = place.groups[depth - 1]->place(*anchors.child);
+    if (leadsGroup && anchors.groupCoordinates && shape.placement)
+        place.groups.back() = GroupPlacement{*anchors.groupCoordinates, *shape.placement};
+}
+
+void collectShapes(ByteCursor cursor, std::vector<EscherShape>& shapes, EscherShape* shape, ShapeAnchors* anchors, int depth,
+                   WalkPlace& place)
 {
     while (cursor.remaining() >= escher::recordHeaderSize && depth < deepestNesting) {
         auto record = readEscherRecord(cursor);
@@ -65,7 +127,9 @@ void collectShapes(ByteCursor cursor, std::vector<EscherShape>& shapes, EscherSh
             found.drawing = place.drawing;
             found.groupDepth = place.groupDepth;
             found.group = place.group;
-            collectShapes(record->data, shapes, &found, depth + 1, place);
+            ShapeAnchors foundAnchors;
+            collectShapes(record->data, shapes, &found, &foundAnchors, depth + 1, place);
+            placeShape(found, foundAnchors, place);
             shapes.push_back(std::move(found));
         } else if (record->isContainer()) {
             const bool group = record->type == escher::GroupContainer;
@@ -73,7 +137,11 @@ void collectShapes(ByteCursor cursor, std::vector<EscherShape>& shapes, EscherSh
             if (group && place.groupDepth == 1)
                 place.group = ++place.groupsSeen;
             place.groupDepth += group;
-            collectShapes(record->data, shapes, shape, depth + 1, place);
+            if (group)
+                place.groups.emplace_back();
+            collectShapes(record->data, shapes, shape, anchors, depth + 1, place);
+            if (group)
+                place.groups.pop_back();
             place.groupDepth -= group;
             place.group = outerGroup;
             place.drawing += record->type == escher::DrawingContainer;
@@ -83,6 +151,10 @@ void collectShapes(ByteCursor cursor, std::vector<EscherShape>& shapes, EscherSh
                 shape->flags = *flags;
         } else if (shape && record->type == escher::PropertiesRecord) {
             readPropertyTable(record->data, record->instance, shape->properties);
+        } else if (anchors && record->type == escher::ChildAnchor) {
+            anchors->child = readRect(record->data);
+        } else if (anchors && record->type == escher::GroupShapeRecord) {
+            anchors->groupCoordinates = readRect(record->data);
         } else if (shape && record->type == escher::ClientAnchor) {
             readClientValues(record->data, shape->anchor);
         } else if (shape && record->type == escher::ClientData) {
@@ -150,7 +222,7 @@ std::vector<EscherShape> readEscherShapes(const Bytes& escherStream)
 {
     std::vector<EscherShape> shapes;
     WalkPlace place;
-    collectShapes(ByteCursor(escherStream), shapes, nullptr, 0, place);
+    collectShapes(ByteCursor(escherStream), shapes, nullptr, nullptr, 0, place);
     return shapes;
 }
 

@@ -13,12 +13,22 @@
 
 namespace zentrope::render {
 
+/// A rectangle's edges in EMUs.
+struct EscherRect {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct EscherShape {
     /// Simple properties by id (complex ones are left out).
     std::map<std::uint16_t, std::uint32_t> properties;
     /// The client anchor's (id, value) pairs; empty for a shape placed in a
     /// group, whose anchor is relative to the group.
     std::map<std::uint16_t, std::uint32_t> anchor;
+    /// Where the shape stands on the page, in EMUs from the page's centre:
+    /// its client anchor, or for a shape placed in a group its child anchor
+    /// carried through the coordinates of the groups around it. Nothing when
+    /// the records that place it are missing.
+    std::optional<EscherRect> placement;
     /// The client data's (id, value) pairs.
     std::map<std::uint16_t, std::uint32_t> clientData;
     bool hasClientData = false;

@@ -7,7 +7,6 @@
 #include "pubformat/escher.h"
 
 #include <map>
-#include <optional>
 
 namespace zentrope::render {
 namespace {
@@ -19,33 +18,29 @@ struct PlacedShape {
     double keepLeft = 0, keepTop = 0, keepRight = 0, keepBottom = 0;
 };
 
-double inches(std::uint32_t emu)
+double inches(double emu)
 {
-    return static_cast<std::int32_t>(emu) / pubformat::emuPerInch;
+    return emu / pubformat::emuPerInch;
 }
 
-// Shapes with a client anchor by their Contents sequence number.
+// Shapes placed on the page by their Contents sequence number.
 std::map<std::uint32_t, PlacedShape> placedShapes(const Bytes& escherStream)
 {
     std::map<std::uint32_t, PlacedShape> placed;
     for (const EscherShape& shape : readEscherShapes(escherStream)) {
         const auto number = shape.clientData.find(escher::clientShapeSequenceNumber);
-        if (number == shape.clientData.end())
+        if (number == shape.clientData.end() || !shape.placement)
             continue;
-        const auto edge = [&](std::uint16_t id) -> std::optional<double> {
-            const auto found = shape.anchor.find(id);
-            return found == shape.anchor.end() ? std::nullopt : std::optional(inches(found->second));
-        };
-        const auto left = edge(escher::anchor::left), top = edge(escher::anchor::top);
-        const auto right = edge(escher::anchor::right), bottom = edge(escher::anchor::bottom);
-        if (!left || !top || !right || !bottom || *right < *left || *bottom < *top)
+        const EscherRect& rect = *shape.placement;
+        if (rect.right < rect.left || rect.bottom < rect.top)
             continue;
         const auto keep = [&](std::uint16_t id) { return inches(shape.property(id).value_or(escher::defaultWrapDistance)); };
-        placed[number->second] = PlacedShape{{*left, *top, *right - *left, *bottom - *top},
-                                             keep(escher::WrapDistanceLeftProperty),
-                                             keep(escher::WrapDistanceTopProperty),
-                                             keep(escher::WrapDistanceRightProperty),
-                                             keep(escher::WrapDistanceBottomProperty)};
+        placed[number->second]
+            = PlacedShape{{inches(rect.left), inches(rect.top), inches(rect.right - rect.left), inches(rect.bottom - rect.top)},
+                          keep(escher::WrapDistanceLeftProperty),
+                          keep(escher::WrapDistanceTopProperty),
+                          keep(escher::WrapDistanceRightProperty),
+                          keep(escher::WrapDistanceBottomProperty)};
     }
     return placed;
 }

@@ -24,8 +24,8 @@ struct PageRect {
 using TextWraps = std::map<std::uint32_t, std::vector<PageRect>>;
 
 /// The text boxes of a document whose text flows around shapes, from its
-/// Contents and Escher streams. Shapes placed inside groups are left out
-/// (their anchors are relative to the group).
+/// Contents and Escher streams; shapes inside groups are placed through
+/// their groups' coordinates.
 TextWraps readTextWraps(const Bytes& contents, const Bytes& escher);
 
 } // namespace zentrope::render

@@ -146,5 +146,90 @@ TEST(ReadEscherShapes, KeepsWhatADamagedRecordDoesNotCutOff)
     EXPECT_EQ(shapes.front().property(escher::LineWidthProperty), 12700u);
 }
 
+// A shape container: a shape record with flags, then its placing records.
+void writeShape(ByteWriter& out, std::uint32_t flags, std::uint32_t sequenceNumber, const std::function<void(ByteWriter&)>& placing)
+{
+    const std::size_t shape = mkpub::beginEscherContainer(out, escher::ShapeContainer);
+    const std::size_t record = mkpub::beginEscherRecord(out, escher::ShapeRecord);
+    out.writeU32(0); // the shape's id
+    out.writeU32(flags);
+    mkpub::endEscherRecord(out, record);
+    placing(out);
+    writeClientValues(out, escher::ClientData, {{escher::clientShapeSequenceNumber, sequenceNumber}});
+    mkpub::endEscherRecord(out, shape);
+}
+
+void writeRect(ByteWriter& out, std::uint16_t type, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+{
+    const std::size_t record = mkpub::beginEscherRecord(out, type);
+    for (const std::int32_t edge : {left, top, right, bottom})
+        out.writeU32(static_cast<std::uint32_t>(edge));
+    mkpub::endEscherRecord(out, record);
+}
+
+void writeClientRect(ByteWriter& out, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+{
+    writeClientValues(out, escher::ClientAnchor,
+                      {{escher::anchor::left, static_cast<std::uint32_t>(left)},
+                       {escher::anchor::top, static_cast<std::uint32_t>(top)},
+                       {escher::anchor::right, static_cast<std::uint32_t>(right)},
+                       {escher::anchor::bottom, static_cast<std::uint32_t>(bottom)}});
+}
+
+// A shape in a group is placed through its group's coordinates, and a group
+// in a group through both; a shape the file does not place has no placement.
+TEST(ReadEscherShapes, PlacesGroupedShapesThroughTheirGroups)
+{
+    ByteWriter out;
+    const std::size_t drawing = mkpub::beginEscherContainer(out, escher::DrawingContainer);
+    const std::size_t top = mkpub::beginEscherContainer(out, escher::GroupContainer);
+    writeShape(out, escher::groupShapeFlag, 1, [](ByteWriter& shape) { writeRect(shape, escher::GroupShapeRecord, 0, 0, 0, 0); });
+    writeShape(out, 0, 2, [](ByteWriter& shape) { writeClientRect(shape, -50, -60, 70, 80); });
+    const std::size_t group = mkpub::beginEscherContainer(out, escher::GroupContainer);
+    // The group's coordinates run 0..1000 across and 0..2000 down over its
+    // rectangle on the page.
+    writeShape(out, escher::groupShapeFlag, 3, [](ByteWriter& shape) {
+        writeRect(shape, escher::GroupShapeRecord, 0, 0, 1000, 2000);
+        writeClientRect(shape, 100, 200, 300, 600);
+    });
+    writeShape(out, 0, 4, [](ByteWriter& shape) { writeRect(shape, escher::ChildAnchor, 500, 1000, 1000, 2000); });
+    const std::size_t inner = mkpub::beginEscherContainer(out, escher::GroupContainer);
+    writeShape(out, escher::groupShapeFlag, 5, [](ByteWriter& shape) {
+        writeRect(shape, escher::GroupShapeRecord, 0, 0, 10, 10);
+        writeRect(shape, escher::ChildAnchor, 0, 0, 500, 1000);
+    });
+    writeShape(out, 0, 6, [](ByteWriter& shape) { writeRect(shape, escher::ChildAnchor, 5, 5, 10, 10); });
+    mkpub::endEscherRecord(out, inner);
+    mkpub::endEscherRecord(out, group);
+    // A group without coordinates of its own places none of its shapes.
+    const std::size_t unplaced = mkpub::beginEscherContainer(out, escher::GroupContainer);
+    writeShape(out, escher::groupShapeFlag, 7, [](ByteWriter& shape) { writeClientRect(shape, 0, 0, 10, 10); });
+    writeShape(out, 0, 8, [](ByteWriter& shape) { writeRect(shape, escher::ChildAnchor, 1, 1, 2, 2); });
+    mkpub::endEscherRecord(out, unplaced);
+    mkpub::endEscherRecord(out, top);
+    mkpub::endEscherRecord(out, drawing);
+    const Bytes stream = out.take();
+
+    std::map<std::uint32_t, std::optional<std::array<double, 4>>> placements;
+    for (const EscherShape& shape : readEscherShapes(stream)) {
+        const std::uint32_t number = shape.clientData.at(escher::clientShapeSequenceNumber);
+        placements[number] = shape.placement ? std::optional(std::array<double, 4>{shape.placement->left, shape.placement->top,
+                                                                                   shape.placement->right, shape.placement->bottom})
+                                             : std::nullopt;
+    }
+    using Rect = std::array<double, 4>;
+    const std::map<std::uint32_t, std::optional<Rect>> expected{
+        {1, std::nullopt},
+        {2, Rect{-50, -60, 70, 80}},
+        {3, Rect{100, 200, 300, 600}},
+        {4, Rect{200, 400, 300, 600}},
+        {5, Rect{100, 200, 200, 400}},
+        {6, Rect{150, 300, 200, 400}},
+        {7, Rect{0, 0, 10, 10}},
+        {8, std::nullopt},
+    };
+    EXPECT_EQ(placements, expected);
+}
+
 } // namespace
 } // namespace zentrope::render
