@@ -80,21 +80,29 @@ TEST(FontTable, TwinsHaveTheOriginalsAdvanceWidths)
     EXPECT_GT(compared, 500);
 }
 
+// A fitted run takes the room its recorded widths give it: each face's text
+// is every letter and space recorded for it, in alphabetical order.
 TEST(FontTable, FittedRunTakesTheRecordedWidth)
 {
-    const FontSubstitute* substitute = substituteFor(QStringLiteral("Comic Sans MS"));
-    ASSERT_NE(substitute, nullptr);
-    ASSERT_EQ(substitute->kind, SubstituteKind::Fitted);
-    QFont font = standInFor(*substitute, false, false);
-    font.setKerning(false);
-    const QString text = QStringLiteral("Welcome to the show");
-    double recorded = 0;
-    for (const QChar character : text)
-        recorded += originalWidth(substitute->originalName, QStringLiteral("Regular"), character.unicode()).value_or(0);
-    const double fit = widthFitOf(font, substitute->originalName, false, false, text);
-    EXPECT_NEAR(QFontMetricsF(font).horizontalAdvance(text) * fit, recorded, 0.001 * recorded);
-    scaleHorizontally(font, fit);
-    EXPECT_NEAR(QFontMetricsF(font).horizontalAdvance(text), recorded, 0.01 * recorded);
+    for (const char* face : {"Comic Sans MS", "Franklin Gothic Book", "Tw Cen MT", "Verdana", "Bradley Hand ITC", "Calibri Light"}) {
+        const FontSubstitute* substitute = substituteFor(QString::fromLatin1(face));
+        ASSERT_NE(substitute, nullptr) << face;
+        ASSERT_EQ(substitute->kind, SubstituteKind::Fitted) << face;
+        QFont font = standInFor(*substitute, false, false);
+        font.setKerning(false);
+        QString text;
+        double recorded = 0;
+        for (const char16_t character : u" abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ")
+            if (const auto width = originalWidth(substitute->originalName, QStringLiteral("Regular"), character)) {
+                text += QChar(character);
+                recorded += *width;
+            }
+        ASSERT_GE(text.size(), 20) << face;
+        const double fit = widthFitOf(font, substitute->originalName, false, false, text);
+        EXPECT_NEAR(QFontMetricsF(font).horizontalAdvance(text) * fit, recorded, 0.001 * recorded) << face;
+        scaleHorizontally(font, fit);
+        EXPECT_NEAR(QFontMetricsF(font).horizontalAdvance(text), recorded, 0.01 * recorded) << face;
+    }
 }
 
 // The measures Publisher sets lines with: a face whose OS/2 table is of
