@@ -2,6 +2,8 @@
 // stream (pubformat/quill.h), run for run as libmspub splits them.
 #include "render/joining/story_text.h"
 
+#include "render/joining/locale_names.h"
+
 #include "render/readers/palette.h"
 #include "render/readers/quill_chunks.h"
 #include "render/readers/style_chain.h"
@@ -23,7 +25,7 @@ constexpr std::size_t smallestPalette = 8;
 
 struct CharacterRecords {
     bool bold = false, italic = false, smallCaps = false, allCaps = false;
-    std::optional<std::uint32_t> size, color, font, script;
+    std::optional<std::uint32_t> size, color, font, script, locale;
 };
 
 // The colour index a colour container holds.
@@ -87,6 +89,10 @@ CharacterRecords characterRecordsOf(const Bytes& bytes, const std::vector<Record
             break;
         case characterFont:
             character.font = fontIndexIn(bytes, record);
+            break;
+        case characterLocale:
+            if (holdsNumber(record))
+                character.locale = record.value;
             break;
         default:
             break;
@@ -250,6 +256,12 @@ librevenge::RVNGPropertyList characterProperties(const CharacterRecords& own, st
         properties.insert("style:font-name", sources.fonts[*font].toUtf8().constData());
     else if (!sources.fonts.empty())
         properties.insert("style:font-name", sources.fonts.front().toUtf8().constData());
+    if (const auto locale = own.locale ? own.locale : base.locale)
+        if (const auto names = localeNamesOf(*locale)) {
+            properties.insert("fo:language", names->language.c_str());
+            if (!names->country.empty())
+                properties.insert("fo:country", names->country.c_str());
+        }
     if (own.script == superscript)
         properties.insert("style:text-position", "50% 67%");
     else if (own.script == subscript)

@@ -4,6 +4,7 @@
 // calls; an object without a story nests nothing.
 #include "render/model/drawing_calls.h"
 #include "render/joining/publisher_reader.h"
+#include "render/joining/locale_names.h"
 #include "render/joining/story_text.h"
 
 #include "mkpub/writer.h"
@@ -44,7 +45,7 @@ std::map<int, std::vector<DrawingCall>> nestedTexts(const SpooledDocument& docum
 
 TEST(InlineObjectText, IsNestedWithItsRunsProperties)
 {
-    Paragraph centred{{TextRun{"Anchored", "Courier New", 16, true, false, false, {0xFF, 0, 0}}}, Alignment::Center};
+    Paragraph centred{{TextRun{"Anchored", "Courier New", 16, true, false, false, {0xFF, 0, 0}, 0x040C}}, Alignment::Center};
     TextBox textBox{{1, 1, 4, 3},
                     {makeParagraph({"Before", "Arial", 12}), makeParagraph({inlineObjectText() + inlineObjectText(), "Arial", 12}),
                      makeParagraph({"After", "Arial", 12})}};
@@ -82,12 +83,39 @@ TEST(InlineObjectText, IsNestedWithItsRunsProperties)
     EXPECT_EQ(textOf(first, "style:font-name"), "Courier New");
     EXPECT_EQ(textOf(first, "fo:font-weight"), "bold");
     EXPECT_EQ(textOf(first, "fo:color"), "#ff0000");
+    // The run's language, which its hyphenation follows.
+    EXPECT_EQ(textOf(first, "fo:language"), "fr");
+    EXPECT_EQ(textOf(first, "fo:country"), "FR");
     ASSERT_NE(first["fo:font-size"], nullptr);
     EXPECT_NEAR(first["fo:font-size"]->getDouble() * 72, 16, 0.01);
     const librevenge::RVNGPropertyList& second = spans[1]->properties;
     EXPECT_EQ(textOf(second, "style:font-name"), "Arial");
     EXPECT_EQ(textOf(second, "fo:font-weight"), "");
     EXPECT_EQ(textOf(second, "fo:color"), "#000000");
+    EXPECT_EQ(textOf(second, "fo:language"), "en");
+    EXPECT_EQ(textOf(second, "fo:country"), "US");
+}
+
+TEST(LocaleNames, NameTheLanguageAndCountryOfAWindowsLocale)
+{
+    const struct {
+        std::uint32_t lcid;
+        std::optional<std::pair<std::string, std::string>> names;
+    } cases[] = {
+        {0x0409, std::pair<std::string, std::string>{"en", "US"}},
+        {0x0809, std::pair<std::string, std::string>{"en", "GB"}},
+        {0x0C0A, std::pair<std::string, std::string>{"es", "ES"}},
+        {0x0407, std::pair<std::string, std::string>{"de", "DE"}},
+        {0x0000, std::nullopt},
+    };
+    for (const auto& each : cases) {
+        const auto names = localeNamesOf(each.lcid);
+        ASSERT_EQ(names.has_value(), each.names.has_value()) << std::hex << each.lcid;
+        if (names) {
+            EXPECT_EQ(names->language, each.names->first) << std::hex << each.lcid;
+            EXPECT_EQ(names->country, each.names->second) << std::hex << each.lcid;
+        }
+    }
 }
 
 TEST(ReadStoryCalls, DamagedOrMissingChunksGiveNone)
