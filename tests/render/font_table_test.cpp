@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Faces, OriginalMeasures,
                          ::testing::Values(MeasuresCase{"Georgia", "Regular", 1549, -444, 198, 1549 + 198},
                                            MeasuresCase{"century gothic", "Regular", 2060, -451, 0, 1536 + 229},
                                            MeasuresCase{"Times New Roman", "Bold", 1387, -442, 307, 1387 + 307},
-                                           MeasuresCase{"Garamond", "BoldItalic", 1765, -539, 0, 1339 + 313}));
+                                           MeasuresCase{"Garamond", "BoldItalic", 1765, -539, 0, 1339 + 313},
+                                           MeasuresCase{"Tw Cen MT", "Regular", 1753, -477, 0, 1413 + 391}));
 
 TEST(FontTable, FaceWithoutRecordedMeasuresHasNone)
 {
