@@ -20,8 +20,7 @@ namespace {
 // A list item's label in the format of the item's first run, as one line
 // whose left end is at left and whose baseline lies level with the item's
 // first line.
-std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const TextParagraph& paragraph, const QTextLine& firstLine, double left,
-                                           QPaintDevice* device)
+std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const TextParagraph& paragraph, QPaintDevice* device)
 {
     auto layout = std::make_unique<QTextLayout>(label, paragraph.lastFont, device);
     if (!paragraph.formats.isEmpty()) {
@@ -37,12 +36,20 @@ std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const TextParag
     layout->setTextOption(option);
     layout->beginLayout();
     QTextLine line = layout->createLine();
-    if (line.isValid()) {
+    if (line.isValid())
         line.setNumColumns(static_cast<int>(label.size()));
-        line.setPosition(QPointF(left, firstLine.y() + firstLine.ascent() - line.ascent()));
-    }
     layout->endLayout();
     return layout;
+}
+
+// Sets label's line with its left end at left, its baseline level with the
+// item's first line.
+void placeLabel(QTextLayout& label, const QTextLine& firstLine, double left)
+{
+    if (label.lineCount() == 0)
+        return;
+    QTextLine line = label.lineAt(0);
+    line.setPosition(QPointF(left, firstLine.y() + firstLine.ascent() - line.ascent()));
 }
 
 // The text of each inline object of paragraph that has text, laid out in the
@@ -101,7 +108,12 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
         // A list item's label hangs at the first line's indent and its text
         // starts at the left margin.
         const QString label = textValue(properties, listLabelProperty);
-        const double firstIndent = label.isEmpty() || indent >= 0 ? indent : 0;
+        // Without a hanging indent the label takes the first line's start and
+        // the text follows it.
+        std::unique_ptr<QTextLayout> labelLayout = label.isEmpty() ? nullptr : labelLayoutOf(label, paragraph, &device);
+        const double labelAdvance
+            = labelLayout && indent >= 0 && labelLayout->lineCount() > 0 ? labelLayout->lineAt(0).naturalTextWidth() : 0;
+        const double firstIndent = (label.isEmpty() || indent >= 0 ? indent : 0) + labelAdvance;
         flow.skip(lengthInInches(properties, "fo:margin-top", 0) * dotsPerInch);
 
         LaidOutParagraph result;
@@ -160,9 +172,10 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
             first = false;
         }
         layout.endLayout();
-        if (!label.isEmpty() && indent < 0 && layout.lineCount() > 0 && result.hiddenLines.empty()) {
+        if (labelLayout && layout.lineCount() > 0 && result.hiddenLines.empty()) {
             const QTextLine firstLine = layout.lineAt(0);
-            result.label = labelLayoutOf(label, paragraph, firstLine, firstLine.x() + indent, &device);
+            placeLabel(*labelLayout, firstLine, firstLine.x() + (indent < 0 ? indent : -labelAdvance));
+            result.label = std::move(labelLayout);
         }
         // The space after the last paragraph does not count: bottom-aligned
         // text ends on the last paragraph's last line.
