@@ -6,6 +6,7 @@
 #include "render/model/property_reading.h"
 #include "render/text/flow_around.h"
 #include "render/text/line_heights.h"
+#include "render/text/list_labels.h"
 #include "render/text/paragraph_collection.h"
 #include "render/text/paragraph_options.h"
 #include "render/text/text_columns.h"
@@ -17,17 +18,21 @@
 namespace zentrope::render {
 namespace {
 
-// A list item's label in the format of the item's first run, as one line
-// whose left end is at left and whose baseline lies level with the item's
-// first line.
-std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const TextParagraph& paragraph, QPaintDevice* device)
+// A list item's label in the format of the item's first run (a symbol
+// font's bullet in a face that has it), as one line.
+std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const QString& labelFont, const TextParagraph& paragraph,
+                                           QPaintDevice* device)
 {
-    auto layout = std::make_unique<QTextLayout>(label, paragraph.lastFont, device);
+    const QFont runFont = paragraph.formats.isEmpty() ? paragraph.lastFont : paragraph.formats.front().format.font();
+    const ListLabel drawn = listLabelOf(label, labelFont, runFont);
+    auto layout = std::make_unique<QTextLayout>(drawn.text, drawn.font, device);
     if (!paragraph.formats.isEmpty()) {
         QTextLayout::FormatRange range = paragraph.formats.front();
         range.start = 0;
-        range.length = static_cast<int>(label.size());
+        range.length = static_cast<int>(drawn.text.size());
         range.format.setFontUnderline(false);
+        if (drawn.font != runFont)
+            range.format.setFont(drawn.font, QTextCharFormat::FontPropertiesAll);
         layout->setFormats({range});
     }
     QTextOption option;
@@ -37,7 +42,7 @@ std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const TextParag
     layout->beginLayout();
     QTextLine line = layout->createLine();
     if (line.isValid())
-        line.setNumColumns(static_cast<int>(label.size()));
+        line.setNumColumns(static_cast<int>(layout->text().size()));
     layout->endLayout();
     return layout;
 }
@@ -110,7 +115,8 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
         const QString label = textValue(properties, listLabelProperty);
         // Without a hanging indent the label takes the first line's start and
         // the text follows it.
-        std::unique_ptr<QTextLayout> labelLayout = label.isEmpty() ? nullptr : labelLayoutOf(label, paragraph, &device);
+        std::unique_ptr<QTextLayout> labelLayout
+            = label.isEmpty() ? nullptr : labelLayoutOf(label, textValue(properties, listLabelFontProperty), paragraph, &device);
         const double labelAdvance
             = labelLayout && indent >= 0 && labelLayout->lineCount() > 0 ? labelLayout->lineAt(0).naturalTextWidth() : 0;
         const double firstIndent = (label.isEmpty() || indent >= 0 ? indent : 0) + labelAdvance;
