@@ -6,10 +6,10 @@
 #include "render/readers/publisher_records.h"
 #include "render/readers/quill_chunks.h"
 #include <algorithm>
-#include <array>
 #include "render/readers/style_chain.h"
 #include <map>
 #include <optional>
+#include <string>
 
 namespace zentrope::render {
 namespace {
@@ -147,7 +147,7 @@ QString labelOf(std::uint32_t numbering, std::optional<std::uint32_t> bullet, in
 {
     switch (numbering) {
     case listBullet:
-        return QString::fromUcs4(std::array<char32_t, 1>{bullet.value_or(defaultBulletCharacter)}.data(), 1);
+        return QString::fromStdU32String(std::u32string(1, bullet.value_or(defaultBulletCharacter)));
     case upperRomanNumbering:
         return romanOf(number) + '.';
     case lowerRomanNumbering:

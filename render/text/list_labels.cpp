@@ -6,6 +6,8 @@
 
 #include <QFontMetricsF>
 
+#include <string>
+
 namespace zentrope::render {
 
 ListLabel listLabelOf(const QString& label, const QString& labelFont, const QFont& runFont)
@@ -13,11 +15,10 @@ ListLabel listLabelOf(const QString& label, const QString& labelFont, const QFon
     ListLabel drawn{label, runFont};
     if (labelFont.isEmpty())
         return drawn;
-    QList<uint> characters = label.toUcs4();
-    for (uint& character : characters)
-        if (const auto shown = symbolCharacterOf(labelFont, character))
-            character = *shown;
-    drawn.text = QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), characters.size());
+    std::u32string characters;
+    for (const uint code : label.toUcs4())
+        characters.push_back(symbolCharacterOf(labelFont, code).value_or(code));
+    drawn.text = QString::fromStdU32String(characters);
 
     QFont font(labelFont);
     if (runFont.pixelSize() > 0)
@@ -27,7 +28,7 @@ ListLabel listLabelOf(const QString& label, const QString& labelFont, const QFon
     font.setHintingPreference(runFont.hintingPreference());
     applySubstitute(font, labelFont);
     const QFontMetricsF metrics(font);
-    for (const uint character : QString(drawn.text).toUcs4())
+    for (const char32_t character : characters)
         if (!metrics.inFontUcs4(character))
             return drawn;
     drawn.font = font;
