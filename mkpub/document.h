@@ -85,11 +85,13 @@ struct ParagraphSpacing {
     std::optional<double> afterPoints;
 };
 
-/// A list item's label: a bullet, whose character is a Symbol-font code,
-/// or a number in one of Word's numbering formats (pubformat/quill.h).
+/// A list item's label: a bullet, whose character is a code of its font
+/// (a symbol font's own code, or its private-use form U+F000 + code), or a
+/// number in one of Word's numbering formats (pubformat/quill.h).
 struct ListLabel {
     std::uint32_t numbering = pubformat::listBullet;
     std::uint32_t bullet = pubformat::defaultBulletCharacter;
+    std::string font = pubformat::defaultBulletFont;
 };
 
 struct Paragraph {

@@ -68,6 +68,7 @@ struct StyledEnd {
     CharacterStyle character;
     Alignment alignment = Alignment::Left;
     const Paragraph* paragraph = nullptr; // for a paragraph's end
+    std::uint32_t bulletFontIndex = 0;    // for a bulleted paragraph's end
 };
 
 struct NamedChunk {
@@ -159,7 +160,7 @@ void writeSpacing(RecordWriter& records, const ParagraphSpacing& spacing)
         records.writeU32Record(pubformat::paragraphSpaceAfter, static_cast<std::uint32_t>(pointsToEmu(*spacing.afterPoints)));
 }
 
-void writeParagraphStyle(ByteWriter& out, const Paragraph& paragraph)
+void writeParagraphStyle(ByteWriter& out, const Paragraph& paragraph, std::uint32_t bulletFontIndex)
 {
     RecordWriter records(out);
     std::size_t length = out.beginLength();
@@ -176,6 +177,8 @@ void writeParagraphStyle(ByteWriter& out, const Paragraph& paragraph)
         if (paragraph.list->numbering == pubformat::listBullet)
             records.writeU32Record(pubformat::listBulletCharacter, paragraph.list->bullet);
         records.endContainer(list);
+        if (paragraph.list->numbering == pubformat::listBullet)
+            records.writeU16Record(pubformat::paragraphBulletFont, static_cast<std::uint16_t>(bulletFontIndex));
     }
     out.endLength(length);
 }
@@ -268,7 +271,8 @@ private:
             m_text += u'\r';
             m_runEnds.push_back(StyledEnd{textBytes(), characterStyleOf(lastRun), paragraph.alignment, nullptr});
         }
-        m_paragraphEnds.push_back(StyledEnd{textBytes(), {}, paragraph.alignment, &paragraph});
+        m_paragraphEnds.push_back(
+            StyledEnd{textBytes(), {}, paragraph.alignment, &paragraph, paragraph.list ? indexOf(m_fonts, paragraph.list->font) : 0});
     }
 
     std::uint32_t textBytes() const { return static_cast<std::uint32_t>(2 * m_text.size()); }
@@ -323,8 +327,9 @@ private:
             const std::size_t first = table * entriesPerStyleTable;
             chunks[firstStyleTable + table]
                 = {paragraphRunsChunkName, static_cast<std::uint16_t>(table),
-                   makeStyleTable(m_paragraphEnds, first, std::min(entriesPerStyleTable, m_paragraphEnds.size() - first), textOffset,
-                                  [](ByteWriter& out, const StyledEnd& end) { writeParagraphStyle(out, *end.paragraph); })};
+                   makeStyleTable(
+                       m_paragraphEnds, first, std::min(entriesPerStyleTable, m_paragraphEnds.size() - first), textOffset,
+                       [](ByteWriter& out, const StyledEnd& end) { writeParagraphStyle(out, *end.paragraph, end.bulletFontIndex); })};
         }
         for (std::size_t table = 0; table < characterTables; ++table) {
             const std::size_t first = table * entriesPerStyleTable;

@@ -237,8 +237,8 @@ inline constexpr unsigned char paragraphLeftIndent = 0x0D;
 /// A list paragraph's label: a container whose numbering record says how
 /// items are numbered (Word's numbering formats: decimal, upper and lower
 /// Roman, upper and lower letters, or a bullet) and whose bullet record
-/// holds the bullet's character (a Symbol-font code below 0x100; without
-/// the record, the Symbol font's bullet).
+/// holds the bullet's character (in the bullet font, below; without the
+/// record, the Symbol font's bullet).
 inline constexpr unsigned char paragraphList = 0x57;
 inline constexpr unsigned char listNumbering = 0x00;
 inline constexpr unsigned char listBulletCharacter = 0x01;
@@ -249,5 +249,11 @@ inline constexpr std::uint32_t upperLetterNumbering = 3;
 inline constexpr std::uint32_t lowerLetterNumbering = 4;
 inline constexpr std::uint32_t listBullet = 0x17;
 inline constexpr std::uint32_t defaultBulletCharacter = 0xB7;
+/// A list paragraph's bullet font: its index (16 bits) in the font names.
+/// A bullet of a symbol font is its code there (Symbol's 0xB7), or that
+/// code's private-use form U+F000 + code (Webdings' 0xF034); without the
+/// record, the font is Symbol.
+inline constexpr unsigned char paragraphBulletFont = 0x03;
+inline constexpr const char* defaultBulletFont = "Symbol";
 
 } // namespace zentrope::pubformat

@@ -15,6 +15,17 @@ QString widthsKeyOf(const QString& name, const QString& styleKey)
     return fontNameKeyOf(name) + QLatin1Char('\t') + styleKey;
 }
 
+// A symbol font's codes, below 0x100, also stand in the private use area
+// from privateSymbolCodes on.
+constexpr char32_t privateSymbolCodes = 0xF000;
+
+QString symbolKeyOf(const QString& name, char32_t code)
+{
+    if (code >= privateSymbolCodes && code < privateSymbolCodes + 0x100)
+        code -= privateSymbolCodes;
+    return fontNameKeyOf(name) + QLatin1Char('\t') + QString::number(code, 16);
+}
+
 // The rows of a tab-separated resource without its comments and header.
 QList<QStringList> rowsOf(const QString& resource, qsizetype columns)
 {
@@ -52,6 +63,7 @@ struct Data {
     QHash<QString, std::size_t> indexByName;
     QHash<QString, AsciiWidths> widthsByStyle;
     QHash<QString, VerticalMeasures> measuresByStyle;
+    QHash<QString, char32_t> symbolCharacters; // by symbolKeyOf
 };
 
 const Data& data()
@@ -90,6 +102,13 @@ const Data& data()
                                               {row[first].toDouble() / unitsPerEm, row[first + 1].toDouble() / unitsPerEm,
                                                row[first + 2].toDouble() / unitsPerEm,
                                                (row[4].toDouble() + std::max(0.0, row[6].toDouble())) / unitsPerEm});
+        }
+        for (const QStringList& row : rowsOf(QStringLiteral(":/zentrope/fonts/symbol_characters.tsv"), 3)) {
+            bool codeRead = false, characterRead = false;
+            const uint code = row[1].toUInt(&codeRead, 16);
+            const uint character = row[2].toUInt(&characterRead, 16);
+            if (codeRead && characterRead && code < 0x100)
+                result.symbolCharacters.insert(symbolKeyOf(row[0], code), character);
         }
         return result;
     }();
@@ -147,6 +166,15 @@ std::optional<VerticalMeasures> originalVerticalMeasures(const QString& fontName
         if (const auto found = measures.constFind(key); found != measures.constEnd())
             return *found;
     return std::nullopt;
+}
+
+std::optional<char32_t> symbolCharacterOf(const QString& fontName, char32_t code)
+{
+    const Data& table = data();
+    const auto found = table.symbolCharacters.constFind(symbolKeyOf(fontName, code));
+    if (found == table.symbolCharacters.cend())
+        return std::nullopt;
+    return *found;
 }
 
 } // namespace zentrope::render

@@ -1,7 +1,8 @@
 // What the renderer knows of the fonts Publisher documents name: the faces
 // that stand in for them, and the widths and vertical measures the originals
-// are known to have. The tables are data (render/fonts/substitutes.tsv,
-// original_widths.tsv and original_metrics.tsv, compiled in as resources),
+// are known to have, and the characters symbol fonts' codes show. The tables
+// are data (render/fonts/substitutes.tsv, original_widths.tsv,
+// original_metrics.tsv and symbol_characters.tsv, compiled in as resources),
 // read once, on first use.
 #pragma once
 
@@ -86,5 +87,11 @@ struct VerticalMeasures {
 /// regular style's when that style is not recorded), when the data holds
 /// them.
 std::optional<VerticalMeasures> originalVerticalMeasures(const QString& fontName, const QString& styleKey);
+
+/// The Unicode character that code shows in fontName, a symbol font
+/// (Symbol, Wingdings, Webdings), whether code is the font's own (below
+/// 0x100) or its private-use form (U+F000 + the font's code); nothing for
+/// other fonts and for codes the table does not hold.
+std::optional<char32_t> symbolCharacterOf(const QString& fontName, char32_t code);
 
 } // namespace zentrope::render

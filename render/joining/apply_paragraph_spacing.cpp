@@ -26,6 +26,8 @@ void applyTo(librevenge::RVNGPropertyList& properties, const StoredParagraph& st
     if (!stored.label.isEmpty())
         // As a string property: librevenge would read "1." as a number.
         properties.insert(listLabelProperty, librevenge::RVNGPropertyFactory::newStringProp(stored.label.toUtf8().constData()));
+    if (!stored.labelFont.isEmpty())
+        properties.insert(listLabelFontProperty, librevenge::RVNGPropertyFactory::newStringProp(stored.labelFont.toUtf8().constData()));
 }
 
 } // namespace

@@ -131,33 +131,6 @@ struct TextSources {
     std::vector<ParagraphRecords> paragraphStyles; // of the styles, in their order
 };
 
-std::optional<std::vector<QString>> readFonts(const Bytes& bytes)
-{
-    const auto chunks = quillChunksNamed(bytes, fontsChunkName);
-    if (!chunks || chunks->empty())
-        return std::nullopt;
-    auto table = readCountedTable(bytes, chunks->front(), fontsTable);
-    if (!table)
-        return std::nullopt;
-    // Past the spares, to the names.
-    ByteCursor& cursor = table->entries;
-    cursor.skip(fontsTable.entrySize * table->count);
-    std::vector<QString> fonts;
-    for (std::uint32_t index = 0; index < table->count; ++index) {
-        const auto characters = cursor.readU16();
-        if (!characters || cursor.remaining() / 2 < *characters)
-            return std::nullopt;
-        QString name;
-        for (std::size_t character = 0; character < *characters; ++character)
-            name += QChar(cursor.readU16().value_or(0));
-        if (!cursor.skip(sizeof(std::uint32_t))) // the spare after the name
-            return std::nullopt;
-        if (*characters > 0)
-            fonts.push_back(name);
-    }
-    return fonts;
-}
-
 // The text colours as "#rrggbb"; none when the document has no such chunk.
 std::optional<std::vector<std::string>> readColors(const Bytes& bytes, std::vector<std::uint32_t> palette)
 {
@@ -304,7 +277,7 @@ parseStoryCalls(const Bytes& bytes, const std::vector<std::uint32_t>& palette, c
     const auto characterRuns = readQuillRuns(bytes, characterRunsChunkName);
     const auto paragraphRuns = readQuillRuns(bytes, paragraphRunsChunkName);
     auto styles = readQuillStyles(bytes);
-    auto fonts = readFonts(bytes);
+    auto fonts = readQuillFonts(bytes);
     auto colors = readColors(bytes, palette);
     if (!texts || texts->empty() || !storyTable || !characterRuns || !paragraphRuns || !styles || !fonts || !colors)
         return std::nullopt;

@@ -87,6 +87,10 @@ inline constexpr const char* wrapAroundProperty = "zentrope:wrap-around";
 
 /// A list item's label: a bullet or a number such as "IV." (a string).
 inline constexpr const char* listLabelProperty = "zentrope:list-label";
+/// The font a bullet label's character is a code of (a string), where the
+/// document names one: a symbol font's code shows the character
+/// fonts/font_data.h symbolCharacterOf gives.
+inline constexpr const char* listLabelFontProperty = "zentrope:list-label-font";
 
 // ---- A style call that stretches a picture over a shape.
 

@@ -9,6 +9,7 @@
 #include "render/readers/style_chain.h"
 #include <map>
 #include <optional>
+#include <string>
 
 namespace zentrope::render {
 namespace {
@@ -17,7 +18,7 @@ using namespace pubformat;
 
 // The spacing and list records of one set of paragraph properties.
 struct SpacingRecords {
-    std::optional<std::uint32_t> styleIndex, lineSpacing, spaceBefore, spaceAfter, numbering, bullet;
+    std::optional<std::uint32_t> styleIndex, lineSpacing, spaceBefore, spaceAfter, numbering, bullet, bulletFont;
 };
 
 std::optional<SpacingRecords> spacingRecordsOf(const Bytes& bytes, const std::vector<Record>& records)
@@ -34,6 +35,8 @@ std::optional<SpacingRecords> spacingRecordsOf(const Bytes& bytes, const std::ve
             spacing.spaceBefore = record.value;
         else if (record.id == paragraphSpaceAfter)
             spacing.spaceAfter = record.value;
+        else if (record.id == paragraphBulletFont)
+            spacing.bulletFont = record.value;
     }
     for (const Record& record : records) {
         if (record.id != paragraphList)
@@ -97,10 +100,11 @@ SpacingRecords resolve(const SpacingRecords& own, const std::vector<SpacingRecor
     resolved.lineSpacing = pick(&SpacingRecords::lineSpacing);
     resolved.spaceBefore = pick(&SpacingRecords::spaceBefore);
     resolved.spaceAfter = pick(&SpacingRecords::spaceAfter);
-    // A list's numbering and bullet go together.
+    // A list's numbering, bullet and bullet font go together.
     const SpacingRecords& list = pick.recordsHolding(&SpacingRecords::numbering);
     resolved.numbering = list.numbering;
     resolved.bullet = list.bullet;
+    resolved.bulletFont = list.bulletFont;
     return resolved;
 }
 
@@ -115,31 +119,6 @@ ParagraphSpacing spacingOf(const SpacingRecords& records)
     spacing.spaceBeforeInches = records.spaceBefore.value_or(0) / emuPerInch;
     spacing.spaceAfterInches = records.spaceAfter.value_or(0) / emuPerInch;
     return spacing;
-}
-
-// Symbol-font bullets as Unicode characters; other ASCII codes stand as
-// they are, and the rest of a symbol font's codes (its upper half, which
-// Latin-1 would show as accented letters, and the private use area) become a
-// plain bullet.
-QString bulletOf(std::uint32_t code)
-{
-    switch (code & 0xFF) {
-    case 0xA7:
-        return QStringLiteral("\u2663");
-    case 0xA8:
-        return QStringLiteral("\u2666");
-    case 0xA9:
-        return QStringLiteral("\u2665");
-    case 0xAA:
-        return QStringLiteral("\u2660");
-    case 0xB7:
-        return QStringLiteral("\u2022");
-    default:
-        break;
-    }
-    if ((code >= 0x20 && code < 0x7F) || (code >= 0x100 && code < 0xE000))
-        return QString(QChar(char16_t(code)));
-    return QStringLiteral("\u2022");
 }
 
 QString romanOf(int number)
@@ -168,7 +147,7 @@ QString labelOf(std::uint32_t numbering, std::optional<std::uint32_t> bullet, in
 {
     switch (numbering) {
     case listBullet:
-        return bulletOf(bullet.value_or(defaultBulletCharacter));
+        return QString::fromStdU32String(std::u32string(1, bullet.value_or(defaultBulletCharacter)));
     case upperRomanNumbering:
         return romanOf(number) + '.';
     case lowerRomanNumbering:
@@ -193,6 +172,8 @@ std::map<std::uint32_t, std::vector<StoredParagraph>> readStoredParagraphs(const
     const auto stories = readQuillStories(bytes);
     if (!texts || texts->empty() || !runs || !styles || !stories)
         return {};
+    // A document without font names still has its spacing.
+    const std::vector<QString> fonts = readQuillFonts(bytes).value_or(std::vector<QString>{});
     const QuillChunk text = texts->front();
     std::map<std::uint32_t, std::vector<StoredParagraph>> paragraphs;
     ByteCursor textCursor = chunkCursor(bytes, text);
@@ -205,7 +186,11 @@ std::map<std::uint32_t, std::vector<StoredParagraph>> readStoredParagraphs(const
         // numbered the same way.
         number = resolved.numbering && resolved.numbering == numbering ? number + 1 : 1;
         numbering = resolved.numbering;
-        story.push_back({spacingOf(resolved), numbering ? labelOf(*numbering, resolved.bullet, number) : QString()});
+        StoredParagraph stored{spacingOf(resolved), numbering ? labelOf(*numbering, resolved.bullet, number) : QString()};
+        if (numbering == listBullet)
+            stored.labelFont = resolved.bulletFont && *resolved.bulletFont < fonts.size() ? fonts[*resolved.bulletFont]
+                                                                                          : QString::fromLatin1(defaultBulletFont);
+        story.push_back(stored);
     };
     for (const QuillStory& story : *stories) {
         std::vector<StoredParagraph>& storyParagraphs = paragraphs[story.id];

@@ -26,10 +26,12 @@ struct ParagraphSpacing {
 };
 
 /// A stored paragraph: its spacing, and for a list item its label (a bullet
-/// or a number such as "IV."), which libmspub does not report.
+/// or a number such as "IV."), which libmspub does not report. A bullet is
+/// the character as stored, a code of labelFont.
 struct StoredParagraph {
     ParagraphSpacing spacing;
     QString label = {};
+    QString labelFont = {};
 };
 
 /// The paragraphs of each story of a Quill stream, by the story's id, cut

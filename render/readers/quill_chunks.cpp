@@ -5,6 +5,8 @@
 #include "pubformat/contents.h"
 #include "pubformat/quill.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <set>
 
@@ -144,6 +146,33 @@ std::optional<std::vector<QuillStyle>> readQuillStyles(const Bytes& bytes)
         styles.push_back(std::move(style));
     }
     return styles;
+}
+
+std::optional<std::vector<QString>> readQuillFonts(const Bytes& bytes)
+{
+    const auto chunks = quillChunksNamed(bytes, fontsChunkName);
+    if (!chunks || chunks->empty())
+        return std::nullopt;
+    auto table = readCountedTable(bytes, chunks->front(), fontsTable);
+    if (!table)
+        return std::nullopt;
+    // Past the spares, to the names.
+    ByteCursor& cursor = table->entries;
+    cursor.skip(fontsTable.entrySize * table->count);
+    std::vector<QString> fonts;
+    for (std::uint32_t index = 0; index < table->count; ++index) {
+        const auto characters = cursor.readU16();
+        if (!characters || cursor.remaining() / 2 < *characters)
+            return std::nullopt;
+        QString name;
+        for (std::size_t character = 0; character < *characters; ++character)
+            name += QChar(cursor.readU16().value_or(0));
+        if (!cursor.skip(sizeof(std::uint32_t))) // the spare after the name
+            return std::nullopt;
+        if (*characters > 0)
+            fonts.push_back(name);
+    }
+    return fonts;
 }
 
 } // namespace zentrope::render

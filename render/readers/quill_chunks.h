@@ -5,6 +5,8 @@
 #include "render/readers/publisher_records.h"
 #include "pubformat/quill.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -68,5 +70,9 @@ struct QuillStyle {
     std::vector<Record> paragraph;
 };
 std::optional<std::vector<QuillStyle>> readQuillStyles(const Bytes& bytes);
+
+/// The font names, by the index character properties and list bullets give
+/// them; nothing when the chunk is absent or damaged.
+std::optional<std::vector<QString>> readQuillFonts(const Bytes& bytes);
 
 } // namespace zentrope::render

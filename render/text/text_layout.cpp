@@ -6,6 +6,7 @@
 #include "render/model/property_reading.h"
 #include "render/text/flow_around.h"
 #include "render/text/line_heights.h"
+#include "render/text/list_labels.h"
 #include "render/text/paragraph_collection.h"
 #include "render/text/paragraph_options.h"
 #include "render/text/text_columns.h"
@@ -17,18 +18,21 @@
 namespace zentrope::render {
 namespace {
 
-// A list item's label in the format of the item's first run, as one line
-// whose left end is at left and whose baseline lies level with the item's
-// first line.
-std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const TextParagraph& paragraph, const QTextLine& firstLine, double left,
+// A list item's label in the format of the item's first run (a symbol
+// font's bullet in a face that has it), as one line.
+std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const QString& labelFont, const TextParagraph& paragraph,
                                            QPaintDevice* device)
 {
-    auto layout = std::make_unique<QTextLayout>(label, paragraph.lastFont, device);
+    const QFont runFont = paragraph.formats.isEmpty() ? paragraph.lastFont : paragraph.formats.front().format.font();
+    const ListLabel drawn = listLabelOf(label, labelFont, runFont);
+    auto layout = std::make_unique<QTextLayout>(drawn.text, drawn.font, device);
     if (!paragraph.formats.isEmpty()) {
         QTextLayout::FormatRange range = paragraph.formats.front();
         range.start = 0;
-        range.length = static_cast<int>(label.size());
+        range.length = static_cast<int>(drawn.text.size());
         range.format.setFontUnderline(false);
+        if (drawn.font != runFont)
+            range.format.setFont(drawn.font, QTextCharFormat::FontPropertiesAll);
         layout->setFormats({range});
     }
     QTextOption option;
@@ -37,12 +41,20 @@ std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const TextParag
     layout->setTextOption(option);
     layout->beginLayout();
     QTextLine line = layout->createLine();
-    if (line.isValid()) {
-        line.setNumColumns(static_cast<int>(label.size()));
-        line.setPosition(QPointF(left, firstLine.y() + firstLine.ascent() - line.ascent()));
-    }
+    if (line.isValid())
+        line.setNumColumns(static_cast<int>(layout->text().size()));
     layout->endLayout();
     return layout;
+}
+
+// Sets label's line with its left end at left, its baseline level with the
+// item's first line.
+void placeLabel(QTextLayout& label, const QTextLine& firstLine, double left)
+{
+    if (label.lineCount() == 0)
+        return;
+    QTextLine line = label.lineAt(0);
+    line.setPosition(QPointF(left, firstLine.y() + firstLine.ascent() - line.ascent()));
 }
 
 // The text of each inline object of paragraph that has text, laid out in the
@@ -124,7 +136,13 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
         // A list item's label hangs at the first line's indent and its text
         // starts at the left margin.
         const QString label = textValue(properties, listLabelProperty);
-        const double firstIndent = label.isEmpty() || indent >= 0 ? indent : 0;
+        // Without a hanging indent the label takes the first line's start and
+        // the text follows it.
+        std::unique_ptr<QTextLayout> labelLayout
+            = label.isEmpty() ? nullptr : labelLayoutOf(label, textValue(properties, listLabelFontProperty), paragraph, &device);
+        const double labelAdvance
+            = labelLayout && indent >= 0 && labelLayout->lineCount() > 0 ? labelLayout->lineAt(0).naturalTextWidth() : 0;
+        const double firstIndent = (label.isEmpty() || indent >= 0 ? indent : 0) + labelAdvance;
         flow.skip(lengthInInches(properties, "fo:margin-top", 0) * dotsPerInch);
 
         LaidOutParagraph result;
@@ -183,9 +201,10 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
             first = false;
         }
         layout.endLayout();
-        if (!label.isEmpty() && indent < 0 && layout.lineCount() > 0 && result.hiddenLines.empty()) {
+        if (labelLayout && layout.lineCount() > 0 && result.hiddenLines.empty()) {
             const QTextLine firstLine = layout.lineAt(0);
-            result.label = labelLayoutOf(label, paragraph, firstLine, firstLine.x() + indent, &device);
+            placeLabel(*labelLayout, firstLine, firstLine.x() + (indent < 0 ? indent : -labelAdvance));
+            result.label = std::move(labelLayout);
         }
         // The space after the last paragraph does not count: bottom-aligned
         // text ends on the last paragraph's last line.

@@ -137,7 +137,28 @@ INSTANTIATE_TEST_SUITE_P(Faces, OriginalMeasures,
                          ::testing::Values(MeasuresCase{"Georgia", "Regular", 1549, -444, 198, 1549 + 198},
                                            MeasuresCase{"century gothic", "Regular", 2060, -451, 0, 1536 + 229},
                                            MeasuresCase{"Times New Roman", "Bold", 1387, -442, 307, 1387 + 307},
-                                           MeasuresCase{"Garamond", "BoldItalic", 1765, -539, 0, 1339 + 313}));
+                                           MeasuresCase{"Garamond", "BoldItalic", 1765, -539, 0, 1339 + 313},
+                                           MeasuresCase{"Tw Cen MT", "Regular", 1753, -477, 0, 1413 + 391}));
+
+// A symbol font's code, or its private-use form, shows the character the
+// table gives; other fonts' codes and codes the table leaves out show none.
+struct SymbolCase {
+    const char* font;
+    char32_t code;
+    std::optional<char32_t> shown;
+};
+
+TEST(FontTable, SymbolFontCodesShowTheirUnicodeCharacters)
+{
+    const SymbolCase cases[] = {
+        {"Symbol", 0xB7, U'\u2022'},      {"symbol ", 0xF0B7, U'\u2022'},   {"Symbol", 0x61, U'\u03B1'},
+        {"Symbol", 0xDE, U'\u21D2'},      {"Webdings", 0xF034, U'\u23F5'},  {"Webdings", 0x33, U'\u23F4'},
+        {"Wingdings", 0xF0A7, U'\u25AA'}, {"Wingdings", 0x6C, U'\u25CF'},   {"Arial", 0xB7, std::nullopt},
+        {"Symbol", 0xF1B7, std::nullopt}, {"Symbol", 0x2022, std::nullopt}, {"Wingdings", 0x20, std::nullopt},
+    };
+    for (const SymbolCase& c : cases)
+        EXPECT_EQ(symbolCharacterOf(QString::fromLatin1(c.font), c.code), c.shown) << c.font << " " << std::hex << std::uint32_t(c.code);
+}
 
 TEST(FontTable, FaceWithoutRecordedMeasuresHasNone)
 {

@@ -160,5 +160,58 @@ TEST(LayOutText, LinesPastTheLastColumnAreHidden)
     }
 }
 
+// A bulleted paragraph with a left margin and a first-line indent (inches):
+// a hanging indent sets the bullet in the room it leaves and the text at the
+// margin; without one the bullet takes the first line's start and the text
+// follows it on that line, and the next lines start at the margin.
+struct LabelCase {
+    const char* name;
+    double margin;
+    double indent;
+};
+
+void PrintTo(const LabelCase& c, std::ostream* stream)
+{
+    *stream << c.name;
+}
+
+class PlacesLabel : public ::testing::TestWithParam<LabelCase> { };
+
+TEST_P(PlacesLabel, BulletStandsAtTheFirstLinesIndent)
+{
+    const LabelCase& c = GetParam();
+    std::vector<DrawingCall> content = paragraphOf("left", longText);
+    content.front().properties.insert("fo:margin-left", c.margin);
+    content.front().properties.insert("fo:text-indent", c.indent);
+    content.front().properties.insert(listLabelProperty, librevenge::RVNGPropertyFactory::newStringProp("\u2022"));
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 3, 2);
+    QImage output = device();
+    const LaidOutText laidOut = layOutText(frame, content, output);
+    ASSERT_EQ(laidOut.paragraphs.size(), 1u);
+    const QTextLayout* label = laidOut.paragraphs.front().label.get();
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->lineCount(), 1);
+    EXPECT_EQ(label->text(), QStringLiteral("\u2022"));
+    const QTextLine bullet = label->lineAt(0);
+    const double bulletLeft = bullet.x() / dotsPerInch;
+    const double bulletWidth = bullet.naturalTextWidth() / dotsPerInch;
+    EXPECT_GT(bulletWidth, 0.02);
+    EXPECT_NEAR(bulletLeft, c.margin + c.indent, tolerance);
+
+    const std::vector<LineBox> lines = lineBoxesOf(laidOut);
+    ASSERT_GE(lines.size(), 2u);
+    const double textLeft = c.indent < 0 ? c.margin : c.margin + c.indent + bulletWidth;
+    EXPECT_NEAR(lines[0].left, textLeft, tolerance);
+    EXPECT_NEAR(lines[1].left, c.margin, tolerance);
+    // The bullet sits on the first line's baseline.
+    EXPECT_NEAR((bullet.y() + bullet.ascent()) / dotsPerInch, lines[0].baseline, tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Indents, PlacesLabel,
+                         ::testing::Values(LabelCase{"Hanging", 0.25, -0.25}, LabelCase{"NoIndent", 0.25, 0},
+                                           LabelCase{"FirstLineIndented", 0, 0.125}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace zentrope::render

@@ -124,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(Faces, SingleSpacingRoundTrip, ::testing::ValuesIn(face
 
 // List items with a hanging indent: each shows its label at the first
 // line's indent, numbered on from the item before, and its text starts at
-// the left indent.
+// the left indent. A bullet is a code of its font: a symbol font's code
+// shows the character it stands for there (Symbol's 0xDE is an arrow, not
+// the letter Latin-1 has there; Webdings' private-use 0xF034 a triangle),
+// an ordinary font's its own character.
 TEST(ListRoundTrip, ItemsShowTheirLabelsAndHangTheirText)
 {
     const auto item = [](const std::string& text, ListLabel label) {
@@ -134,27 +137,40 @@ TEST(ListRoundTrip, ItemsShowTheirLabelsAndHangTheirText)
         paragraph.list = label;
         return paragraph;
     };
-    // 0xDE is an arrow in a symbol font, not the letter Latin-1 has there.
-    const ListLabel roman{1, 0}, bullet{pubformat::listBullet, 0xB7}, decimal{0, 0}, symbol{pubformat::listBullet, 0xDE};
+    const ListLabel roman{1, 0}, bullet{pubformat::listBullet, 0xB7}, decimal{0, 0}, arrow{pubformat::listBullet, 0xDE},
+        triangle{pubformat::listBullet, 0xF034, "Webdings"}, square{pubformat::listBullet, 0xA7, "Wingdings"},
+        plus{pubformat::listBullet, '+', "Arial"};
     Document document;
     document.pages.push_back(
         Page{{TextBox{{1, 1, 5, 3},
                       {item("First", roman), item("Second", roman), item("Third", roman), makeParagraph(TextRun{"Between", "Arial", 12}),
-                       item("Dotted", bullet), item("Counted", decimal), item("Marked", symbol)}}}});
+                       item("Dotted", bullet), item("Counted", decimal), item("Marked", arrow), item("Pointed", triangle),
+                       item("Squared", square), item("Added", plus)}}}});
     const std::vector<PlacedWord> words = convertedWords(document);
     const double left = (1 + 0.04) * 72;
-    for (const auto& [label, text] :
-         {std::pair{"I.", "First"}, {"II.", "Second"}, {"III.", "Third"}, {"\u2022", "Dotted"}, {"1.", "Counted"}}) {
+    const struct {
+        const char* label;
+        const char* text;
+        bool itemsFace; // the label is set in the item's face, on its baseline
+    } expected[] = {{"I.", "First", true},        {"II.", "Second", true},      {"III.", "Third", true},
+                    {"\u2022", "Dotted", true},   {"1.", "Counted", true},      {"\u21D2", "Marked", false},
+                    {"\u23F5", "Pointed", false}, {"\u25AA", "Squared", false}, {"+", "Added", true}};
+    for (const auto& [label, text, itemsFace] : expected) {
         const PlacedWord shown = findWord(words, label), item = findWord(words, text);
         ASSERT_FALSE(shown.text.empty()) << label;
         ASSERT_FALSE(item.text.empty()) << text;
         EXPECT_NEAR(shown.left, left, 1) << label;
         EXPECT_NEAR(item.left, left + 36, 0.5) << text;
-        EXPECT_NEAR(shown.bottom, item.bottom, 1) << label;
+        if (itemsFace) {
+            EXPECT_NEAR(shown.bottom, item.bottom, 1) << label;
+        } else {
+            // A face of other measures: the label still lies across the item's line.
+            EXPECT_GT(std::min(shown.bottom, item.bottom) - std::max(shown.top, item.top), 0.5 * (item.bottom - item.top)) << label;
+        }
     }
     EXPECT_NEAR(findWord(words, "Between").left, left, 0.5);
     EXPECT_TRUE(findWord(words, "\u00DE").text.empty());
-    EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const PlacedWord& word) { return word.text == "\u2022"; }), 2);
+    EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const PlacedWord& word) { return word.text == "\u2022"; }), 1);
 }
 
 } // namespace
