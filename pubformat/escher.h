@@ -146,7 +146,10 @@ enum PropertyId : std::uint16_t {
     CropFromLeftProperty = 0x0102,
     CropFromRightProperty = 0x0103,
     PictureIdProperty = pictureIndexFlag | 0x0104, // an entry of the picture store, from 1
-    PictureBrightnessProperty = 0x0109,            // signed; 0 unchanged, 32768 white
+    // Pixels of this colour (0x00BBGGRR) are left out: the page shows through.
+    PictureTransparentProperty = 0x0107,
+    PictureContrastProperty = 0x0108,   // 16.16 fixed point; 0x10000 unchanged
+    PictureBrightnessProperty = 0x0109, // signed; 0 unchanged, 32768 white
     FillTypeProperty = 0x0180,
     FillPictureProperty = pictureIndexFlag | 0x0186,
     GeometryRightProperty = 0x0142,
@@ -182,6 +185,12 @@ enum PropertyId : std::uint16_t {
     WrapDistanceTopProperty = 0x0385,
     WrapDistanceRightProperty = 0x0386,
     WrapDistanceBottomProperty = 0x0387,
+};
+
+/// Properties of the second (tertiary) table: the colour a picture is
+/// recoloured with, its pixels' lightness kept (absent: as it is).
+enum TertiaryPropertyId : std::uint16_t {
+    PictureRecolorProperty = 0x011A,
 };
 
 /// The text inset a text box has, and the distance text keeps from a

@@ -5,6 +5,7 @@
 
 #include "render/container/compound_file_stream.h"
 #include "render/container/whole_compound_file.h"
+#include "render/joining/add_picture_adjustments.h"
 #include "render/joining/add_picture_crops.h"
 #include "render/joining/add_table_formatting.h"
 #include "render/joining/add_text_wraps.h"
@@ -187,11 +188,15 @@ void placeOnPrintSheet(const SideStreams& streams, SpooledDocument& document)
         placeOnSheet(document, *sheet);
 }
 
-// Pictures' crops, kept where libmspub does not look.
-void addPictureCropsOf(const SideStreams& streams, SpooledDocument& document)
+// Pictures' crops and adjustments, kept where libmspub does not look.
+void addPictureSettingsOf(const SideStreams& streams, SpooledDocument& document)
 {
-    if (!streams.escher.empty())
-        addPictureCrops(readPictureCrops(streams.escher), document);
+    if (streams.escher.empty())
+        return;
+    addPictureCrops(readPictureCrops(streams.escher), document);
+    const auto directory = readDirectory(streams.contents);
+    addPictureAdjustments(readPictureAdjustments(streams.escher),
+                          directory ? readPalette(streams.contents, *directory) : std::vector<std::uint32_t>{}, document);
 }
 
 } // namespace
@@ -225,7 +230,7 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
     if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(*stream, document))
         return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
     addTableFormattingAndWraps(streams, document);
-    addPictureCropsOf(streams, document);
+    addPictureSettingsOf(streams, document);
     placeOnPrintSheet(streams, document);
     document.setProperties(DocumentProperties{
         readSummaryInformation(stream->streamBytes(pubformat::summaryInformationStream, propertySetLimit)), mainLanguageOf(document)});

@@ -267,16 +267,15 @@ QRectF uncroppedTarget(const librevenge::RVNGPropertyList& style, const QRectF& 
     return QRectF(frame.left() - left * width, frame.top() - top * height, width, height);
 }
 
-// A picture's brightness (draw:luminance, 50% unchanged): above half it
-// fades toward white, as Publisher's washed-out pictures do; below, toward black.
-void washOut(QPainter& painter, const librevenge::RVNGPropertyList& style, const QRectF& target)
+// What the picture's style says Publisher changes in its pixels.
+PixelAdjustments pixelAdjustmentsOf(const librevenge::RVNGPropertyList& style)
 {
-    const double luminance = fractionValue(style, "draw:luminance", 0.5);
-    if (std::fabs(luminance - 0.5) < 1e-3)
-        return;
-    QColor veil = luminance > 0.5 ? QColor(Qt::white) : QColor(Qt::black);
-    veil.setAlphaF(static_cast<float>(std::min(1.0, std::fabs(luminance - 0.5) * 2)));
-    painter.fillRect(target, veil);
+    PixelAdjustments adjustments;
+    adjustments.contrast = numberValue(style, pictureContrastProperty, 1);
+    adjustments.brightness = numberValue(style, pictureBrightnessProperty, 0);
+    adjustments.recolor = colorValue(style, pictureRecolorProperty);
+    adjustments.transparent = colorValue(style, pictureTransparentProperty);
+    return adjustments;
 }
 
 void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RVNGPropertyList& style, PassedPictureSink* passedPictures)
@@ -303,8 +302,7 @@ void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RV
                 painter.setTransform(*frame, true);
                 target = QRectF(0, 0, 1, 1);
             }
-            drawPicture(painter, data, mimeType, uncroppedTarget(style, target), passedPictures);
-            washOut(painter, style, target);
+            drawPicture(painter, data, mimeType, uncroppedTarget(style, target), passedPictures, pixelAdjustmentsOf(style));
         }
         painter.restore();
     }
