@@ -248,6 +248,11 @@ struct Picture {
     /// How far that text keeps from each side of the picture; nothing
     /// written when absent, where Publisher's default holds.
     std::optional<double> wrapDistanceInches{};
+    /// The colour Publisher recolours the picture with (its dark pixels
+    /// that colour, its white ones white), and the colour whose pixels it
+    /// leaves out; nothing written when absent.
+    std::optional<Color> recolor{};
+    std::optional<Color> transparent{};
 };
 
 using Element = std::variant<TextBox, Shape, Line, Polygon, Table, Picture>;

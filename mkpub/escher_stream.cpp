@@ -20,7 +20,6 @@ namespace {
 
 using namespace pubformat::escher;
 
-
 struct Bounds {
     double left = 0;
     double top = 0;
@@ -235,6 +234,10 @@ ShapeDescription describeShape(const PlacedShape& shape, const Document& documen
                     description.properties.set(
                         PictureBrightnessProperty,
                         static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround((element.brightness - 0.5) * 65536))));
+                if (element.recolor)
+                    description.tertiaryProperties.set(PictureRecolorProperty, encodeColor(*element.recolor));
+                if (element.transparent)
+                    description.properties.set(PictureTransparentProperty, encodeColor(*element.transparent));
             }
         },
         *shape.element);
@@ -324,8 +327,8 @@ private:
     // How many shapes show the store's picture at index.
     std::uint32_t referencesTo(std::size_t index) const
     {
-        return static_cast<std::uint32_t>(
-            std::count_if(m_layout.shapes.begin(), m_layout.shapes.end(), [&](const PlacedShape& shape) { return shape.pictureIndex == index; }));
+        return static_cast<std::uint32_t>(std::count_if(m_layout.shapes.begin(), m_layout.shapes.end(),
+                                                        [&](const PlacedShape& shape) { return shape.pictureIndex == index; }));
     }
 
     void writeDrawing()

@@ -110,6 +110,20 @@ Picture croppedQuadrants(Box box, PictureCrop crop)
     return Picture{box, PictureFormat::Png, quadrants(PictureFormat::Png), PictureFill::Stretch, 0.5, crop};
 }
 
+Picture recolouredQuadrants(PictureFormat format)
+{
+    Picture picture{{1, 1, 4, 2}, format, quadrants(format)};
+    picture.recolor = Color{0x00, 0x80, 0x00};
+    return picture;
+}
+
+Picture quadrantsWithout(Color transparent)
+{
+    Picture picture{{1, 1, 4, 2}, PictureFormat::Png, quadrants(PictureFormat::Png)};
+    picture.transparent = transparent;
+    return picture;
+}
+
 std::vector<ColourProbe> quadrantProbes()
 {
     return {{1, {2, 1.5}, red}, {1, {4, 1.5}, blue}, {1, {2, 2.5}, green}, {1, {4, 2.5}, yellow}, {1, {5.5, 2}, white}};
@@ -295,6 +309,34 @@ const DrawingCase drawingCases[] = {
      {},
      {{1, {2, 1.5}, Color{232, 144, 144}}, {1, {4, 2.5}, Color{248, 232, 144}}},
      6},
+    // Recoloured dark green, each quadrant becomes green's tint of its
+    // lightness: red (lightness 0.33) a dark tint, yellow (0.77) a light one.
+    // A JPEG too, which must then be decoded rather than passed as it is.
+    {"RecolouredPicture",
+     onePage({recolouredQuadrants(PictureFormat::Png)}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {2, 1.5}, Color{85, 170, 85}}, {1, {4, 2.5}, Color{198, 226, 198}}, {1, {5.5, 2}, white}},
+     6},
+    {"RecolouredJpegPicture",
+     onePage({recolouredQuadrants(PictureFormat::Jpeg)}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {2, 1.5}, Color{85, 170, 85}}, {1, {4, 2.5}, Color{198, 226, 198}}},
+     16},
+    // The picture's red pixels are left out: the navy box under it shows
+    // through them, and only them.
+    {"PictureWithTransparentColour",
+     onePage({Shape{ShapeKind::Rectangle, {1, 1, 4, 2}, {navy, std::nullopt}}, quadrantsWithout(red)}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {2, 1.5}, navy}, {1, {4, 1.5}, blue}, {1, {2, 2.5}, green}, {1, {4, 2.5}, yellow}}},
     // Cropped to its right half and top half, the quadrants picture shows
     // only its blue quarter, stretched over the whole box.
     {"CroppedPicture",

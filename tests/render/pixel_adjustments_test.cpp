@@ -1,0 +1,62 @@
+// A picture's pixels as Publisher shows them: each adjustment on its own,
+// their order, and the transparency the picture already has.
+#include "render/pictures/pixel_adjustments.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace zentrope::render {
+namespace {
+
+struct PixelCase {
+    const char* name;
+    PixelAdjustments adjustments;
+    QRgb before;
+    QRgb after;
+};
+
+class AdjustedPixel : public ::testing::TestWithParam<PixelCase> { };
+
+TEST_P(AdjustedPixel, IsWhatPublisherShows)
+{
+    const PixelCase& test = GetParam();
+    QImage image(2, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, test.before);
+    image.setPixel(1, 0, qRgba(10, 20, 30, 0)); // already transparent: stays so
+    const QImage adjusted = adjustedImage(image, test.adjustments);
+    const QRgb pixel = adjusted.pixel(0, 0);
+    EXPECT_LE(std::abs(qRed(pixel) - qRed(test.after)), 1) << std::hex << pixel;
+    EXPECT_LE(std::abs(qGreen(pixel) - qGreen(test.after)), 1) << std::hex << pixel;
+    EXPECT_LE(std::abs(qBlue(pixel) - qBlue(test.after)), 1) << std::hex << pixel;
+    EXPECT_EQ(qAlpha(pixel), qAlpha(test.after));
+    EXPECT_EQ(qAlpha(adjusted.pixel(1, 0)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, AdjustedPixel,
+    ::testing::Values(
+        PixelCase{"AsItIs", {}, qRgb(200, 100, 50), qRgb(200, 100, 50)},
+        // Half the contrast pulls each channel halfway to mid-grey.
+        PixelCase{"HalfContrast", {0.5, 0, std::nullopt, std::nullopt}, qRgb(255, 0, 128), qRgb(191, 64, 128)},
+        // Contrast past 1 pushes channels out, up to black and white.
+        PixelCase{"DoubleContrast", {2, 0, std::nullopt, std::nullopt}, qRgb(255, 64, 160), qRgb(255, 0, 192)},
+        // Brightness above 0 moves each channel that far toward white, below 0 toward black.
+        PixelCase{"HalfTowardWhite", {1, 0.5, std::nullopt, std::nullopt}, qRgb(208, 32, 32), qRgb(232, 144, 144)},
+        PixelCase{"HalfTowardBlack", {1, -0.5, std::nullopt, std::nullopt}, qRgb(200, 100, 50), qRgb(100, 50, 25)},
+        // Contrast comes before brightness.
+        PixelCase{"ContrastThenBrightness", {0.6, 0.2, std::nullopt, std::nullopt}, qRgb(0, 0, 0), qRgb(92, 92, 92)},
+        // A recolour keeps the lightness: black becomes the colour, white stays white.
+        PixelCase{"RecolouredBlack", {1, 0, QColor(255, 192, 0), std::nullopt}, qRgb(0, 0, 0), qRgb(255, 192, 0)},
+        PixelCase{"RecolouredWhite", {1, 0, QColor(255, 192, 0), std::nullopt}, qRgb(255, 255, 255), qRgb(255, 255, 255)},
+        PixelCase{"RecolouredGrey", {1, 0, QColor(0, 128, 0), std::nullopt}, qRgb(128, 128, 128), qRgb(128, 192, 128)},
+        // A recoloured pixel keeps its own transparency.
+        PixelCase{"RecolouredHalfTransparent", {1, 0, QColor(0, 0, 255), std::nullopt}, qRgba(0, 0, 0, 128), qRgba(0, 0, 255, 128)},
+        // Only the transparent colour itself is left out, before anything else changes it.
+        PixelCase{"TransparentColour", {0.5, 0.5, std::nullopt, QColor(255, 255, 255)}, qRgb(255, 255, 255), qRgba(0, 0, 0, 0)},
+        PixelCase{"NearTheTransparentColour", {1, 0, std::nullopt, QColor(255, 255, 255)}, qRgb(255, 255, 254), qRgb(255, 255, 254)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace zentrope::render
