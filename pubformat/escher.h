@@ -157,6 +157,11 @@ enum PropertyId : std::uint16_t {
     VerticesProperty = 0xC145,
     FillColorProperty = 0x0181,
     FillBackColorProperty = 0x0183, // a gradient's second colour
+    // How a gradient's two colours are laid along it, a signed percentage:
+    // 0 runs from the fill colour to the back colour, 100 the other way;
+    // -50 puts the fill colour in the middle and the back colour at both
+    // ends (as oiltank-poster's page background shows in Publisher).
+    FillFocusProperty = 0x018C,
     // Where a gradient from a point starts: 16.16 fractions of the box's width
     // and height (all 0: the top-left corner, all 1: the bottom-right one).
     FillToLeftProperty = 0x018D,
@@ -262,6 +267,15 @@ inline constexpr std::uint32_t pictureFill = 3;
 inline constexpr std::uint32_t linearGradientFill = 4;
 inline constexpr std::uint32_t pointGradientFill = 5;
 inline constexpr std::uint32_t shapeGradientFill = 6;
+/// A gradient along a line, as linearGradientFill, turned with the box's
+/// proportions.
+inline constexpr std::uint32_t scaledGradientFill = 7;
+
+/// Whether a fill type is one of the gradients.
+constexpr bool isGradientFill(std::uint32_t type)
+{
+    return type == linearGradientFill || type == pointGradientFill || type == shapeGradientFill || type == scaledGradientFill;
+}
 
 /// Shadow flags: the shape has a shadow, with the bit that says it is set.
 inline constexpr std::uint32_t shadowFlagsOn = 1u << 17 | 1u << 1;

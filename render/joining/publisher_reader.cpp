@@ -5,6 +5,7 @@
 
 #include "render/container/compound_file_stream.h"
 #include "render/container/whole_compound_file.h"
+#include "render/joining/add_gradient_focus.h"
 #include "render/joining/add_picture_adjustments.h"
 #include "render/joining/add_picture_crops.h"
 #include "render/joining/add_table_formatting.h"
@@ -21,6 +22,7 @@
 #include "render/model/document_properties.h"
 #include "render/readers/declared_pages.h"
 #include "render/readers/drawing_order.h"
+#include "render/readers/gradient_focus.h"
 #include "render/readers/palette.h"
 #include "render/readers/print_sheet.h"
 #include "render/readers/story_frames.h"
@@ -188,12 +190,14 @@ void placeOnPrintSheet(const SideStreams& streams, SpooledDocument& document)
         placeOnSheet(document, *sheet);
 }
 
-// Pictures' crops and adjustments, kept where libmspub does not look.
-void addPictureSettingsOf(const SideStreams& streams, SpooledDocument& document)
+// Pictures' crops and adjustments and gradients' focus, kept where libmspub
+// does not look.
+void addFillSettingsOf(const SideStreams& streams, SpooledDocument& document)
 {
     if (streams.escher.empty())
         return;
     addPictureCrops(readPictureCrops(streams.escher), document);
+    addGradientFocus(readGradientFocus(streams.escher), document);
     const auto directory = readDirectory(streams.contents);
     addPictureAdjustments(readPictureAdjustments(streams.escher),
                           directory ? readPalette(streams.contents, *directory) : std::vector<std::uint32_t>{}, document);
@@ -230,7 +234,7 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
     if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(*stream, document))
         return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
     addTableFormattingAndWraps(streams, document);
-    addPictureSettingsOf(streams, document);
+    addFillSettingsOf(streams, document);
     placeOnPrintSheet(streams, document);
     document.setProperties(DocumentProperties{
         readSummaryInformation(stream->streamBytes(pubformat::summaryInformationStream, propertySetLimit)), mainLanguageOf(document)});

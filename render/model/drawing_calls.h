@@ -104,6 +104,14 @@ inline constexpr const char* pictureBrightnessProperty = "zentrope:picture-brigh
 inline constexpr const char* pictureRecolorProperty = "zentrope:picture-recolor";
 inline constexpr const char* pictureTransparentProperty = "zentrope:picture-transparent";
 
+// ---- A style call that fills a shape with a gradient.
+
+/// How the gradient's colours are laid out (an int, the file's signed
+/// percentage, pubformat::escher::FillFocusProperty). libmspub passes a
+/// negative focus as the fill colour at both ends and the back colour
+/// between; Publisher draws it the other way round.
+inline constexpr const char* fillFocusProperty = "zentrope:fill-focus";
+
 // ---- A table's start call.
 
 /// A vector of border bars, each a horizontal or vertical segment of a grid
