@@ -130,6 +130,9 @@ struct Gradient {
     GradientKind kind = GradientKind::TopToBottom;
     Color from{};
     Color to{};
+    /// How the colours are laid along it (pubformat::escher::FillFocusProperty);
+    /// 0, from `from` to `to`, is not written.
+    int focus = 0;
 };
 
 /// How a closed shape is painted; an absent fill, stroke or shadow is not
@@ -259,6 +262,9 @@ using Element = std::variant<TextBox, Shape, Line, Polygon, Table, Picture>;
 
 struct Page {
     std::vector<Element> elements;
+    /// What fills the whole page under its elements (Publisher's page
+    /// background): a colour or a gradient; nothing when absent.
+    std::optional<ShapeStyle> background{};
 };
 
 /// The properties a document names (its SummaryInformation property set);

@@ -110,6 +110,14 @@ Picture croppedQuadrants(Box box, PictureCrop crop)
     return Picture{box, PictureFormat::Png, quadrants(PictureFormat::Png), PictureFill::Stretch, 0.5, crop};
 }
 
+// A page with a background and a red box on it.
+Document backgroundPage(ShapeStyle background)
+{
+    Document document = onePage({Shape{ShapeKind::Rectangle, {1, 1, 2, 1}, {red, std::nullopt}}});
+    document.pages.front().background = background;
+    return document;
+}
+
 Picture recolouredQuadrants(PictureFormat format)
 {
     Picture picture{{1, 1, 4, 2}, format, quadrants(format)};
@@ -261,6 +269,35 @@ const DrawingCase drawingCases[] = {
      {},
      {{1, {3, 1.05}, Color{235, 204, 34}}, {1, {3, 2.95}, Color{36, 62, 102}}},
      6},
+    // A negative focus puts the gradient's second colour (navy) at both ends
+    // and its first (yellow) at -focus percent, as Publisher draws it.
+    {"GradientWithNegativeFocus",
+     onePage({Shape{ShapeKind::Rectangle,
+                    {1, 1, 4, 2},
+                    {std::nullopt, std::nullopt, std::nullopt, Gradient{GradientKind::TopToBottom, yellow, navy, -50}}}}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {3, 1.05}, Color{41, 66, 100}}, {1, {3, 2}, yellow}, {1, {3, 2.95}, Color{41, 66, 100}}},
+     8},
+    // A page's background fills the whole page, under its shapes: a colour,
+    // or a gradient (here with a negative focus, as oiltank-poster's page).
+    {"PageBackgroundColour",
+     backgroundPage(ShapeStyle{yellow}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {0.1, 0.1}, yellow}, {1, {8.4, 10.9}, yellow}, {1, {2, 1.5}, red}}},
+    {"PageBackgroundGradient",
+     backgroundPage(ShapeStyle{std::nullopt, std::nullopt, std::nullopt, Gradient{GradientKind::TopToBottom, yellow, navy, -50}}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {4.25, 0.1}, Color{35, 61, 103}}, {1, {6, 5.5}, yellow}, {1, {4.25, 10.9}, Color{35, 61, 103}}, {1, {2, 1.5}, red}},
+     8},
     // From the ellipse's outline (yellow) in to its centre (navy).
     {"GradientFromOutlineToCentre",
      onePage({Shape{ShapeKind::Ellipse,
