@@ -96,9 +96,9 @@ inline constexpr const char* cropBottomProperty = "zentrope:crop-bottom";
 /// from mid-grey scaled by the contrast (a double; absent: 1), moved toward
 /// white (brightness above 0) or black (below) by the brightness (a double
 /// from -1 to 1; absent: 0), and, with a recolour ("#rrggbb"), each made
-/// that colour's tint of the pixel's lightness (dark pixels the colour,
-/// white ones white). Pixels of the transparent colour ("#rrggbb") are left
-/// out first.
+/// a tint of that colour by its lightness (the picture's darkest pixels the
+/// colour itself, white ones white). Pixels of the transparent colour
+/// ("#rrggbb") are left out first.
 inline constexpr const char* pictureContrastProperty = "zentrope:picture-contrast";
 inline constexpr const char* pictureBrightnessProperty = "zentrope:picture-brightness";
 inline constexpr const char* pictureRecolorProperty = "zentrope:picture-recolor";

@@ -15,8 +15,8 @@ struct PixelAdjustments {
     /// From -1 (black) through 0 (unchanged) to 1 (white): how far each
     /// channel moves toward white, or toward black below 0.
     double brightness = 0;
-    /// Each pixel becomes this colour's tint of its lightness: dark pixels
-    /// the colour, white ones white.
+    /// Each pixel becomes a tint of this colour by its lightness: the
+    /// picture's darkest pixels the colour itself, white ones white.
     std::optional<QColor> recolor;
     /// Pixels of exactly this colour are left out.
     std::optional<QColor> transparent;

@@ -47,16 +47,39 @@ INSTANTIATE_TEST_SUITE_P(
         PixelCase{"HalfTowardBlack", {1, -0.5, std::nullopt, std::nullopt}, qRgb(200, 100, 50), qRgb(100, 50, 25)},
         // Contrast comes before brightness.
         PixelCase{"ContrastThenBrightness", {0.6, 0.2, std::nullopt, std::nullopt}, qRgb(0, 0, 0), qRgb(92, 92, 92)},
-        // A recolour keeps the lightness: black becomes the colour, white stays white.
+        // A picture of one colour (the transparent pixel beside it does not
+        // count) becomes the recolour, whatever its own lightness; a white
+        // one stays white.
         PixelCase{"RecolouredBlack", {1, 0, QColor(255, 192, 0), std::nullopt}, qRgb(0, 0, 0), qRgb(255, 192, 0)},
+        PixelCase{"RecolouredGrey", {1, 0, QColor(0, 128, 0), std::nullopt}, qRgb(128, 128, 128), qRgb(0, 128, 0)},
+        PixelCase{"RecolouredBlue", {1.667, -0.4, QColor(91, 155, 213), std::nullopt}, qRgb(0, 112, 192), qRgb(91, 155, 213)},
         PixelCase{"RecolouredWhite", {1, 0, QColor(255, 192, 0), std::nullopt}, qRgb(255, 255, 255), qRgb(255, 255, 255)},
-        PixelCase{"RecolouredGrey", {1, 0, QColor(0, 128, 0), std::nullopt}, qRgb(128, 128, 128), qRgb(128, 192, 128)},
         // A recoloured pixel keeps its own transparency.
         PixelCase{"RecolouredHalfTransparent", {1, 0, QColor(0, 0, 255), std::nullopt}, qRgba(0, 0, 0, 128), qRgba(0, 0, 255, 128)},
         // Only the transparent colour itself is left out, before anything else changes it.
         PixelCase{"TransparentColour", {0.5, 0.5, std::nullopt, QColor(255, 255, 255)}, qRgb(255, 255, 255), qRgba(0, 0, 0, 0)},
         PixelCase{"NearTheTransparentColour", {1, 0, std::nullopt, QColor(255, 255, 255)}, qRgb(255, 255, 254), qRgb(255, 255, 254)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A recolour's tints run by lightness from the picture's darkest pixel (the
+// colour itself) to white.
+TEST(RecolouredPicture, TintsRunFromTheDarkestPixelToWhite)
+{
+    const QColor green(0, 128, 0);
+    const QRgb pixels[] = {qRgb(128, 128, 128), qRgb(191, 191, 191), qRgb(255, 255, 255)};
+    QImage image(3, 1, QImage::Format_RGB32);
+    for (int x = 0; x < 3; ++x)
+        image.setPixel(x, 0, pixels[x]);
+    const QImage adjusted = adjustedImage(image, {1, 0, green, std::nullopt});
+    // Grey is the darkest: green itself; 191 lies halfway to white.
+    const QRgb expected[] = {qRgb(0, 128, 0), qRgb(127, 191, 127), qRgb(255, 255, 255)};
+    for (int x = 0; x < 3; ++x) {
+        const QRgb pixel = adjusted.pixel(x, 0);
+        EXPECT_LE(std::abs(qRed(pixel) - qRed(expected[x])), 1) << x;
+        EXPECT_LE(std::abs(qGreen(pixel) - qGreen(expected[x])), 1) << x;
+        EXPECT_LE(std::abs(qBlue(pixel) - qBlue(expected[x])), 1) << x;
+    }
+}
 
 } // namespace
 } // namespace zentrope::render

@@ -346,16 +346,17 @@ const DrawingCase drawingCases[] = {
      {},
      {{1, {2, 1.5}, Color{232, 144, 144}}, {1, {4, 2.5}, Color{248, 232, 144}}},
      6},
-    // Recoloured dark green, each quadrant becomes green's tint of its
-    // lightness: red (lightness 0.33) a dark tint, yellow (0.77) a light one.
-    // A JPEG too, which must then be decoded rather than passed as it is.
+    // Recoloured dark green, each quadrant becomes a tint of green by its
+    // lightness, from blue's (0.27, the darkest: green itself) to white's:
+    // red (0.33) a dark tint, yellow (0.77) a light one. A JPEG too, which
+    // must then be decoded rather than passed as it is.
     {"RecolouredPicture",
      onePage({recolouredQuadrants(PictureFormat::Png)}),
      1,
      612,
      792,
      {},
-     {{1, {2, 1.5}, Color{85, 170, 85}}, {1, {4, 2.5}, Color{198, 226, 198}}, {1, {5.5, 2}, white}},
+     {{1, {2, 1.5}, Color{21, 139, 21}}, {1, {4, 1.5}, Color{0, 128, 0}}, {1, {4, 2.5}, Color{176, 216, 176}}, {1, {5.5, 2}, white}},
      6},
     {"RecolouredJpegPicture",
      onePage({recolouredQuadrants(PictureFormat::Jpeg)}),
@@ -363,7 +364,7 @@ const DrawingCase drawingCases[] = {
      612,
      792,
      {},
-     {{1, {2, 1.5}, Color{85, 170, 85}}, {1, {4, 2.5}, Color{198, 226, 198}}},
+     {{1, {2, 1.5}, Color{21, 139, 21}}, {1, {4, 1.5}, Color{0, 128, 0}}, {1, {4, 2.5}, Color{176, 216, 176}}},
      16},
     // The picture's red pixels are left out: the navy box under it shows
     // through them, and only them.
