@@ -145,9 +145,9 @@ QGradientStops gradientStops(const librevenge::RVNGPropertyList& style)
         stops.append({1.0, withOpacity(colorValue(style, "draw:end-color").value_or(Qt::black), opacity)});
     }
     std::stable_sort(stops.begin(), stops.end(), [](const QGradientStop& a, const QGradientStop& b) { return a.first < b.first; });
-    // A negative focus arrives as one colour at both ends and the other at
-    // -focus's mirror between; Publisher puts the second at the ends and the
-    // first at -focus percent.
+    // libmspub passes a negative focus as the fill colour at both ends and
+    // the back colour at 100 + focus percent; Publisher puts the back colour
+    // at the ends and the fill colour at -focus percent.
     const double focus = numberValue(style, fillFocusProperty, 0);
     if (focus < 0 && stops.size() == 3 && stops.front().second == stops.back().second) {
         const QColor ends = stops[1].second, between = stops.front().second;

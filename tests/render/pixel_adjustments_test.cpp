@@ -2,6 +2,12 @@
 // their order, and the transparency the picture already has.
 #include "render/pictures/pixel_adjustments.h"
 
+#include "metafile_builder.h"
+#include "render/pictures/picture_decoder.h"
+#include "render/pictures/wmf_constants.h"
+
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -79,6 +85,28 @@ TEST(RecolouredPicture, TintsRunFromTheDarkestPixelToWhite)
         EXPECT_LE(std::abs(qGreen(pixel) - qGreen(expected[x])), 1) << x;
         EXPECT_LE(std::abs(qBlue(pixel) - qBlue(expected[x])), 1) << x;
     }
+}
+
+// A recoloured metafile (ict4d-newsletter's snowflake is one) is drawn as a
+// picture of its own pixels: its red half takes the recolour, and its blank
+// half shows what lies under it.
+TEST(RecolouredPicture, MetafileIsRecolouredAndItsBlankPartShowsThrough)
+{
+    const QByteArray metafile = MetafileBuilder()
+                                    .window(0, 0, 1000, 1000)
+                                    .solidBrush(255, 0, 0)
+                                    .select(0)
+                                    .nullPen()
+                                    .select(1)
+                                    .record(wmf::META_RECTANGLE, {1000, 500, 0, 0})
+                                    .build();
+    QImage page(100, 100, QImage::Format_RGB32);
+    page.fill(QColor(0, 0, 128));
+    QPainter painter(&page);
+    EXPECT_TRUE(drawPicture(painter, metafile, "image/wmf", QRectF(0, 0, 100, 100), nullptr, {1, 0, QColor(250, 245, 245), std::nullopt}));
+    painter.end();
+    EXPECT_EQ(page.pixelColor(25, 50), QColor(250, 245, 245));
+    EXPECT_EQ(page.pixelColor(75, 50), QColor(0, 0, 128));
 }
 
 } // namespace
