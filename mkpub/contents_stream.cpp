@@ -96,6 +96,8 @@ private:
             if (shape.pageIndex == page)
                 m_records.writeShapeReference(id::pageShapeEntry, shape.sequenceNumber);
         m_records.endContainer(shapes);
+        if (const auto background = m_layout.pageBackgroundSequenceNumbers[page])
+            m_records.writeShapeReference(id::pageBackgroundShape, *background);
         m_out.endLength(chunk);
     }
 

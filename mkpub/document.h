@@ -132,6 +132,9 @@ struct Gradient {
     GradientKind kind = GradientKind::TopToBottom;
     Color from{};
     Color to{};
+    /// How the colours are laid along it (pubformat::escher::FillFocusProperty);
+    /// 0, from `from` to `to`, is not written.
+    int focus = 0;
 };
 
 /// How a closed shape is painted; an absent fill, stroke or shadow is not
@@ -254,12 +257,20 @@ struct Picture {
     /// How far that text keeps from each side of the picture; nothing
     /// written when absent, where Publisher's default holds.
     std::optional<double> wrapDistanceInches{};
+    /// The colour Publisher recolours the picture with (its dark pixels
+    /// that colour, its white ones white), and the colour whose pixels it
+    /// leaves out; nothing written when absent.
+    std::optional<Color> recolor{};
+    std::optional<Color> transparent{};
 };
 
 using Element = std::variant<TextBox, Shape, Line, Polygon, Table, Picture>;
 
 struct Page {
     std::vector<Element> elements;
+    /// What fills the whole page under its elements (Publisher's page
+    /// background): a colour or a gradient; nothing when absent.
+    std::optional<ShapeStyle> background{};
 };
 
 /// The properties a document names (its SummaryInformation property set);

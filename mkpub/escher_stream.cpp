@@ -20,7 +20,6 @@ namespace {
 
 using namespace pubformat::escher;
 
-
 struct Bounds {
     double left = 0;
     double top = 0;
@@ -55,6 +54,8 @@ void setStyle(ShapeProperties& properties, const ShapeStyle& style)
         properties.set(FillTypeProperty, type);
         properties.set(FillColorProperty, encodeColor(gradient.from));
         properties.set(FillBackColorProperty, encodeColor(gradient.to));
+        if (gradient.focus != 0)
+            properties.set(FillFocusProperty, static_cast<std::uint32_t>(gradient.focus));
         // The fill-to properties left out are 0: the top-left corner.
         properties.set(FillFlagsProperty, fillFlagsFilled);
     } else if (style.fill) {
@@ -235,6 +236,10 @@ ShapeDescription describeShape(const PlacedShape& shape, const Document& documen
                     description.properties.set(
                         PictureBrightnessProperty,
                         static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround((element.brightness - 0.5) * 65536))));
+                if (element.recolor)
+                    description.tertiaryProperties.set(PictureRecolorProperty, encodeColor(*element.recolor));
+                if (element.transparent)
+                    description.properties.set(PictureTransparentProperty, encodeColor(*element.transparent));
             }
         },
         *shape.element);
@@ -257,6 +262,10 @@ public:
             writeTableFormattingDrawing(formatting);
             m_drawing.writeZeros(drawingTrailerSize);
         }
+        if (std::any_of(m_document.pages.begin(), m_document.pages.end(), [](const Page& page) { return page.background.has_value(); })) {
+            writeBackgroundDrawing();
+            m_drawing.writeZeros(drawingTrailerSize);
+        }
         return {m_drawing.take(), m_delay.take()};
     }
 
@@ -265,6 +274,7 @@ private:
     // The drawings' ids: the document's shapes, then the tables' formatting.
     static constexpr std::uint16_t documentDrawing = 1;
     static constexpr std::uint16_t tableFormattingDrawing = 2;
+    static constexpr std::uint16_t backgroundDrawing = 3;
 
     std::uint32_t shapeCount() const { return static_cast<std::uint32_t>(m_layout.shapes.size()) + 1; }
 
@@ -324,8 +334,8 @@ private:
     // How many shapes show the store's picture at index.
     std::uint32_t referencesTo(std::size_t index) const
     {
-        return static_cast<std::uint32_t>(
-            std::count_if(m_layout.shapes.begin(), m_layout.shapes.end(), [&](const PlacedShape& shape) { return shape.pictureIndex == index; }));
+        return static_cast<std::uint32_t>(std::count_if(m_layout.shapes.begin(), m_layout.shapes.end(),
+                                                        [&](const PlacedShape& shape) { return shape.pictureIndex == index; }));
     }
 
     void writeDrawing()
@@ -383,6 +393,40 @@ private:
         endEscherRecord(m_drawing, drawing);
     }
 
+    // The pages' backgrounds: a drawing of their own, as Publisher keeps
+    // them, each a rectangle over the whole page that the page chunk names.
+    void writeBackgroundDrawing()
+    {
+        const auto firstId = firstShapeId + 2048;
+        const auto count = static_cast<std::uint32_t>(
+            std::count_if(m_document.pages.begin(), m_document.pages.end(), [](const Page& page) { return page.background.has_value(); }));
+        std::size_t drawing = beginEscherContainer(m_drawing, DrawingContainer, backgroundDrawing);
+        std::size_t header = beginEscherRecord(m_drawing, DrawingRecord, plainVersion, backgroundDrawing);
+        m_drawing.writeU32(count + 1);
+        m_drawing.writeU32(firstId + count);
+        endEscherRecord(m_drawing, header);
+        std::size_t group = beginEscherContainer(m_drawing, GroupContainer);
+        writePatriarch(firstId);
+        std::uint32_t shapeId = firstId;
+        for (std::size_t page = 0; page < m_document.pages.size(); ++page) {
+            const auto number = m_layout.pageBackgroundSequenceNumbers[page];
+            if (!number)
+                continue;
+            std::size_t container = beginEscherContainer(m_drawing, ShapeContainer);
+            std::size_t record = beginEscherRecord(m_drawing, ShapeRecord, shapeVersion, RectangleKind);
+            m_drawing.writeU32(++shapeId);
+            m_drawing.writeU32(HasAnchorFlag | HasKindFlag);
+            endEscherRecord(m_drawing, record);
+            ShapeProperties properties;
+            setStyle(properties, *m_document.pages[page].background);
+            properties.write(m_drawing);
+            writeAnchorAndData({0, 0, m_document.widthInches, m_document.heightInches}, *number);
+            endEscherRecord(m_drawing, container);
+        }
+        endEscherRecord(m_drawing, group);
+        endEscherRecord(m_drawing, drawing);
+    }
+
     // The group every drawing starts with; it has no client data, so a
     // reader does not take it for a shape of the document.
     void writePatriarch(std::uint32_t shapeId)
@@ -412,26 +456,31 @@ private:
         if (!description.tertiaryProperties.empty())
             description.tertiaryProperties.write(m_drawing, pubformat::escher::TertiaryPropertiesRecord);
 
-        // Client anchor and client data start with a length counting itself,
-        // as Publisher writes them.
+        writeAnchorAndData(description.bounds, placed.sequenceNumber);
+        endEscherRecord(m_drawing, container);
+    }
+
+    // A shape's client anchor (bounds, from the page's centre) and client
+    // data (its sequence number); each starts with a length counting itself,
+    // as Publisher writes them.
+    void writeAnchorAndData(const Bounds& bounds, std::uint32_t sequenceNumber)
+    {
         const double centreX = m_document.widthInches / 2;
         const double centreY = m_document.heightInches / 2;
         std::size_t anchor = beginEscherRecord(m_drawing, ClientAnchor);
         const std::size_t anchorValues = m_drawing.beginLength();
-        writeValue(pubformat::escher::anchor::left, inchesToEmu(description.bounds.left - centreX));
-        writeValue(pubformat::escher::anchor::top, inchesToEmu(description.bounds.top - centreY));
-        writeValue(pubformat::escher::anchor::right, inchesToEmu(description.bounds.right - centreX));
-        writeValue(pubformat::escher::anchor::bottom, inchesToEmu(description.bounds.bottom - centreY));
+        writeValue(pubformat::escher::anchor::left, inchesToEmu(bounds.left - centreX));
+        writeValue(pubformat::escher::anchor::top, inchesToEmu(bounds.top - centreY));
+        writeValue(pubformat::escher::anchor::right, inchesToEmu(bounds.right - centreX));
+        writeValue(pubformat::escher::anchor::bottom, inchesToEmu(bounds.bottom - centreY));
         m_drawing.endLength(anchorValues);
         endEscherRecord(m_drawing, anchor);
 
         std::size_t data = beginEscherRecord(m_drawing, ClientData);
         const std::size_t dataValues = m_drawing.beginLength();
-        writeValue(clientShapeSequenceNumber, static_cast<std::int32_t>(placed.sequenceNumber));
+        writeValue(clientShapeSequenceNumber, static_cast<std::int32_t>(sequenceNumber));
         m_drawing.endLength(dataValues);
         endEscherRecord(m_drawing, data);
-
-        endEscherRecord(m_drawing, container);
     }
 
     void writeValue(std::uint16_t id, std::int32_t value)

@@ -83,6 +83,8 @@ Layout layOut(const Document& document)
                 lastTextBox = layout.shapes.back();
         }
     }
+    for (const Page& page : document.pages)
+        layout.pageBackgroundSequenceNumbers.push_back(page.background ? std::optional(numbers.next()) : std::nullopt);
     if (document.printSheet)
         layout.printSetupSequenceNumber = numbers.next();
     if (!textBoxShapes(layout).empty())

@@ -40,6 +40,8 @@ struct Layout {
     std::vector<Story> stories;
     std::vector<const Picture*> pictures;
     ParagraphSpacing defaultSpacing;
+    /// Each page's background shape, when the page has a background.
+    std::vector<std::optional<std::uint32_t>> pageBackgroundSequenceNumbers;
     /// The print setup chunk's, when the document names a print sheet.
     std::optional<std::uint32_t> printSetupSequenceNumber;
     /// The stories chunk's, when the document has text boxes.

@@ -150,7 +150,10 @@ enum PropertyId : std::uint16_t {
     CropFromLeftProperty = 0x0102,
     CropFromRightProperty = 0x0103,
     PictureIdProperty = pictureIndexFlag | 0x0104, // an entry of the picture store, from 1
-    PictureBrightnessProperty = 0x0109,            // signed; 0 unchanged, 32768 white
+    // Pixels of this colour (0x00BBGGRR) are left out: the page shows through.
+    PictureTransparentProperty = 0x0107,
+    PictureContrastProperty = 0x0108,   // 16.16 fixed point; 0x10000 unchanged
+    PictureBrightnessProperty = 0x0109, // signed; 0 unchanged, 32768 white
     FillTypeProperty = 0x0180,
     FillPictureProperty = pictureIndexFlag | 0x0186,
     GeometryRightProperty = 0x0142,
@@ -158,6 +161,11 @@ enum PropertyId : std::uint16_t {
     VerticesProperty = 0xC145,
     FillColorProperty = 0x0181,
     FillBackColorProperty = 0x0183, // a gradient's second colour
+    // How a gradient's two colours are laid along it, a signed percentage:
+    // 0 runs from the fill colour to the back colour, 100 the other way;
+    // -50 puts the fill colour in the middle and the back colour at both
+    // ends (as oiltank-poster's page background shows in Publisher).
+    FillFocusProperty = 0x018C,
     // Where a gradient from a point starts: 16.16 fractions of the box's width
     // and height (all 0: the top-left corner, all 1: the bottom-right one).
     FillToLeftProperty = 0x018D,
@@ -186,6 +194,12 @@ enum PropertyId : std::uint16_t {
     WrapDistanceTopProperty = 0x0385,
     WrapDistanceRightProperty = 0x0386,
     WrapDistanceBottomProperty = 0x0387,
+};
+
+/// Properties of the second (tertiary) table: the colour a picture is
+/// recoloured with, its pixels' lightness kept (absent: as it is).
+enum TertiaryPropertyId : std::uint16_t {
+    PictureRecolorProperty = 0x011A,
 };
 
 /// The text inset a text box has, and the distance text keeps from a
@@ -257,6 +271,15 @@ inline constexpr std::uint32_t pictureFill = 3;
 inline constexpr std::uint32_t linearGradientFill = 4;
 inline constexpr std::uint32_t pointGradientFill = 5;
 inline constexpr std::uint32_t shapeGradientFill = 6;
+/// A gradient along a line, as linearGradientFill, turned with the box's
+/// proportions.
+inline constexpr std::uint32_t scaledGradientFill = 7;
+
+/// Whether a fill type is one of the gradients.
+constexpr bool isGradientFill(std::uint32_t type)
+{
+    return type == linearGradientFill || type == pointGradientFill || type == shapeGradientFill || type == scaledGradientFill;
+}
 
 /// Shadow flags: the shape has a shadow, with the bit that says it is set.
 inline constexpr std::uint32_t shadowFlagsOn = 1u << 17 | 1u << 1;

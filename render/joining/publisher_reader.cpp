@@ -5,6 +5,8 @@
 
 #include "render/container/compound_file_stream.h"
 #include "render/container/whole_compound_file.h"
+#include "render/joining/add_gradient_focus.h"
+#include "render/joining/add_picture_adjustments.h"
 #include "render/joining/add_picture_crops.h"
 #include "render/joining/add_table_formatting.h"
 #include "render/joining/add_text_wraps.h"
@@ -21,6 +23,7 @@
 #include "render/model/document_properties.h"
 #include "render/readers/declared_pages.h"
 #include "render/readers/drawing_order.h"
+#include "render/readers/gradient_focus.h"
 #include "render/readers/palette.h"
 #include "render/readers/print_sheet.h"
 #include "render/readers/story_frames.h"
@@ -198,11 +201,17 @@ void placeOnPrintSheet(const SideStreams& streams, SpooledDocument& document)
         placeOnSheet(document, *sheet);
 }
 
-// Pictures' crops, kept where libmspub does not look.
-void addPictureCropsOf(const SideStreams& streams, SpooledDocument& document)
+// Pictures' crops and adjustments and gradients' focus, kept where libmspub
+// does not look.
+void addFillSettingsOf(const SideStreams& streams, SpooledDocument& document)
 {
-    if (!streams.escher.empty())
-        addPictureCrops(readPictureCrops(streams.escher), document);
+    if (streams.escher.empty())
+        return;
+    addPictureCrops(readPictureCrops(streams.escher), document);
+    addGradientFocus(readGradientFocus(streams.escher), document);
+    const auto directory = readDirectory(streams.contents);
+    addPictureAdjustments(readPictureAdjustments(streams.escher),
+                          directory ? readPalette(streams.contents, *directory) : std::vector<std::uint32_t>{}, document);
 }
 
 } // namespace
@@ -236,7 +245,7 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
     if (document.pageCount() == 0 && !addBlankPageOfEmptyDocument(*stream, document))
         return cannotOpen(path, "the Publisher document has no page that could be read; it may be damaged or cut short.", InvalidArgument);
     addTableFormattingAndWraps(streams, document);
-    addPictureCropsOf(streams, document);
+    addFillSettingsOf(streams, document);
     placeOnPrintSheet(streams, document);
     document.setProperties(DocumentProperties{
         readSummaryInformation(stream->streamBytes(pubformat::summaryInformationStream, propertySetLimit)), mainLanguageOf(document)});

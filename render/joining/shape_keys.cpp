@@ -50,6 +50,11 @@ bool stretchesPicture(const DrawingCall& call)
         && textValue(call.properties, "style:repeat") == QLatin1String("stretch");
 }
 
+bool fillsWithGradient(const DrawingCall& call)
+{
+    return call.kind == DrawingCallKind::SetStyle && textValue(call.properties, "draw:fill") == QLatin1String("gradient");
+}
+
 std::vector<std::size_t> keyDrawingCalls(SpooledDocument& document, const std::vector<DrawnPage>& order)
 {
     std::vector<std::size_t> unmarked;
@@ -62,7 +67,9 @@ std::vector<std::size_t> keyDrawingCalls(SpooledDocument& document, const std::v
         const bool texts = keyCalls(calls, order[index].textShapes, startsTextOrTable);
         const auto& pictureShapes = order[index].pictureShapes;
         const bool pictures = !pictureShapes || keyCalls(calls, *pictureShapes, stretchesPicture);
-        if (!texts || !pictures)
+        const auto& gradientShapes = order[index].gradientShapes;
+        const bool gradients = !gradientShapes || keyCalls(calls, *gradientShapes, fillsWithGradient);
+        if (!texts || !pictures || !gradients)
             unmarked.push_back(index);
     }
     return unmarked;

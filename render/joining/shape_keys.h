@@ -12,9 +12,9 @@
 
 namespace zentrope::render {
 
-/// Marks the text and table objects, and the stretched pictures, of each
-/// page of document with the shapes of order's page, each kind when its
-/// calls are as many as the page lists. A kind that does not match (a
+/// Marks the text and table objects, the stretched pictures and the
+/// gradient fills of each page of document with the shapes of order's page,
+/// each kind when its calls are as many as the page lists. A kind that does not match (a
 /// document libmspub drew otherwise than its file says) stays unmarked, and
 /// nothing of ours is joined to it. Returns the indices of the pages with a
 /// kind left unmarked; all of them when the page counts differ.
@@ -24,9 +24,11 @@ std::vector<std::size_t> keyDrawingCalls(SpooledDocument& document, const std::v
 std::optional<std::uint32_t> shapeKeyOf(const DrawingCall& call);
 std::optional<std::uint32_t> storyKeyOf(const DrawingCall& call);
 
-/// Whether a call starts a text or table object, or sets a style that
-/// stretches a picture over its shape: the calls that get keys.
+/// Whether a call starts a text or table object, sets a style that
+/// stretches a picture over its shape, or one that fills it with a
+/// gradient: the calls that get keys.
 bool startsTextOrTable(const DrawingCall& call);
 bool stretchesPicture(const DrawingCall& call);
+bool fillsWithGradient(const DrawingCall& call);
 
 } // namespace zentrope::render

@@ -100,6 +100,25 @@ inline constexpr const char* cropLeftProperty = "zentrope:crop-left";
 inline constexpr const char* cropTopProperty = "zentrope:crop-top";
 inline constexpr const char* cropRightProperty = "zentrope:crop-right";
 inline constexpr const char* cropBottomProperty = "zentrope:crop-bottom";
+/// How the picture's pixels are changed, in this order: their distance
+/// from mid-grey scaled by the contrast (a double; absent: 1), moved toward
+/// white (brightness above 0) or black (below) by the brightness (a double
+/// from -1 to 1; absent: 0), and, with a recolour ("#rrggbb"), each made
+/// a tint of that colour by its lightness (the picture's darkest pixels the
+/// colour itself, white ones white). Pixels of the transparent colour
+/// ("#rrggbb") are left out first.
+inline constexpr const char* pictureContrastProperty = "zentrope:picture-contrast";
+inline constexpr const char* pictureBrightnessProperty = "zentrope:picture-brightness";
+inline constexpr const char* pictureRecolorProperty = "zentrope:picture-recolor";
+inline constexpr const char* pictureTransparentProperty = "zentrope:picture-transparent";
+
+// ---- A style call that fills a shape with a gradient.
+
+/// How the gradient's colours are laid out (an int, the file's signed
+/// percentage, pubformat::escher::FillFocusProperty). libmspub passes a
+/// negative focus as the fill colour at both ends and the back colour
+/// between; Publisher draws it the other way round.
+inline constexpr const char* fillFocusProperty = "zentrope:fill-focus";
 
 // ---- A table's start call.
 

@@ -145,6 +145,14 @@ QGradientStops gradientStops(const librevenge::RVNGPropertyList& style)
         stops.append({1.0, withOpacity(colorValue(style, "draw:end-color").value_or(Qt::black), opacity)});
     }
     std::stable_sort(stops.begin(), stops.end(), [](const QGradientStop& a, const QGradientStop& b) { return a.first < b.first; });
+    // libmspub passes a negative focus as the fill colour at both ends and
+    // the back colour at 100 + focus percent; Publisher puts the back colour
+    // at the ends and the fill colour at -focus percent.
+    const double focus = numberValue(style, fillFocusProperty, 0);
+    if (focus < 0 && stops.size() == 3 && stops.front().second == stops.back().second) {
+        const QColor ends = stops[1].second, between = stops.front().second;
+        stops = {{0.0, ends}, {std::min(1.0, -focus / 100), between}, {1.0, ends}};
+    }
     return stops;
 }
 
@@ -267,16 +275,15 @@ QRectF uncroppedTarget(const librevenge::RVNGPropertyList& style, const QRectF& 
     return QRectF(frame.left() - left * width, frame.top() - top * height, width, height);
 }
 
-// A picture's brightness (draw:luminance, 50% unchanged): above half it
-// fades toward white, as Publisher's washed-out pictures do; below, toward black.
-void washOut(QPainter& painter, const librevenge::RVNGPropertyList& style, const QRectF& target)
+// What the picture's style says Publisher changes in its pixels.
+PixelAdjustments pixelAdjustmentsOf(const librevenge::RVNGPropertyList& style)
 {
-    const double luminance = fractionValue(style, "draw:luminance", 0.5);
-    if (std::fabs(luminance - 0.5) < 1e-3)
-        return;
-    QColor veil = luminance > 0.5 ? QColor(Qt::white) : QColor(Qt::black);
-    veil.setAlphaF(static_cast<float>(std::min(1.0, std::fabs(luminance - 0.5) * 2)));
-    painter.fillRect(target, veil);
+    PixelAdjustments adjustments;
+    adjustments.contrast = numberValue(style, pictureContrastProperty, 1);
+    adjustments.brightness = numberValue(style, pictureBrightnessProperty, 0);
+    adjustments.recolor = colorValue(style, pictureRecolorProperty);
+    adjustments.transparent = colorValue(style, pictureTransparentProperty);
+    return adjustments;
 }
 
 void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RVNGPropertyList& style, PassedPictureSink* passedPictures)
@@ -303,8 +310,7 @@ void fillShape(QPainter& painter, const QPainterPath& path, const librevenge::RV
                 painter.setTransform(*frame, true);
                 target = QRectF(0, 0, 1, 1);
             }
-            drawPicture(painter, data, mimeType, uncroppedTarget(style, target), passedPictures);
-            washOut(painter, style, target);
+            drawPicture(painter, data, mimeType, uncroppedTarget(style, target), passedPictures, pixelAdjustmentsOf(style));
         }
         painter.restore();
     }

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QSvgRenderer>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -63,23 +65,46 @@ QImage rasterImage(const QByteArray& data, const QString& mimeType)
     return image;
 }
 
+bool drawMetafile(QPainter& painter, const QByteArray& data, const QRectF& target)
+{
+    return looksLikeWmf(data) ? playWmf(painter, data, target) : drawEmf(painter, data, target);
+}
+
+// A metafile drawn into a transparent image as large as target is on the
+// painter's device (within a bound that keeps huge pages affordable), so
+// that its pixels can be adjusted.
+QImage metafileImage(const QPainter& painter, const QByteArray& data, const QRectF& target)
+{
+    constexpr double largestSide = 2400;
+    const QRectF onDevice = painter.deviceTransform().mapRect(target);
+    const double scale = std::min(1.0, largestSide / std::max(onDevice.width(), onDevice.height()));
+    const QSize size(std::max(1, static_cast<int>(std::ceil(onDevice.width() * scale))),
+                     std::max(1, static_cast<int>(std::ceil(onDevice.height() * scale))));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter imagePainter(&image);
+    imagePainter.setRenderHint(QPainter::Antialiasing);
+    const bool drawn = drawMetafile(imagePainter, data, QRectF(QPointF(0, 0), QSizeF(size)));
+    imagePainter.end();
+    return drawn ? image : QImage();
+}
+
 } // namespace
 
 bool drawPicture(QPainter& painter, const QByteArray& data, const QString& mimeType, const QRectF& target,
-                 PassedPictureSink* passedPictures)
+                 PassedPictureSink* passedPictures, const PixelAdjustments& adjustments)
 {
     if (data.isEmpty() || target.isEmpty())
         return false;
-    if (looksLikeWmf(data))
-        return playWmf(painter, data, target);
-    if (looksLikeEmf(data))
-        return drawEmf(painter, data, target);
+    const bool metafile = looksLikeWmf(data) || looksLikeEmf(data);
+    if (metafile && adjustments.leaveAsIs())
+        return drawMetafile(painter, data, target);
     // Into our PDF, a JPEG goes as it is; its placeholder's samples must
-    // reach the PDF exactly.
-    QImage image = passedPictures ? passedPictures->placeholderFor(data) : QImage();
+    // reach the PDF exactly. An adjusted one cannot go as it is.
+    QImage image = passedPictures && !metafile && adjustments.leaveAsIs() ? passedPictures->placeholderFor(data) : QImage();
     const bool placeholder = !image.isNull();
     if (!placeholder)
-        image = rasterImage(data, mimeType);
+        image = adjustedImage(metafile ? metafileImage(painter, data, target) : rasterImage(data, mimeType), adjustments);
     if (image.isNull())
         return false;
     painter.save();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "render/pictures/passed_picture_sink.h"
+#include "render/pictures/pixel_adjustments.h"
 
 #include <QByteArray>
 #include <QPainter>
@@ -16,10 +17,12 @@ namespace zentrope::render {
 /// BMP/DIB, GIF and TIFF are drawn as images. The format is recognised from
 /// the data, the MIME type only breaks ties. A raster picture that
 /// passedPictures, the output's, carries as it is is drawn as the
-/// placeholder it gives. Returns false, drawing nothing, when the picture
-/// cannot be decoded (PICT, for example).
+/// placeholder it gives. A picture with adjustments is drawn adjusted: a
+/// raster one decoded (never passed as it is), a metafile drawn as a raster
+/// picture of the target's size on the painter's device. Returns false,
+/// drawing nothing, when the picture cannot be decoded (PICT, for example).
 bool drawPicture(QPainter& painter, const QByteArray& data, const QString& mimeType, const QRectF& target,
-                 PassedPictureSink* passedPictures = nullptr);
+                 PassedPictureSink* passedPictures = nullptr, const PixelAdjustments& adjustments = {});
 
 /// Fills area with copies of the raster picture in data at its own size (its
 /// resolution, or 96 pixels an inch), the first at area's top-left corner.

@@ -60,6 +60,14 @@ bool fillsWithStretchedPicture(const EscherShape& shape, const std::vector<std::
     return shape.property(escher::FillTypeProperty) == escher::pictureFill && namesStoredPicture(shape, escher::FillPictureProperty, store);
 }
 
+// Whether libmspub fills the shape with a gradient: it does for every
+// gradient fill type, whatever the fill flags say.
+bool fillsWithGradient(const EscherShape& shape)
+{
+    const auto type = shape.property(escher::FillTypeProperty);
+    return type && escher::isGradientFill(*type);
+}
+
 // A drawn element that stands on a page by itself: a shape of a drawing's
 // top group, or a group there with every shape inside it.
 struct Element {
@@ -224,8 +232,12 @@ private:
         if (!page.table.backgroundShape)
             return;
         const auto shape = m_shapeByNumber.find(*page.table.backgroundShape);
-        if (shape != m_shapeByNumber.end() && fillsWithStretchedPicture(*shape->second, m_store))
+        if (shape == m_shapeByNumber.end())
+            return;
+        if (fillsWithStretchedPicture(*shape->second, m_store))
             drawn.pictureShapes->push_back(drawnShape(*page.table.backgroundShape));
+        if (fillsWithGradient(*shape->second))
+            drawn.gradientShapes->push_back(drawnShape(*page.table.backgroundShape));
     }
 
     void addElements(const Page& page, DrawnPage& drawn) const
@@ -237,12 +249,14 @@ private:
                     drawn.textShapes.push_back(drawnShape(number));
                 if (!standsForGroup(*shape) && fillsWithStretchedPicture(*shape, m_store))
                     drawn.pictureShapes->push_back(drawnShape(number));
+                if (!standsForGroup(*shape) && fillsWithGradient(*shape))
+                    drawn.gradientShapes->push_back(drawnShape(number));
             }
     }
 
     DrawnPage drawnPage(std::uint32_t number, const Page& page) const
     {
-        DrawnPage drawn{number, {}, std::vector<DrawnShape>{}};
+        DrawnPage drawn{number, {}, std::vector<DrawnShape>{}, std::vector<DrawnShape>{}};
         const Page* master = masterOf(page);
         if (master)
             addBackground(*master, drawn);

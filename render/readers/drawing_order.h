@@ -32,12 +32,14 @@ struct DrawnShape {
 };
 
 /// One page libmspub draws: the shapes whose text or table objects it
-/// starts, and the shapes it fills with a stretched picture (nothing where
-/// the layout's pictures are not read), each in the order of its calls.
+/// starts, the shapes it fills with a stretched picture and those it fills
+/// with a gradient (nothing where the layout's fills are not read), each in
+/// the order of its calls.
 struct DrawnPage {
     std::uint32_t sequenceNumber = 0;
     std::vector<DrawnShape> textShapes;
     std::optional<std::vector<DrawnShape>> pictureShapes;
+    std::optional<std::vector<DrawnShape>> gradientShapes;
 };
 
 /// The pages of a document in the 2003-and-later layout, in the order

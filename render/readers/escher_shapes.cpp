@@ -155,6 +155,8 @@ void collectShapes(ByteCursor cursor, std::vector<EscherShape>& shapes, EscherSh
             anchors->child = readRect(record->data);
         } else if (anchors && record->type == escher::GroupShapeRecord) {
             anchors->groupCoordinates = readRect(record->data);
+        } else if (shape && record->type == escher::TertiaryPropertiesRecord) {
+            readPropertyTable(record->data, record->instance, shape->tertiaryProperties);
         } else if (shape && record->type == escher::ClientAnchor) {
             readClientValues(record->data, shape->anchor);
         } else if (shape && record->type == escher::ClientData) {
@@ -185,6 +187,12 @@ std::optional<std::uint32_t> EscherShape::property(std::uint16_t id) const
 {
     const auto found = properties.find(id & escher::propertyNumberMask);
     return found == properties.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<std::uint32_t> EscherShape::tertiaryProperty(std::uint16_t id) const
+{
+    const auto found = tertiaryProperties.find(id & escher::propertyNumberMask);
+    return found == tertiaryProperties.end() ? std::nullopt : std::optional(found->second);
 }
 
 // The picture store lies in the drawing group, before the drawings.

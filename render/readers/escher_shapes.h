@@ -21,6 +21,9 @@ struct EscherRect {
 struct EscherShape {
     /// Simple properties by id (complex ones are left out).
     std::map<std::uint16_t, std::uint32_t> properties;
+    /// The simple properties of the second (tertiary) table, whose ids
+    /// overlap the first's with other meanings.
+    std::map<std::uint16_t, std::uint32_t> tertiaryProperties;
     /// The client anchor's (id, value) pairs; empty for a shape placed in a
     /// group, whose anchor is relative to the group.
     std::map<std::uint16_t, std::uint32_t> anchor;
@@ -45,6 +48,8 @@ struct EscherShape {
 
     /// The property id (its flag bits ignored), when the shape has it.
     std::optional<std::uint32_t> property(std::uint16_t id) const;
+    /// The tertiary property id, when the shape has it.
+    std::optional<std::uint32_t> tertiaryProperty(std::uint16_t id) const;
 };
 
 /// A record of an Escher stream: its header's fields and a cursor over its

@@ -1,6 +1,7 @@
 // The Escher record reader on records our writer writes and on damaged
 // ones, and the shapes read from nested containers.
 #include "render/readers/escher_shapes.h"
+#include "render/readers/picture_adjustments.h"
 
 #include "mkpub/byte_writer.h"
 #include "mkpub/escher_records.h"
@@ -230,6 +231,97 @@ TEST(ReadEscherShapes, PlacesGroupedShapesThroughTheirGroups)
     };
     EXPECT_EQ(placements, expected);
 }
+
+
+// The second (tertiary) property table reuses the first's ids with other
+// meanings: its values are kept apart.
+TEST(ReadEscherShapes, KeepsTheTertiaryTableApart)
+{
+    const Bytes stream = drawingStream([](ByteWriter& out) {
+        mkpub::ShapeProperties properties;
+        properties.set(escher::LineFlagsProperty, 0x00080008);
+        properties.write(out);
+        mkpub::ShapeProperties tertiary;
+        tertiary.set(escher::LineFlagsProperty, 0x00400000);
+        tertiary.set(escher::PictureRecolorProperty, 0x000080FF);
+        tertiary.write(out, escher::TertiaryPropertiesRecord);
+    });
+    const std::vector<EscherShape> shapes = readEscherShapes(stream);
+    ASSERT_EQ(shapes.size(), 1u);
+    EXPECT_EQ(shapes.front().property(escher::LineFlagsProperty), 0x00080008u);
+    EXPECT_EQ(shapes.front().tertiaryProperty(escher::LineFlagsProperty), 0x00400000u);
+    EXPECT_EQ(shapes.front().tertiaryProperty(escher::PictureRecolorProperty), 0x000080FFu);
+    EXPECT_EQ(shapes.front().property(escher::PictureRecolorProperty), std::nullopt);
+}
+
+struct AdjustmentCase {
+    const char* name;
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> properties;
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> tertiary;
+    std::optional<PictureAdjustments> expected; // nothing: the shape is not listed
+};
+
+class ReadPictureAdjustments : public ::testing::TestWithParam<AdjustmentCase> { };
+
+TEST_P(ReadPictureAdjustments, ReadsThePictureShapesValues)
+{
+    const AdjustmentCase& test = GetParam();
+    const Bytes stream = drawingStream([&](ByteWriter& out) {
+        mkpub::ShapeProperties properties;
+        properties.set(escher::PictureIdProperty, 1);
+        for (const auto& [id, value] : test.properties)
+            properties.set(id, value);
+        properties.write(out);
+        if (!test.tertiary.empty()) {
+            mkpub::ShapeProperties tertiary;
+            for (const auto& [id, value] : test.tertiary)
+                tertiary.set(id, value);
+            tertiary.write(out, escher::TertiaryPropertiesRecord);
+        }
+        writeClientValues(out, escher::ClientData, {{escher::clientShapeSequenceNumber, 0x137}});
+    });
+    const std::map<std::uint32_t, PictureAdjustments> adjustments = readPictureAdjustments(stream);
+    if (!test.expected) {
+        EXPECT_TRUE(adjustments.empty());
+        return;
+    }
+    ASSERT_EQ(adjustments.count(0x137), 1u);
+    const PictureAdjustments& found = adjustments.at(0x137);
+    EXPECT_NEAR(found.brightness, test.expected->brightness, 1e-4);
+    EXPECT_NEAR(found.contrast, test.expected->contrast, 1e-4);
+    EXPECT_EQ(found.recolor, test.expected->recolor);
+    EXPECT_EQ(found.transparent, test.expected->transparent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ReadPictureAdjustments,
+    ::testing::Values(AdjustmentCase{"None", {}, {}, std::nullopt},
+                      // As ieor-magazine keeps a darkened, sharpened picture: brightness
+                      // -0.4 (signed), contrast 1.67 (16.16).
+                      AdjustmentCase{"DarkerAndSharper",
+                                     {{escher::PictureBrightnessProperty, 0xFFFFCCCD}, {escher::PictureContrastProperty, 0x1AAAB}},
+                                     {},
+                                     PictureAdjustments{-0.4, 1.6667, std::nullopt, std::nullopt}},
+                      // As oiltank-poster's icons: lighter, softer.
+                      AdjustmentCase{"LighterAndSofter",
+                                     {{escher::PictureBrightnessProperty, 0x199A}, {escher::PictureContrastProperty, 0x999A}},
+                                     {},
+                                     PictureAdjustments{0.2, 0.6, std::nullopt, std::nullopt}},
+                      // The recolour lives in the tertiary table, a palette colour as the file gives it.
+                      AdjustmentCase{"Recoloured",
+                                     {},
+                                     {{escher::PictureRecolorProperty, 0x08000004}},
+                                     PictureAdjustments{0, 1, 0x08000004u, std::nullopt}},
+                      AdjustmentCase{"TransparentColour",
+                                     {{escher::PictureTransparentProperty, 0x00FFFFFF}},
+                                     {},
+                                     PictureAdjustments{0, 1, std::nullopt, 0x00FFFFFFu}},
+                      // The brightness is bounded by white.
+                      AdjustmentCase{"BrightnessPastWhite",
+                                     {{escher::PictureBrightnessProperty, 0x10000}},
+                                     {},
+                                     PictureAdjustments{1, 1, std::nullopt, std::nullopt}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zentrope::render

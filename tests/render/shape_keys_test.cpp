@@ -5,6 +5,7 @@
 // the same place on two pages, and two tables of one grid or two copies of a
 // picture on pages listed in another order than they were made.
 #include "render/joining/publisher_reader.h"
+#include "render/model/property_reading.h"
 #include "render/readers/text_wrap.h"
 
 #include "mkpub/contents_stream.h"
@@ -191,6 +192,59 @@ TEST(ShapeKeys, CropsFollowTheShapeNotThePicture)
     ASSERT_EQ(crops.size(), 2U);
     EXPECT_NEAR(crops[0], 0.5, 1e-4);
     EXPECT_NEAR(crops[1], 0.25, 1e-4);
+}
+
+// One picture recoloured and brightened two ways, on pages listed the other
+// way round: each use keeps its own shape's adjustments, its palette-free
+// colour named as the PDF paints it.
+TEST(ShapeKeys, AdjustmentsFollowTheShapeNotThePicture)
+{
+    Document written;
+    for (const auto& [recolor, brightness] :
+         {std::pair{mkpub::Color{0xFF, 0xC0, 0x00}, 0.75}, std::pair{mkpub::Color{0x00, 0x00, 0xFF}, 0.5}}) {
+        mkpub::Picture picture(Box{1, 1, 2, 2}, mkpub::PictureFormat::Png, pngOf(Qt::darkGreen));
+        picture.recolor = recolor;
+        picture.brightness = brightness;
+        written.pages.push_back(Page{{picture}});
+    }
+    written.pageOrder = {1, 0};
+    std::vector<std::string> recolors;
+    std::vector<double> brightness;
+    const SpooledDocument read = readWritten(written);
+    for (const DrawingCall* style : callsOf(read, DrawingCallKind::SetStyle))
+        if (const librevenge::RVNGProperty* recolor = style->properties[pictureRecolorProperty]) {
+            recolors.push_back(recolor->getStr().cstr());
+            ASSERT_NE(style->properties[pictureBrightnessProperty], nullptr);
+            brightness.push_back(style->properties[pictureBrightnessProperty]->getDouble());
+        }
+    EXPECT_EQ(recolors, (std::vector<std::string>{"#0000ff", "#ffc000"}));
+    ASSERT_EQ(brightness.size(), 2U);
+    EXPECT_NEAR(brightness[0], 0, 1e-4);
+    EXPECT_NEAR(brightness[1], 0.5, 1e-4);
+}
+
+// A page's background gradient and a shape's, with different focus, and a
+// gradient without one on the next page: each style call gets its own
+// shape's focus, the last none.
+TEST(ShapeKeys, GradientFocusFollowsItsShape)
+{
+    const auto gradient = [](int focus) {
+        return mkpub::ShapeStyle{std::nullopt, std::nullopt, std::nullopt,
+                                 mkpub::Gradient{mkpub::GradientKind::TopToBottom, {0xFF, 0xFF, 0xFF}, {0xD6, 0x99, 0xAD}, focus}};
+    };
+    Document written;
+    Page first{{mkpub::Shape{mkpub::ShapeKind::Rectangle, Box{1, 1, 2, 2}, gradient(-25)}}};
+    first.background = gradient(-50);
+    written.pages.push_back(first);
+    written.pages.push_back(Page{{mkpub::Shape{mkpub::ShapeKind::Rectangle, Box{1, 1, 2, 2}, gradient(0)}}});
+    std::vector<std::optional<int>> focus;
+    const SpooledDocument read = readWritten(written);
+    for (const DrawingCall* style : callsOf(read, DrawingCallKind::SetStyle))
+        if (textValue(style->properties, "draw:fill") == QLatin1String("gradient")) {
+            const librevenge::RVNGProperty* value = style->properties[fillFocusProperty];
+            focus.push_back(value ? std::optional(value->getInt()) : std::nullopt);
+        }
+    EXPECT_EQ(focus, (std::vector<std::optional<int>>{-50, -25, std::nullopt}));
 }
 
 // How far text keeps from a picture it flows around: the picture's own

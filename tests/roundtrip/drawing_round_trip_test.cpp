@@ -110,6 +110,28 @@ Picture croppedQuadrants(Box box, PictureCrop crop)
     return Picture{box, PictureFormat::Png, quadrants(PictureFormat::Png), PictureFill::Stretch, 0.5, crop};
 }
 
+// A page with a background and a red box on it.
+Document backgroundPage(ShapeStyle background)
+{
+    Document document = onePage({Shape{ShapeKind::Rectangle, {1, 1, 2, 1}, {red, std::nullopt}}});
+    document.pages.front().background = background;
+    return document;
+}
+
+Picture recolouredQuadrants(PictureFormat format)
+{
+    Picture picture{{1, 1, 4, 2}, format, quadrants(format)};
+    picture.recolor = Color{0x00, 0x80, 0x00};
+    return picture;
+}
+
+Picture quadrantsWithout(Color transparent)
+{
+    Picture picture{{1, 1, 4, 2}, PictureFormat::Png, quadrants(PictureFormat::Png)};
+    picture.transparent = transparent;
+    return picture;
+}
+
 std::vector<ColourProbe> quadrantProbes()
 {
     return {{1, {2, 1.5}, red}, {1, {4, 1.5}, blue}, {1, {2, 2.5}, green}, {1, {4, 2.5}, yellow}, {1, {5.5, 2}, white}};
@@ -247,6 +269,35 @@ const DrawingCase drawingCases[] = {
      {},
      {{1, {3, 1.05}, Color{235, 204, 34}}, {1, {3, 2.95}, Color{36, 62, 102}}},
      6},
+    // A negative focus puts the gradient's second colour (navy) at both ends
+    // and its first (yellow) at -focus percent, as Publisher draws it.
+    {"GradientWithNegativeFocus",
+     onePage({Shape{ShapeKind::Rectangle,
+                    {1, 1, 4, 2},
+                    {std::nullopt, std::nullopt, std::nullopt, Gradient{GradientKind::TopToBottom, yellow, navy, -50}}}}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {3, 1.05}, Color{41, 66, 100}}, {1, {3, 2}, yellow}, {1, {3, 2.95}, Color{41, 66, 100}}},
+     8},
+    // A page's background fills the whole page, under its shapes: a colour,
+    // or a gradient (here with a negative focus, as oiltank-poster's page).
+    {"PageBackgroundColour",
+     backgroundPage(ShapeStyle{yellow}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {0.1, 0.1}, yellow}, {1, {8.4, 10.9}, yellow}, {1, {2, 1.5}, red}}},
+    {"PageBackgroundGradient",
+     backgroundPage(ShapeStyle{std::nullopt, std::nullopt, std::nullopt, Gradient{GradientKind::TopToBottom, yellow, navy, -50}}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {4.25, 0.1}, Color{35, 61, 103}}, {1, {6, 5.5}, yellow}, {1, {4.25, 10.9}, Color{35, 61, 103}}, {1, {2, 1.5}, red}},
+     8},
     // From the ellipse's outline (yellow) in to its centre (navy).
     {"GradientFromOutlineToCentre",
      onePage({Shape{ShapeKind::Ellipse,
@@ -295,6 +346,35 @@ const DrawingCase drawingCases[] = {
      {},
      {{1, {2, 1.5}, Color{232, 144, 144}}, {1, {4, 2.5}, Color{248, 232, 144}}},
      6},
+    // Recoloured dark green, each quadrant becomes a tint of green by its
+    // lightness, from blue's (0.27, the darkest: green itself) to white's:
+    // red (0.33) a dark tint, yellow (0.77) a light one. A JPEG too, which
+    // must then be decoded rather than passed as it is.
+    {"RecolouredPicture",
+     onePage({recolouredQuadrants(PictureFormat::Png)}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {2, 1.5}, Color{21, 139, 21}}, {1, {4, 1.5}, Color{0, 128, 0}}, {1, {4, 2.5}, Color{176, 216, 176}}, {1, {5.5, 2}, white}},
+     6},
+    {"RecolouredJpegPicture",
+     onePage({recolouredQuadrants(PictureFormat::Jpeg)}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {2, 1.5}, Color{21, 139, 21}}, {1, {4, 1.5}, Color{0, 128, 0}}, {1, {4, 2.5}, Color{176, 216, 176}}},
+     16},
+    // The picture's red pixels are left out: the navy box under it shows
+    // through them, and only them.
+    {"PictureWithTransparentColour",
+     onePage({Shape{ShapeKind::Rectangle, {1, 1, 4, 2}, {navy, std::nullopt}}, quadrantsWithout(red)}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {2, 1.5}, navy}, {1, {4, 1.5}, blue}, {1, {2, 2.5}, green}, {1, {4, 2.5}, yellow}}},
     // Cropped to its right half and top half, the quadrants picture shows
     // only its blue quarter, stretched over the whole box.
     {"CroppedPicture",

@@ -1,0 +1,82 @@
+// Adjusting a picture's pixels one by one, in straight (not premultiplied)
+// ARGB, so that transparent parts stay transparent.
+#include "render/pictures/pixel_adjustments.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace zentrope::render {
+namespace {
+
+double adjustedChannel(double value, const PixelAdjustments& adjustments)
+{
+    value = (value - 0.5) * adjustments.contrast + 0.5;
+    value = std::clamp(value, 0.0, 1.0);
+    if (adjustments.brightness > 0)
+        value += (1 - value) * std::min(1.0, adjustments.brightness);
+    else if (adjustments.brightness < 0)
+        value *= 1 + std::max(-1.0, adjustments.brightness);
+    return value;
+}
+
+int toByte(double value)
+{
+    return static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+}
+
+} // namespace
+
+bool PixelAdjustments::leaveAsIs() const
+{
+    return std::fabs(contrast - 1) < 1e-6 && std::fabs(brightness) < 1e-6 && !recolor && !transparent;
+}
+
+QImage adjustedImage(const QImage& image, const PixelAdjustments& adjustments)
+{
+    if (adjustments.leaveAsIs() || image.isNull())
+        return image;
+    QImage result = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb transparent = adjustments.transparent ? adjustments.transparent->rgb() & RGB_MASK : 0;
+    // Contrast and brightness first, noting each pixel's lightness and the
+    // least of the pixels that show.
+    std::vector<float> lightness(static_cast<std::size_t>(result.width()) * static_cast<std::size_t>(result.height()), 1);
+    double darkest = 1;
+    for (int y = 0; y < result.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x) {
+            const QRgb pixel = row[x];
+            if (adjustments.transparent && (pixel & RGB_MASK) == transparent) {
+                row[x] = 0;
+                continue;
+            }
+            const double red = adjustedChannel(qRed(pixel) / 255.0, adjustments);
+            const double green = adjustedChannel(qGreen(pixel) / 255.0, adjustments);
+            const double blue = adjustedChannel(qBlue(pixel) / 255.0, adjustments);
+            row[x] = qRgba(toByte(red), toByte(green), toByte(blue), qAlpha(pixel));
+            const double light = 0.299 * red + 0.587 * green + 0.114 * blue;
+            lightness[static_cast<std::size_t>(y) * static_cast<std::size_t>(result.width()) + static_cast<std::size_t>(x)]
+                = static_cast<float>(light);
+            if (qAlpha(pixel) > 0)
+                darkest = std::min(darkest, light);
+        }
+    }
+    if (!adjustments.recolor)
+        return result;
+    // The recolour's tints run from the picture's darkest pixel (the colour
+    // itself) to white: a picture of one colour becomes the recolour.
+    const QColor& color = *adjustments.recolor;
+    for (int y = 0; y < result.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x) {
+            const double light
+                = lightness[static_cast<std::size_t>(y) * static_cast<std::size_t>(result.width()) + static_cast<std::size_t>(x)];
+            const double tint = darkest < 1 ? std::clamp((light - darkest) / (1 - darkest), 0.0, 1.0) : 1.0;
+            const auto mix = [tint](double channel) { return toByte(channel + (1 - channel) * tint); };
+            row[x] = qRgba(mix(color.redF()), mix(color.greenF()), mix(color.blueF()), qAlpha(row[x]));
+        }
+    }
+    return result;
+}
+
+} // namespace zentrope::render
