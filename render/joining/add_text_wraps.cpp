@@ -19,12 +19,13 @@ void addTextWraps(const TextWraps& wraps, SpooledDocument& document)
             if (wrap == wraps.end())
                 continue;
             librevenge::RVNGPropertyListVector rects;
-            for (const PageRect& obstacle : wrap->second) {
+            for (const WrapObstacle& obstacle : wrap->second) {
                 librevenge::RVNGPropertyList rect;
-                rect.insert("svg:x", obstacle.x + centreX);
-                rect.insert("svg:y", obstacle.y + centreY);
-                rect.insert("svg:width", obstacle.width);
-                rect.insert("svg:height", obstacle.height);
+                rect.insert("svg:x", obstacle.bounds.x + centreX);
+                rect.insert("svg:y", obstacle.bounds.y + centreY);
+                rect.insert("svg:width", obstacle.bounds.width);
+                rect.insert("svg:height", obstacle.bounds.height);
+                rect.insert(wrapWholeLineProperty, obstacle.wholeLine);
                 rects.append(rect);
             }
             call.properties.insert(wrapAroundProperty, rects);

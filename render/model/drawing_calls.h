@@ -80,8 +80,12 @@ inline constexpr const char* inlineObjectsProperty = "zentrope:inline-objects";
 /// inline object of this index (an int).
 inline constexpr const char* inlineObjectProperty = "zentrope:inline-object";
 /// A vector of rectangles (svg:x, svg:y, svg:width, svg:height, in inches on
-/// the page) that the text object's lines keep out of.
+/// the page) that the text object's lines keep out of, each with
+/// wrapWholeLineProperty.
 inline constexpr const char* wrapAroundProperty = "zentrope:wrap-around";
+/// Whether the whole of a line, below its baseline included, keeps out of the
+/// rectangle, or only its part above the baseline (a bool).
+inline constexpr const char* wrapWholeLineProperty = "zentrope:wrap-whole-line";
 
 // ---- A paragraph's open call.
 

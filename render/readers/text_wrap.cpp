@@ -45,20 +45,21 @@ std::map<std::uint32_t, PlacedShape> placedShapes(const Bytes& escherStream)
     return placed;
 }
 
-// Whether the shape chunk at sequenceNumber asks text to flow around the
-// shape's rectangle.
-bool wrapsSquare(const Bytes& contents, const ChunkDirectory& directory, std::uint32_t sequenceNumber)
+// How the shape chunk at sequenceNumber asks text to pass it.
+enum class WrapStyle { Square, Unnamed, Other };
+
+WrapStyle wrapStyleOf(const Bytes& contents, const ChunkDirectory& directory, std::uint32_t sequenceNumber)
 {
     const auto chunk = directory.chunks.find(sequenceNumber);
     if (chunk == directory.chunks.end() || chunk->second.type != pubformat::ShapeChunk)
-        return false;
+        return WrapStyle::Other;
     const auto records = chunkRecords(contents, chunk->second.offset);
     if (!records)
-        return false;
+        return WrapStyle::Other;
     for (const Record& record : *records)
         if (record.id == pubformat::id::shapeWrapStyle)
-            return holdsNumber(record) && record.value == pubformat::id::squareWrap;
-    return false;
+            return holdsNumber(record) && record.value == pubformat::id::squareWrap ? WrapStyle::Square : WrapStyle::Other;
+    return WrapStyle::Unnamed;
 }
 
 // The sequence numbers a shape chunk lists as laid over its text.
@@ -91,15 +92,21 @@ TextWraps readTextWraps(const Bytes& contents, const Bytes& escherStream)
         const auto records = chunkRecords(contents, chunk.offset);
         if (!records)
             continue;
-        std::vector<PageRect> obstacles;
+        std::vector<WrapObstacle> obstacles;
         for (const std::uint32_t number : wrapAroundList(contents, *records)) {
             const auto shape = placed.find(number);
-            if (shape == placed.end() || !wrapsSquare(contents, *directory, number))
+            const WrapStyle style = wrapStyleOf(contents, *directory, number);
+            if (shape == placed.end() || style == WrapStyle::Other)
                 continue;
             const PlacedShape& over = shape->second;
-            obstacles.push_back(PageRect{over.bounds.x - over.keepLeft, over.bounds.y - over.keepTop,
-                                         over.bounds.width + over.keepLeft + over.keepRight,
-                                         over.bounds.height + over.keepTop + over.keepBottom});
+            if (style == WrapStyle::Unnamed) {
+                obstacles.push_back({over.bounds, false});
+                continue;
+            }
+            obstacles.push_back(
+                {PageRect{over.bounds.x - over.keepLeft, over.bounds.y - over.keepTop, over.bounds.width + over.keepLeft + over.keepRight,
+                          over.bounds.height + over.keepTop + over.keepBottom},
+                 true});
         }
         if (!obstacles.empty())
             wraps.emplace(sequenceNumber, std::move(obstacles));

@@ -4,23 +4,35 @@
 #include <algorithm>
 
 namespace zentrope::render {
+namespace {
 
-std::optional<LineGap> widestGap(const std::vector<QRectF>& obstacles, double left, double right, double top, double bottom)
+// Whether obstacle reaches into the line's height: the whole line's, or the
+// part above its baseline for an obstacle that lets what hangs below it pass.
+bool crossesLine(const Obstacle& obstacle, const LineSpan& line)
+{
+    const double bottom = obstacle.wholeLine ? line.bottom : line.baseline;
+    return obstacle.rect.bottom() > line.top && obstacle.rect.top() < bottom;
+}
+
+} // namespace
+
+std::optional<LineGap> widestGap(const std::vector<Obstacle>& obstacles, double left, double right, const LineSpan& line)
 {
     std::vector<LineGap> gaps{{left, right}};
-    for (const QRectF& obstacle : obstacles) {
-        if (obstacle.bottom() <= top || obstacle.top() >= bottom)
+    for (const Obstacle& obstacle : obstacles) {
+        if (!crossesLine(obstacle, line))
             continue;
+        const QRectF& rect = obstacle.rect;
         std::vector<LineGap> remaining;
         for (const LineGap& gap : gaps) {
-            if (obstacle.right() <= gap.left || obstacle.left() >= gap.right) {
+            if (rect.right() <= gap.left || rect.left() >= gap.right) {
                 remaining.push_back(gap);
                 continue;
             }
-            if (obstacle.left() > gap.left)
-                remaining.push_back({gap.left, obstacle.left()});
-            if (obstacle.right() < gap.right)
-                remaining.push_back({obstacle.right(), gap.right});
+            if (rect.left() > gap.left)
+                remaining.push_back({gap.left, rect.left()});
+            if (rect.right() < gap.right)
+                remaining.push_back({rect.right(), gap.right});
         }
         gaps = std::move(remaining);
     }
@@ -31,12 +43,12 @@ std::optional<LineGap> widestGap(const std::vector<QRectF>& obstacles, double le
     return widest;
 }
 
-double belowObstacles(const std::vector<QRectF>& obstacles, double left, double right, double top, double bottom)
+double belowObstacles(const std::vector<Obstacle>& obstacles, double left, double right, const LineSpan& line)
 {
-    double below = top;
-    for (const QRectF& obstacle : obstacles)
-        if (obstacle.bottom() > top && obstacle.top() < bottom && obstacle.right() > left && obstacle.left() < right)
-            below = std::max(below, obstacle.bottom());
+    double below = line.top;
+    for (const Obstacle& obstacle : obstacles)
+        if (crossesLine(obstacle, line) && obstacle.rect.right() > left && obstacle.rect.left() < right)
+            below = std::max(below, obstacle.rect.bottom());
     return below;
 }
 

@@ -3,6 +3,8 @@
 // Lengths are in the units of the rectangles given.
 #pragma once
 
+#include "render/text/text_frame.h"
+
 #include <QRectF>
 
 #include <optional>
@@ -16,16 +18,23 @@ struct LineGap {
     double right = 0;
 };
 
+/// A line's height: its top, its baseline and its bottom.
+struct LineSpan {
+    double top = 0;
+    double baseline = 0;
+    double bottom = 0;
+};
+
 /// Text does not flow into a gap narrower than this beside a shape (inches);
 /// the line moves below the shape instead.
 inline constexpr double narrowestGap = 0.5;
 
-/// The widest part of [left, right) that no obstacle covers between top and
-/// bottom; nothing when obstacles cover all of it.
-std::optional<LineGap> widestGap(const std::vector<QRectF>& obstacles, double left, double right, double top, double bottom);
+/// The widest part of [left, right) that no obstacle crossing the line's
+/// height covers; nothing when obstacles cover all of it.
+std::optional<LineGap> widestGap(const std::vector<Obstacle>& obstacles, double left, double right, const LineSpan& line);
 
-/// The lowest bottom of the obstacles that cross [left, right) between top and
-/// bottom; top when none does.
-double belowObstacles(const std::vector<QRectF>& obstacles, double left, double right, double top, double bottom);
+/// The lowest bottom of the obstacles that cross [left, right) and the
+/// line's height; the line's top when none does.
+double belowObstacles(const std::vector<Obstacle>& obstacles, double left, double right, const LineSpan& line);
 
 } // namespace zentrope::render

@@ -37,8 +37,10 @@ TextFrame textFrameOf(const librevenge::RVNGPropertyList& properties)
     if (const librevenge::RVNGPropertyListVector* rects = properties.child(wrapAroundProperty))
         for (unsigned long index = 0; index < rects->count(); ++index) {
             const librevenge::RVNGPropertyList& rect = (*rects)[index];
-            frame.wrapAround.emplace_back(lengthInInches(rect, "svg:x", 0), lengthInInches(rect, "svg:y", 0),
-                                          lengthInInches(rect, "svg:width", 0), lengthInInches(rect, "svg:height", 0));
+            const librevenge::RVNGProperty* wholeLine = rect[wrapWholeLineProperty];
+            frame.wrapAround.push_back({QRectF(lengthInInches(rect, "svg:x", 0), lengthInInches(rect, "svg:y", 0),
+                                               lengthInInches(rect, "svg:width", 0), lengthInInches(rect, "svg:height", 0)),
+                                        !wholeLine || wholeLine->getInt() != 0});
         }
     return frame;
 }

@@ -14,6 +14,13 @@
 
 namespace zentrope::render {
 
+/// A rectangle that a frame's lines keep out of.
+struct Obstacle {
+    QRectF rect;
+    /// Whether the part of a line below its baseline keeps out of it too.
+    bool wholeLine = true;
+};
+
 /// An object anchored in the text: its size, and how far the text around
 /// it keeps from it on each side (inches). It takes its line's width and
 /// height with those distances, and stands on the line's baseline.
@@ -47,7 +54,7 @@ struct TextFrame {
     std::vector<InlineObjectRoom> inlineObjects;
     /// Rectangles on the page (inches) that lines keep out of: the shapes
     /// laid over the box, which its text flows around.
-    std::vector<QRectF> wrapAround;
+    std::vector<Obstacle> wrapAround;
     /// Whether the box is one of a chain, whose next box shows the lines
     /// that do not fit this one; they are hidden here.
     bool chained = false;

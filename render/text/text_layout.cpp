@@ -14,6 +14,7 @@
 #include "render/text/text_hyphenation.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zentrope::render {
 namespace {
@@ -120,13 +121,16 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
     ColumnFlow flow(innerWidth, innerHeight, frame.columnCount, frame.columnGap * dotsPerInch, frame.chained);
     // The shapes text flows around, in the inner area's device units. Text
     // set lower in its box, or turned, is laid over them as before.
-    std::vector<QRectF> obstacles;
+    std::vector<Obstacle> obstacles;
     const bool topAligned = frame.verticalAlignment.isEmpty() || frame.verticalAlignment == "top";
     if (frame.rotationDegrees == 0 && topAligned)
-        for (const QRectF& rect : frame.wrapAround)
-            obstacles.emplace_back((rect.left() - frame.bounds.left() - frame.paddingLeft) * dotsPerInch,
-                                   (rect.top() - frame.bounds.top() - frame.paddingTop) * dotsPerInch, rect.width() * dotsPerInch,
-                                   rect.height() * dotsPerInch);
+        for (const Obstacle& obstacle : frame.wrapAround) {
+            const QRectF& rect = obstacle.rect;
+            obstacles.push_back({QRectF((rect.left() - frame.bounds.left() - frame.paddingLeft) * dotsPerInch,
+                                        (rect.top() - frame.bounds.top() - frame.paddingTop) * dotsPerInch, rect.width() * dotsPerInch,
+                                        rect.height() * dotsPerInch),
+                                 obstacle.wholeLine});
+        }
 
     for (TextParagraph& paragraph : paragraphs) {
         const librevenge::RVNGPropertyList& properties = paragraph.properties;
@@ -172,12 +176,13 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
                 + room.above;
             double shift = 0;
             // Beside the shapes over the box the line takes the widest gap
-            // they leave; where none is wide enough it moves below them.
+            // they leave; where none is wide enough it moves down by whole
+            // lines until it passes below them, as Publisher sets it.
             for (int tries = 0; !obstacles.empty() && tries < 16; ++tries) {
                 const LineSlot next = flow.peek(height, ascent, line.descent() + room.below);
                 const double left = next.columnLeft + lineLeft, right = left + lineWidth;
-                const double top = next.baseline - ascent, bottom = next.baseline + line.descent();
-                const auto gap = widestGap(obstacles, left, right, top, bottom);
+                const LineSpan span{next.baseline - ascent, next.baseline, next.baseline + line.descent()};
+                const auto gap = widestGap(obstacles, left, right, span);
                 if (gap && gap->right - gap->left >= narrowestGap * dotsPerInch) {
                     if (gap->right - gap->left < lineWidth) {
                         shift = gap->left - left;
@@ -189,10 +194,10 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
                     }
                     break;
                 }
-                const double below = belowObstacles(obstacles, left, right, top, bottom);
-                if (below <= top)
+                const double below = belowObstacles(obstacles, left, right, span);
+                if (below <= span.top || height <= 0)
                     break;
-                flow.skip(below - top);
+                flow.skip(std::ceil((below - span.top) / height) * height);
             }
             const LineSlot slot = flow.place(height, ascent, line.descent() + room.below);
             line.setPosition(QPointF(slot.columnLeft + lineLeft + shift, slot.baseline - line.ascent()));

@@ -262,9 +262,10 @@ TEST(TextWraps, DistanceIsTheShapesOwnOrTheDefault)
             = readTextWraps(mkpub::makeContentsStream(written, layout), mkpub::makeEscherStreams(written, layout).drawing);
         ASSERT_EQ(wraps.size(), 1U);
         ASSERT_EQ(wraps.begin()->second.size(), 1U);
-        const PageRect& obstacle = wraps.begin()->second.front();
-        EXPECT_NEAR(obstacle.width, 1 + 2 * expected, 1e-4);
-        EXPECT_NEAR(obstacle.height, 1 + 2 * expected, 1e-4);
+        const WrapObstacle& obstacle = wraps.begin()->second.front();
+        EXPECT_NEAR(obstacle.bounds.width, 1 + 2 * expected, 1e-4);
+        EXPECT_NEAR(obstacle.bounds.height, 1 + 2 * expected, 1e-4);
+        EXPECT_TRUE(obstacle.wholeLine);
     }
 }
 

@@ -118,7 +118,7 @@ TEST(LayOutText, LinesBesideAShapeStartPastIt)
 {
     TextFrame frame;
     frame.bounds = QRectF(1, 1, 4, 3);
-    frame.wrapAround = {QRectF(1, 1, 1.5, 0.5)};
+    frame.wrapAround = {Obstacle{QRectF(1, 1, 1.5, 0.5)}};
     const std::vector<LineBox> lines = linesOf(frame, paragraphOf("left", longText));
     ASSERT_GE(lines.size(), 4u);
     int beside = 0, below = 0;
