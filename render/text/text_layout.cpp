@@ -197,7 +197,10 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
                 const double below = belowObstacles(obstacles, left, right, span);
                 if (below <= span.top || height <= 0)
                     break;
-                flow.skip(std::ceil((below - span.top) / height) * height);
+                // A line that ends its paragraph steps with the space after it.
+                const bool endsParagraph = line.textStart() + line.textLength() >= paragraph.text.size();
+                const double step = height + (endsParagraph ? lengthInInches(properties, "fo:margin-bottom", 0) * dotsPerInch : 0);
+                flow.skip(std::ceil((below - span.top) / step) * step);
             }
             const LineSlot slot = flow.place(height, ascent, line.descent() + room.below);
             line.setPosition(QPointF(slot.columnLeft + lineLeft + shift, slot.baseline - line.ascent()));

@@ -269,5 +269,36 @@ TEST(TextWraps, DistanceIsTheShapesOwnOrTheDefault)
     }
 }
 
+// A text box laid over the top of another names no wrap style, as Publisher
+// writes text boxes; a picture over its middle asks for square wrapping. The
+// lower box's text keeps out of both: of the text box's bare rectangle and
+// only above each line's baseline, of the picture's at the default distance
+// and whole lines. Positions are from the page's centre (8.5 x 11 in).
+TEST(TextWraps, TextBoxesWithoutAWrapStyleKeepTheirRectangleAndLetDescentsPass)
+{
+    mkpub::Picture picture(Box{1, 2, 1, 1}, mkpub::PictureFormat::Png, pngOf(Qt::gray));
+    picture.textFlowsAround = true;
+    Document written;
+    written.pages.push_back(Page{{TextBox{{1, 1, 4, 3}, {paragraph("Below")}}, TextBox{{1, 0.8, 4, 0.5}, {paragraph("Over")}}, picture}});
+    const mkpub::Layout layout = mkpub::layOut(written);
+    const TextWraps wraps = readTextWraps(mkpub::makeContentsStream(written, layout), mkpub::makeEscherStreams(written, layout).drawing);
+    ASSERT_EQ(wraps.size(), 1U);
+    const std::vector<WrapObstacle>& obstacles = wraps.begin()->second;
+    ASSERT_EQ(obstacles.size(), 2U);
+    struct Expected {
+        double x, y, width, height;
+        bool wholeLine;
+    };
+    const Expected expected[] = {{-3.25, -4.7, 4, 0.5, false}, {-3.29, -3.54, 1.08, 1.08, true}};
+    for (std::size_t index = 0; index < obstacles.size(); ++index) {
+        const PageRect& bounds = obstacles[index].bounds;
+        EXPECT_NEAR(bounds.x, expected[index].x, 1e-4) << index;
+        EXPECT_NEAR(bounds.y, expected[index].y, 1e-4) << index;
+        EXPECT_NEAR(bounds.width, expected[index].width, 1e-4) << index;
+        EXPECT_NEAR(bounds.height, expected[index].height, 1e-4) << index;
+        EXPECT_EQ(obstacles[index].wholeLine, expected[index].wholeLine) << index;
+    }
+}
+
 } // namespace
 } // namespace zentrope::render

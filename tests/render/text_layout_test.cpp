@@ -137,6 +137,72 @@ TEST(LayOutText, LinesBesideAShapeStartPastIt)
     EXPECT_GE(below, 1);
 }
 
+// A shape across the whole width of the box's top 0.3 in, which leaves no
+// room beside it: the first line moves down by whole lines (two of them)
+// until it clears the shape, not to the shape's bottom, and the lines after
+// it follow at single spacing.
+TEST(LayOutText, LinesMoveDownByWholeLinesPastAShape)
+{
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 4, 3);
+    frame.wrapAround = {Obstacle{QRectF(1, 1, 4, 0.3)}};
+    const std::vector<LineBox> lines = linesOf(frame, paragraphOf("left", longText));
+    ASSERT_GE(lines.size(), 2u);
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        EXPECT_NEAR(lines[index].baseline, firstBaseline + static_cast<double>(index + 2) * singleLine, tolerance) << index;
+        EXPECT_NEAR(lines[index].left, 0, tolerance) << index;
+    }
+}
+
+// The same shape over a one-line paragraph with 0.1 in after it: the line
+// ends its paragraph, so it steps down by its height and that space (two
+// steps of 0.28 in), and the next paragraph follows after the space.
+TEST(LayOutText, ALineEndingItsParagraphStepsWithTheSpaceAfterIt)
+{
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 4, 3);
+    frame.wrapAround = {Obstacle{QRectF(1, 1, 4, 0.3)}};
+    std::vector<DrawingCall> content = paragraphOf("left", "Short");
+    content.front().properties.insert("fo:margin-bottom", 0.1, librevenge::RVNG_INCH);
+    const std::vector<DrawingCall> next = paragraphOf("left", "Next");
+    content.insert(content.end(), next.begin(), next.end());
+    const std::vector<LineBox> lines = linesOf(frame, content);
+    ASSERT_EQ(lines.size(), 2u);
+    const double step = singleLine + 0.1;
+    EXPECT_NEAR(lines[0].baseline, firstBaseline + 2 * step, tolerance);
+    EXPECT_NEAR(lines[1].baseline, firstBaseline + 2 * step + step, tolerance);
+}
+
+// A shape at the box's left whose top lies just below the first line's
+// baseline, within what hangs below it: one that keeps the whole line out
+// sets the line beside it; one that keeps out only the part above the
+// baseline lets the line run across the box.
+struct ReachCase {
+    const char* name;
+    bool wholeLine;
+    double firstLineLeft;
+};
+
+class FirstLineBesideAShape : public ::testing::TestWithParam<ReachCase> { };
+
+TEST_P(FirstLineBesideAShape, OnlyWhenTheShapeKeepsItsDescentOut)
+{
+    const ReachCase& c = GetParam();
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 4, 3);
+    frame.wrapAround = {Obstacle{QRectF(1, 1 + firstBaseline + 0.01, 1.5, 0.5), c.wholeLine}};
+    const std::vector<LineBox> lines = linesOf(frame, paragraphOf("left", longText));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NEAR(lines[0].baseline, firstBaseline, tolerance);
+    EXPECT_NEAR(lines[0].left, c.firstLineLeft, tolerance);
+    // The second line lies across the shape either way.
+    EXPECT_NEAR(lines[1].left, 1.5, tolerance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reach, FirstLineBesideAShape,
+                         ::testing::Values(ReachCase{"WholeLine", true, 1.5}, ReachCase{"AboveBaseline", false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Two columns of two lines each: the third line starts the second column,
 // the fifth and later do not fit and are hidden.
 TEST(LayOutText, LinesPastTheLastColumnAreHidden)

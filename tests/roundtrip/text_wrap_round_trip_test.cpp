@@ -11,6 +11,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zentrope::roundtrip {
 namespace {
 
@@ -84,6 +87,48 @@ TEST_P(TextWrapRoundTrip, TextFlowsAroundAPictureOnlyWhenItWrapsSquare)
 
 INSTANTIATE_TEST_SUITE_P(Wrapping, TextWrapRoundTrip, ::testing::Values(WrapCase{"Square", true}, WrapCase{"None", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Where the first words of a box at {1, 1, 4, 3} stand with a text box
+// laid at over, which names no wrap style as Publisher writes text boxes.
+std::vector<PlacedWord> lowerBoxWordsWith(const Box& over)
+{
+    std::string text;
+    for (int sentence = 0; sentence < 6; ++sentence)
+        text += "Lower words run on across the whole of this box. ";
+    Document document;
+    document.pages.push_back(Page{{TextBox{Box{1, 1, 4, 3}, {makeParagraph(TextRun{text, "Arial", 12})}},
+                                   TextBox{over, {makeParagraph(TextRun{"Over", "Arial", 12})}}}});
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return {};
+    const Result<std::string> pdf = convertToPdf(document, folder.path().toStdString());
+    if (!pdf.ok())
+        return {};
+    std::vector<PlacedWord> words = wordsOf(pdf.value());
+    std::erase_if(words, [](const PlacedWord& word) { return word.text == "Over"; });
+    return words;
+}
+
+// A text box laid over the top 0.3 in of another, leaving no room beside
+// it: the lower box's first line moves down by whole lines until it clears
+// the upper box (not to the upper box's bottom), as Publisher sets it.
+TEST(TextWrapRoundTrip, LinesMoveBelowATextBoxLaidOverThemByWholeLines)
+{
+    const Box over{1, 0.5, 4, 0.8};
+    const std::vector<PlacedWord> apart = lowerBoxWordsWith(Box{1, 6, 4, 0.8});
+    const std::vector<PlacedWord> pushed = lowerBoxWordsWith(over);
+    ASSERT_FALSE(apart.empty());
+    ASSERT_EQ(pushed.size(), apart.size());
+    const auto secondLine
+        = std::find_if(apart.begin(), apart.end(), [&](const PlacedWord& word) { return word.top > apart.front().top + 1; });
+    ASSERT_NE(secondLine, apart.end());
+    const double pitch = secondLine->top - apart.front().top;
+    const double moved = pushed.front().top - apart.front().top;
+    EXPECT_GE(moved, pitch - 0.5) << "the first line was not moved";
+    EXPECT_NEAR(moved / pitch, std::round(moved / pitch), 0.05) << "moved " << moved << " pt, lines " << pitch << " pt apart";
+    for (const PlacedWord& word : pushed)
+        EXPECT_GE(word.top, (over.top + over.height) * 72 - 0.5) << word.text << " lies under the upper box";
+}
 
 } // namespace
 } // namespace zentrope::roundtrip
