@@ -1,6 +1,7 @@
 // Painting WordArt (a DrawWordArt call, model/drawing_calls.h) as laid out
-// by text/word_art_layout.h: its shadow, its letters as text in the fill
-// colour (so that the PDF keeps them as text), and their outline.
+// by text/word_art_layout.h: its letters' outlines filled, stroked and
+// shadowed as a shape is. Publisher's own PDFs carry WordArt so, as
+// outlines and not as text.
 #pragma once
 
 #include "render/model/spooled_document.h"

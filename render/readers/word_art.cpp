@@ -6,6 +6,8 @@
 #include "pubformat/byte_cursor.h"
 #include "pubformat/escher.h"
 
+#include <algorithm>
+
 namespace zentrope::render {
 namespace {
 
@@ -63,7 +65,7 @@ std::optional<WordArt> wordArtOf(const EscherShape& shape, const std::vector<std
     art.kind = shape.kind;
     art.placement = *shape.placement;
     art.lines = wordArtLinesOf(*text);
-    if (art.lines.empty())
+    if (std::all_of(art.lines.begin(), art.lines.end(), [](const std::u16string& line) { return line.empty(); }))
         return std::nullopt;
     if (const Bytes* font = shape.complexProperty(escher::GeometryTextFontProperty))
         art.fontFamily = utf16Of(*font);
@@ -93,7 +95,7 @@ std::vector<std::u16string> wordArtLinesOf(const Bytes& text)
             lines.back().push_back(unit);
         }
     }
-    while (!lines.empty() && lines.back().empty())
+    if (lines.back().empty())
         lines.pop_back();
     return lines;
 }

@@ -39,8 +39,8 @@ struct WordArt {
     std::uint16_t kind = 0;
     /// Where it stands on the page, in EMUs from the page's centre.
     EscherRect placement;
-    /// Its text's lines (never empty, the text's closing line break left
-    /// out), and the font family they are set in.
+    /// Its text's lines (wordArtLinesOf; some letters among them), and the
+    /// font family they are set in.
     std::vector<std::u16string> lines;
     std::u16string fontFamily;
     bool bold = false;
@@ -58,7 +58,10 @@ struct WordArt {
 std::vector<WordArt> readWordArt(const Bytes& escher, const std::vector<std::uint32_t>& palette);
 
 /// The lines of a WordArt text (UTF-16LE), split at CR LF, a lone CR or a
-/// lone LF; a closing 0 and the breaks that end the text are left out.
+/// lone LF; a closing 0 and the one break that closes the text are left
+/// out. Further empty lines at the end keep their share of the box:
+/// Publisher draws samplecard-reorder's "Coolant\r\n\r\n" in the top
+/// half of its box.
 std::vector<std::u16string> wordArtLinesOf(const Bytes& text);
 
 } // namespace zentrope::render

@@ -8,8 +8,8 @@ namespace zentrope::render {
 namespace {
 
 // The size the letters are drawn at before they are stretched, in the
-// text's own units: a pixel size, so that the outline and the text drawn
-// on any device agree, large enough that the outlines keep their detail.
+// text's own units: a pixel size, the same on every device, large enough
+// that the outlines keep their detail.
 constexpr int drawingPixelSize = 100;
 
 QFont fontOfCall(const DrawingCall& call)

@@ -13,9 +13,9 @@
 
 namespace zentrope::render {
 
-/// One line of WordArt: its text, drawn with font at the origin, then
-/// moved onto the page by placement (to inches); and the outline of its
-/// letters there.
+/// One line of WordArt: its text, whose letters' outline in font at the
+/// origin placement moves onto the page (to inches); and that outline
+/// there.
 struct WordArtLine {
     QString text;
     QFont font;

@@ -344,7 +344,7 @@ struct LinesCase {
 
 class WordArtLines : public ::testing::TestWithParam<LinesCase> { };
 
-TEST_P(WordArtLines, SplitsAtEachBreakAndDropsTheClosingOnes)
+TEST_P(WordArtLines, SplitsAtEachBreakAndDropsTheClosingOne)
 {
     EXPECT_EQ(wordArtLinesOf(utf16(GetParam().text)), GetParam().lines);
 }
@@ -354,9 +354,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, WordArtLines,
                              // As samplecard-reorder keeps its WordArt.
                              LinesCase{"ClosingBreak", u"Transmission\r\n", {u"Transmission"}},
                              LinesCase{"TwoLines", u"Power \r\nSteering\r\n", {u"Power ", u"Steering"}},
-                             LinesCase{"TwoClosingBreaks", u"Coolant\r\n\r\n", {u"Coolant"}},
+                             LinesCase{"TwoClosingBreaks", u"Coolant\r\n\r\n", {u"Coolant", u""}},
+                             LinesCase{"Unclosed", u"Back Diff", {u"Back Diff"}},
                              LinesCase{"EmptyLineBetween", u"A\r\n\r\nB", {u"A", u"", u"B"}},
-                             LinesCase{"LoneBreaks", u"A\rB\nC", {u"A", u"B", u"C"}}, LinesCase{"BreaksOnly", u"\r\n", {}}),
+                             LinesCase{"LoneBreaks", u"A\rB\nC", {u"A", u"B", u"C"}}, LinesCase{"BreakOnly", u"\r\n", {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A WordArt shape: the kind, the properties and the text as Publisher
@@ -399,7 +400,7 @@ TEST(ReadWordArt, LeavesOutShapesOfOtherKindsAndWithoutText)
 {
     EXPECT_TRUE(readWordArt(wordArtStream(escher::RectangleKind, [](auto&) {}), {}).empty());
     EXPECT_EQ(readWordArt(wordArtStream(escher::LastTextPathKind, [](auto&) {}), {}).size(), 1u);
-    const auto blank = [](mkpub::ShapeProperties& properties) { properties.setComplex(escher::GeometryTextProperty, utf16(u"\r\n")); };
+    const auto blank = [](mkpub::ShapeProperties& properties) { properties.setComplex(escher::GeometryTextProperty, utf16(u"\r\n\r\n")); };
     EXPECT_TRUE(readWordArt(wordArtStream(escher::PlainTextKind, blank), {}).empty());
 }
 
