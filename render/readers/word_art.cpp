@@ -33,12 +33,12 @@ std::uint32_t propertyOr(const EscherShape& shape, std::uint16_t id, std::uint32
     return shape.property(id).value_or(byDefault);
 }
 
-std::optional<WordArtLine> lineOf(const EscherShape& shape, const std::vector<std::uint32_t>& palette)
+std::optional<WordArtStroke> lineOf(const EscherShape& shape, const std::vector<std::uint32_t>& palette)
 {
     if (!escher::flagOf(propertyOr(shape, escher::LineFlagsProperty, 0), escher::lineBit, true))
         return std::nullopt;
-    return WordArtLine{colorName(propertyOr(shape, escher::LineColorProperty, escher::defaultLineColor), palette),
-                       propertyOr(shape, escher::LineWidthProperty, escher::defaultLineWidth) / emuPerPoint};
+    return WordArtStroke{colorName(propertyOr(shape, escher::LineColorProperty, escher::defaultLineColor), palette),
+                         propertyOr(shape, escher::LineWidthProperty, escher::defaultLineWidth) / emuPerPoint};
 }
 
 std::optional<WordArtShadow> shadowOf(const EscherShape& shape, const std::vector<std::uint32_t>& palette)

@@ -14,11 +14,11 @@
 namespace zentrope::render {
 
 /// A WordArt shape's outline of its letters.
-struct WordArtLine {
+struct WordArtStroke {
     std::string color; ///< "#rrggbb"
     double widthPoints = 0;
 
-    bool operator==(const WordArtLine&) const = default;
+    bool operator==(const WordArtStroke&) const = default;
 };
 
 /// A WordArt shape's shadow: its letters again, offset and in one colour.
@@ -48,7 +48,7 @@ struct WordArt {
     /// The letters' fill colour ("#rrggbb"), outline and shadow; nothing
     /// where they have none.
     std::optional<std::string> fillColor;
-    std::optional<WordArtLine> line;
+    std::optional<WordArtStroke> line;
     std::optional<WordArtShadow> shadow;
 };
 

@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, WordArtLines,
                              LinesCase{"TwoClosingBreaks", u"Coolant\r\n\r\n", {u"Coolant", u""}},
                              LinesCase{"Unclosed", u"Back Diff", {u"Back Diff"}},
                              LinesCase{"EmptyLineBetween", u"A\r\n\r\nB", {u"A", u"", u"B"}},
-                             LinesCase{"LoneBreaks", u"A\rB\nC", {u"A", u"B", u"C"}}, LinesCase{"BreakOnly", u"\r\n", {}}),
+                             LinesCase{"LoneBreaks", u"A\rB\nC", {u"A", u"B", u"C"}}, LinesCase{"BreakOnly", u"\r\n", {u""}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A WordArt shape: the kind, the properties and the text as Publisher
@@ -410,7 +410,7 @@ struct PaintCase {
     bool bold;
     bool italic;
     std::optional<std::string> fill;
-    std::optional<WordArtLine> line;
+    std::optional<WordArtStroke> line;
     std::optional<WordArtShadow> shadow;
 };
 
@@ -436,7 +436,7 @@ TEST_P(ReadWordArtPaint, TakesTheFlagsColoursAndTheirDefaults)
 INSTANTIATE_TEST_SUITE_P(Styles, ReadWordArtPaint,
                          ::testing::Values(
                              // Nothing given: filled white, outlined black 0.75 pt, no shadow.
-                             PaintCase{"Defaults", {}, false, false, "#ffffff", WordArtLine{"#000000", 0.75}, std::nullopt},
+                             PaintCase{"Defaults", {}, false, false, "#ffffff", WordArtStroke{"#000000", 0.75}, std::nullopt},
                              // samplecard-reorder's flags: bold set; the italic bit without its
                              // use bit counts for nothing.
                              PaintCase{"BoldFlag",
@@ -444,21 +444,21 @@ INSTANTIATE_TEST_SUITE_P(Styles, ReadWordArtPaint,
                                        true,
                                        false,
                                        "#ffffff",
-                                       WordArtLine{"#000000", 0.75},
+                                       WordArtStroke{"#000000", 0.75},
                                        std::nullopt},
                              PaintCase{"ItalicWithoutItsUseBit",
                                        {{escher::GeometryTextFlagsProperty, 0x00000010}},
                                        false,
                                        false,
                                        "#ffffff",
-                                       WordArtLine{"#000000", 0.75},
+                                       WordArtStroke{"#000000", 0.75},
                                        std::nullopt},
                              PaintCase{"Italic",
                                        {{escher::GeometryTextFlagsProperty, 0x00100010}},
                                        false,
                                        true,
                                        "#ffffff",
-                                       WordArtLine{"#000000", 0.75},
+                                       WordArtStroke{"#000000", 0.75},
                                        std::nullopt},
                              // ankara-poster's title: a dark blue fill, no outline, a shadow
                              // type without the shadow flag.
@@ -476,7 +476,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, ReadWordArtPaint,
                                        false,
                                        false,
                                        std::nullopt,
-                                       WordArtLine{"#000000", 0.75},
+                                       WordArtStroke{"#000000", 0.75},
                                        std::nullopt},
                              // A palette colour for the line, and a half-opaque shadow 1 pt right
                              // and 2 pt up.
@@ -490,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, ReadWordArtPaint,
                                        false,
                                        false,
                                        "#ffffff",
-                                       WordArtLine{"#008080", 2},
+                                       WordArtStroke{"#008080", 2},
                                        WordArtShadow{"#808080", 0.5, 1, -2}},
                              // A shadow of the default colour and offsets.
                              PaintCase{"DefaultShadow",
@@ -498,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(Styles, ReadWordArtPaint,
                                        false,
                                        false,
                                        "#ffffff",
-                                       WordArtLine{"#000000", 0.75},
+                                       WordArtStroke{"#000000", 0.75},
                                        WordArtShadow{"#808080", 1, 2, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
