@@ -27,6 +27,8 @@ std::optional<Box> boxOf(const Element& element)
         return table->box;
     if (const auto* picture = std::get_if<Picture>(&element))
         return picture->box;
+    if (const auto* wordArt = std::get_if<WordArt>(&element))
+        return wordArt->box;
     return std::nullopt;
 }
 

@@ -264,7 +264,19 @@ struct Picture {
     std::optional<Color> transparent{};
 };
 
-using Element = std::variant<TextBox, Shape, Line, Polygon, Table, Picture>;
+/// WordArt as Publisher's plain-text kind draws it: each line of its text
+/// stretched over the box's width and an equal share of its height, its
+/// letters painted with style.
+struct WordArt {
+    Box box{};
+    std::vector<std::string> lines;
+    std::string fontFamily = "Arial";
+    bool bold = false;
+    bool italic = false;
+    ShapeStyle style{};
+};
+
+using Element = std::variant<TextBox, Shape, Line, Polygon, Table, Picture, WordArt>;
 
 struct Page {
     std::vector<Element> elements;

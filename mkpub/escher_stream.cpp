@@ -6,6 +6,7 @@
 #include "mkpub/escher_stream.h"
 
 #include "mkpub/escher_records.h"
+#include "mkpub/text_encoding.h"
 #include "mkpub/units.h"
 #include "pubformat/escher.h"
 #include "pubformat/text.h"
@@ -81,6 +82,31 @@ void setStyle(ShapeProperties& properties, const ShapeStyle& style)
         properties.set(ShadowOffsetYProperty, static_cast<std::uint32_t>(pointsToEmu(style.shadow->offsetPoints.y)));
         properties.set(ShadowFlagsProperty, shadowFlagsOn);
     }
+}
+
+// Text as a WordArt property holds it: UTF-16LE, ending in a 0.
+std::vector<std::uint8_t> nulTerminatedUtf16(const std::u16string& text)
+{
+    std::vector<std::uint8_t> data;
+    for (const char16_t unit : text + u'\0') {
+        data.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        data.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return data;
+}
+
+// A WordArt's text, each line ended by CR LF as Publisher writes it, its
+// font family and its bold and italic flags.
+void setWordArtText(ShapeProperties& properties, const WordArt& wordArt)
+{
+    std::string text;
+    for (const std::string& line : wordArt.lines)
+        text += line + "\r\n";
+    properties.setComplex(GeometryTextProperty, nulTerminatedUtf16(toUtf16(text)));
+    properties.setComplex(GeometryTextFontProperty, nulTerminatedUtf16(toUtf16(wordArt.fontFamily)));
+    std::uint32_t flags = (geometryTextBoldBit | geometryTextItalicBit) << 16;
+    flags |= (wordArt.bold ? geometryTextBoldBit : 0) | (wordArt.italic ? geometryTextItalicBit : 0);
+    properties.set(GeometryTextFlagsProperty, flags);
 }
 
 // One shape of a table's formatting drawing: a cell's fill or a grid line.
@@ -208,6 +234,11 @@ ShapeDescription describeShape(const PlacedShape& shape, const Document& documen
                 description.properties.set(GeometryBottomProperty, static_cast<std::uint32_t>(inchesToEmu(bounds.bottom - bounds.top)));
                 description.properties.setComplex(VerticesProperty, encodeVertices(element.points, bounds));
                 setStyle(description.properties, element.style);
+            } else if constexpr (std::is_same_v<Kind, WordArt>) {
+                description.kind = PlainTextKind;
+                description.bounds = boundsOfBox(element.box);
+                setStyle(description.properties, element.style);
+                setWordArtText(description.properties, element);
             } else if constexpr (std::is_same_v<Kind, Table>) {
                 description.bounds = boundsOfBox(element.box);
             } else if constexpr (std::is_same_v<Kind, Picture>) {

@@ -189,6 +189,13 @@ enum PropertyId : std::uint16_t {
     TextInsetTopProperty = 0x0082,
     TextInsetRightProperty = 0x0083,
     TextInsetBottomProperty = 0x0084,
+    // WordArt: its text (UTF-16LE, lines split by CR LF, ending in a 0),
+    // its size (16.16 fixed points), its font family (UTF-16LE, ending in a
+    // 0) and its flags (geometryTextBold ...).
+    GeometryTextProperty = complexPropertyFlag | 0x00C0,
+    GeometryTextSizeProperty = 0x00C3,
+    GeometryTextFontProperty = complexPropertyFlag | 0x00C5,
+    GeometryTextFlagsProperty = 0x00FF,
     // How far text flowing around the shape keeps from each side (EMU).
     WrapDistanceLeftProperty = 0x0384,
     WrapDistanceTopProperty = 0x0385,
@@ -226,7 +233,17 @@ enum ShapeKindNumber : std::uint16_t {
     EllipseKind = 3,
     LineKind = 20,
     TextBoxKind = 202,
+    /// WordArt: text drawn along a path, from plain text (each line
+    /// stretched over the shape's width) to the last of the text-path kinds.
+    PlainTextKind = 136,
+    LastTextPathKind = 175,
 };
+
+/// Whether a shape of this kind is WordArt.
+constexpr bool isTextPathKind(std::uint16_t kind)
+{
+    return kind >= PlainTextKind && kind <= LastTextPathKind;
+}
 
 /// A shape record's data: the shape's id, then these flags.
 enum ShapeFlag : std::uint32_t {
@@ -283,6 +300,29 @@ constexpr bool isGradientFill(std::uint32_t type)
 
 /// Shadow flags: the shape has a shadow, with the bit that says it is set.
 inline constexpr std::uint32_t shadowFlagsOn = 1u << 17 | 1u << 1;
+
+/// A boolean of a flags property: its bit, and the bit 16 places above
+/// that says it is set; a flag not said set takes its default.
+constexpr bool flagOf(std::uint32_t flags, std::uint32_t bit, bool byDefault)
+{
+    return (flags & bit << 16) ? (flags & bit) != 0 : byDefault;
+}
+/// The bits of the fill, line and shadow flags and of the WordArt flags
+/// (GeometryTextFlagsProperty) that flagOf reads.
+inline constexpr std::uint32_t filledBit = 0x10;
+inline constexpr std::uint32_t lineBit = 0x08;
+inline constexpr std::uint32_t shadowBit = 0x02;
+inline constexpr std::uint32_t geometryTextBoldBit = 0x20;
+inline constexpr std::uint32_t geometryTextItalicBit = 0x10;
+
+/// What a shape without the property has: filled white, outlined black
+/// 0.75 pt wide (9525 EMU), and, shadowed, a grey shadow 2 pt (25400 EMU)
+/// down and right.
+inline constexpr std::uint32_t defaultFillColor = 0xFFFFFF;
+inline constexpr std::uint32_t defaultLineColor = 0x000000;
+inline constexpr std::uint32_t defaultLineWidth = 9525;
+inline constexpr std::uint32_t defaultShadowColor = 0x808080;
+inline constexpr std::int32_t defaultShadowOffset = 25400;
 /// Shadow types and opacity: a copy offset from the shape, wholly opaque.
 inline constexpr std::uint32_t offsetShadow = 0;
 inline constexpr std::uint32_t opaqueShadow = 0x10000;

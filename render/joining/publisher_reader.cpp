@@ -13,6 +13,7 @@
 #include "render/joining/apply_paragraph_spacing.h"
 #include "render/joining/drawing_recorder.h"
 #include "render/joining/insert_inline_objects.h"
+#include "render/joining/insert_word_art.h"
 #include "render/joining/main_language.h"
 #include "render/joining/mark_hyphenation.h"
 #include "render/joining/mark_page_numbers.h"
@@ -28,6 +29,7 @@
 #include "render/readers/print_sheet.h"
 #include "render/readers/story_frames.h"
 #include "render/readers/summary_information.h"
+#include "render/readers/word_art.h"
 
 #include "pubformat/compound_file.h"
 #include "pubformat/contents.h"
@@ -133,6 +135,13 @@ SideStreams readSideStreams(librevenge::RVNGInputStream& stream)
     return streams;
 }
 
+// The document's palette; empty when its Contents stream has none.
+std::vector<std::uint32_t> paletteOf(const SideStreams& streams)
+{
+    const auto directory = readDirectory(streams.contents);
+    return directory ? readPalette(streams.contents, *directory) : std::vector<std::uint32_t>{};
+}
+
 // The objects anchored in the stories' text, which libmspub leaves out.
 InlineStories inlineStoriesOf(const SideStreams& streams)
 {
@@ -158,17 +167,13 @@ std::map<std::uint32_t, std::vector<DrawingCall>> inlineStoryCallsOf(const SideS
 {
     if (stories.empty())
         return {};
-    const auto directory = readDirectory(streams.contents);
-    return readStoryCalls(streams.quill, directory ? readPalette(streams.contents, *directory) : std::vector<std::uint32_t>{}, stories);
+    return readStoryCalls(streams.quill, paletteOf(streams), stories);
 }
 
 // The stories libmspub read short, from our own reading.
 void recoverShortStoriesOf(const SideStreams& streams, SpooledDocument& document)
 {
-    const auto directory = readDirectory(streams.contents);
-    recoverShortStories(document, readStoryCalls(streams.quill,
-                                                 directory ? readPalette(streams.contents, *directory) : std::vector<std::uint32_t>{},
-                                                 storiesShownIn(document)));
+    recoverShortStories(document, readStoryCalls(streams.quill, paletteOf(streams), storiesShownIn(document)));
 }
 
 // What our readers find of the stories that libmspub leaves out, joined to
@@ -209,9 +214,7 @@ void addFillSettingsOf(const SideStreams& streams, SpooledDocument& document)
         return;
     addPictureCrops(readPictureCrops(streams.escher), document);
     addGradientFocus(readGradientFocus(streams.escher), document);
-    const auto directory = readDirectory(streams.contents);
-    addPictureAdjustments(readPictureAdjustments(streams.escher),
-                          directory ? readPalette(streams.contents, *directory) : std::vector<std::uint32_t>{}, document);
+    addPictureAdjustments(readPictureAdjustments(streams.escher), paletteOf(streams), document);
 }
 
 } // namespace
@@ -233,6 +236,7 @@ Result<SpooledDocument> readPublisherDocument(const std::string& path)
     if (streams.textSettingsKnown) {
         if (const auto order = readDrawingOrder(streams.contents, streams.escher, streams.quill)) {
             keyDrawingCalls(document, *order);
+            insertWordArt(document, *order, readWordArt(streams.escher, paletteOf(streams)));
             addStorySettings(streams, document);
         }
     } else if (!streams.quill.empty()) {

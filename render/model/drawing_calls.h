@@ -40,6 +40,14 @@ enum class DrawingCallKind {
     InsertTab,
     InsertSpace,
     InsertLineBreak,
+    /// WordArt, which libmspub leaves out: the call's text (its lines split
+    /// by "\n") in the box svg:x, svg:y, svg:width, svg:height (inches on the
+    /// page), set in style:font-name with fo:font-weight and fo:font-style,
+    /// its letters painted with the graphic style's properties (draw:fill,
+    /// draw:fill-color, draw:stroke, svg:stroke-color, svg:stroke-width,
+    /// draw:shadow, draw:shadow-color, draw:shadow-opacity,
+    /// draw:shadow-offset-x and -y) and laid out as wordArtKindProperty says.
+    DrawWordArt,
 };
 
 /// One recorded call with its own copy of the properties (and, for
@@ -123,6 +131,12 @@ inline constexpr const char* pictureTransparentProperty = "zentrope:picture-tran
 /// negative focus as the fill colour at both ends and the back colour
 /// between; Publisher draws it the other way round.
 inline constexpr const char* fillFocusProperty = "zentrope:fill-focus";
+
+// ---- A WordArt call.
+
+/// The WordArt's shape kind (an int, pubformat::escher::PlainTextKind or
+/// another text-path kind): how its lines fill its box.
+inline constexpr const char* wordArtKindProperty = "zentrope:word-art-kind";
 
 // ---- A table's start call.
 

@@ -9,6 +9,7 @@
 #include "render/painting/shape_painter.h"
 #include "render/painting/table_painter.h"
 #include "render/painting/text_painter.h"
+#include "render/painting/word_art_painter.h"
 
 #include <QPaintDevice>
 
@@ -66,6 +67,9 @@ void paintPage(QPainter& painter, const SpooledPage& page, const ChainStarts& ch
             index = closingCall(calls, index);
             break;
         }
+        case DrawingCallKind::DrawWordArt:
+            paintWordArt(painter, call);
+            break;
         case DrawingCallKind::StartTableObject:
             paintTable(painter, call, objectContent(calls, index));
             index = closingCall(calls, index);

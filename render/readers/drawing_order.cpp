@@ -245,6 +245,7 @@ private:
         for (const Element* element : page.elements)
             for (const EscherShape* shape : element->shapes) {
                 const std::uint32_t number = *sequenceNumberOf(*shape);
+                drawn.shapeOrder.push_back(number);
                 if (showsStory(*shape))
                     drawn.textShapes.push_back(drawnShape(number));
                 if (!standsForGroup(*shape) && fillsWithStretchedPicture(*shape, m_store))

@@ -34,12 +34,15 @@ struct DrawnShape {
 /// One page libmspub draws: the shapes whose text or table objects it
 /// starts, the shapes it fills with a stretched picture and those it fills
 /// with a gradient (nothing where the layout's fills are not read), each in
-/// the order of its calls.
+/// the order of its calls; and the sequence numbers of every shape drawn on
+/// it, those libmspub leaves out among them, in drawing order (empty where
+/// the layout's shapes are not read).
 struct DrawnPage {
     std::uint32_t sequenceNumber = 0;
     std::vector<DrawnShape> textShapes;
     std::optional<std::vector<DrawnShape>> pictureShapes;
     std::optional<std::vector<DrawnShape>> gradientShapes;
+    std::vector<std::uint32_t> shapeOrder = {};
 };
 
 /// The pages of a document in the 2003-and-later layout, in the order

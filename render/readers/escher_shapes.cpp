@@ -14,15 +14,29 @@ using pubformat::ByteCursor;
 // Containers nest no deeper than this in any document; deeper is damage.
 constexpr int deepestNesting = 16;
 
-void readPropertyTable(ByteCursor table, std::uint16_t count, std::map<std::uint16_t, std::uint32_t>& properties)
+// The table's (id, value) pairs, then the complex properties' data in the
+// order of their pairs. Without complexProperties, those are not read.
+void readPropertyTable(ByteCursor table, std::uint16_t count, std::map<std::uint16_t, std::uint32_t>& properties,
+                       std::map<std::uint16_t, Bytes>* complexProperties = nullptr)
 {
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> complex;
     for (std::size_t index = 0; index < count; ++index) {
         const auto id = table.readU16();
         const auto value = table.readU32();
         if (!id || !value)
             return;
-        if (!(*id & escher::complexPropertyFlag)) // complex properties are not needed here
+        if (*id & escher::complexPropertyFlag)
+            complex.emplace_back(*id & escher::propertyNumberMask, *value);
+        else
             properties[*id & escher::propertyNumberMask] = *value;
+    }
+    if (!complexProperties)
+        return;
+    for (const auto& [id, size] : complex) {
+        const auto data = table.readBytes(size);
+        if (!data)
+            return;
+        (*complexProperties)[id] = Bytes(data->begin(), data->end());
     }
 }
 
@@ -146,11 +160,12 @@ void collectShapes(ByteCursor cursor, std::vector<EscherShape>& shapes, EscherSh
             place.group = outerGroup;
             place.drawing += record->type == escher::DrawingContainer;
         } else if (shape && record->type == escher::ShapeRecord) {
+            shape->kind = record->instance;
             record->data.skip(escher::shapeRecordFlagsOffset);
             if (const auto flags = record->data.readU32())
                 shape->flags = *flags;
         } else if (shape && record->type == escher::PropertiesRecord) {
-            readPropertyTable(record->data, record->instance, shape->properties);
+            readPropertyTable(record->data, record->instance, shape->properties, &shape->complexProperties);
         } else if (anchors && record->type == escher::ChildAnchor) {
             anchors->child = readRect(record->data);
         } else if (anchors && record->type == escher::GroupShapeRecord) {
@@ -187,6 +202,12 @@ std::optional<std::uint32_t> EscherShape::property(std::uint16_t id) const
 {
     const auto found = properties.find(id & escher::propertyNumberMask);
     return found == properties.end() ? std::nullopt : std::optional(found->second);
+}
+
+const Bytes* EscherShape::complexProperty(std::uint16_t id) const
+{
+    const auto found = complexProperties.find(id & escher::propertyNumberMask);
+    return found == complexProperties.end() ? nullptr : &found->second;
 }
 
 std::optional<std::uint32_t> EscherShape::tertiaryProperty(std::uint16_t id) const

@@ -19,8 +19,11 @@ struct EscherRect {
 };
 
 struct EscherShape {
-    /// Simple properties by id (complex ones are left out).
+    /// Simple properties by id.
     std::map<std::uint16_t, std::uint32_t> properties;
+    /// The data of the complex properties by id; a property whose data runs
+    /// past the table's record is left out.
+    std::map<std::uint16_t, Bytes> complexProperties;
     /// The simple properties of the second (tertiary) table, whose ids
     /// overlap the first's with other meanings.
     std::map<std::uint16_t, std::uint32_t> tertiaryProperties;
@@ -35,8 +38,10 @@ struct EscherShape {
     /// The client data's (id, value) pairs.
     std::map<std::uint16_t, std::uint32_t> clientData;
     bool hasClientData = false;
-    /// The shape record's flags (pubformat/escher.h).
+    /// The shape record's flags and its instance, the shape's kind
+    /// (pubformat/escher.h).
     std::uint32_t flags = 0;
+    std::uint16_t kind = 0;
     /// The drawing (from 0) the shape belongs to, and how many group
     /// containers enclose it: 1 for a shape of the drawing's top group.
     std::size_t drawing = 0;
@@ -48,6 +53,8 @@ struct EscherShape {
 
     /// The property id (its flag bits ignored), when the shape has it.
     std::optional<std::uint32_t> property(std::uint16_t id) const;
+    /// The data of the complex property id, when the shape has it.
+    const Bytes* complexProperty(std::uint16_t id) const;
     /// The tertiary property id, when the shape has it.
     std::optional<std::uint32_t> tertiaryProperty(std::uint16_t id) const;
 };

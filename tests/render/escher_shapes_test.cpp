@@ -2,6 +2,7 @@
 // ones, and the shapes read from nested containers.
 #include "render/readers/escher_shapes.h"
 #include "render/readers/picture_adjustments.h"
+#include "render/readers/word_art.h"
 
 #include "mkpub/byte_writer.h"
 #include "mkpub/escher_records.h"
@@ -106,7 +107,9 @@ TEST(ReadEscherShapes, FindsAShapeInNestedContainers)
     const EscherShape& shape = shapes.front();
     EXPECT_EQ(shape.property(escher::FillColorProperty), 0x00112233u);
     EXPECT_EQ(shape.property(escher::PictureIdProperty), 4u);
-    EXPECT_EQ(shape.property(escher::VerticesProperty), std::nullopt); // complex: left out
+    EXPECT_EQ(shape.property(escher::VerticesProperty), std::nullopt); // complex: kept apart
+    ASSERT_NE(shape.complexProperty(escher::VerticesProperty), nullptr);
+    EXPECT_EQ(*shape.complexProperty(escher::VerticesProperty), (Bytes{1, 2, 3}));
     EXPECT_EQ(shape.properties.size(), 2u);
     EXPECT_EQ(shape.anchor, (std::map<std::uint16_t, std::uint32_t>{{escher::anchor::left, 10}, {escher::anchor::top, 20}}));
     EXPECT_TRUE(shape.hasClientData);
@@ -232,7 +235,6 @@ TEST(ReadEscherShapes, PlacesGroupedShapesThroughTheirGroups)
     EXPECT_EQ(placements, expected);
 }
 
-
 // The second (tertiary) property table reuses the first's ids with other
 // meanings: its values are kept apart.
 TEST(ReadEscherShapes, KeepsTheTertiaryTableApart)
@@ -322,6 +324,183 @@ INSTANTIATE_TEST_SUITE_P(
                                      {},
                                      PictureAdjustments{1, 1, std::nullopt, std::nullopt}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// UTF-16LE text ending in a 0, as a WordArt property holds it.
+Bytes utf16(const std::u16string& text)
+{
+    Bytes bytes;
+    for (const char16_t unit : text + u'\0') {
+        bytes.push_back(static_cast<unsigned char>(unit & 0xFF));
+        bytes.push_back(static_cast<unsigned char>(unit >> 8));
+    }
+    return bytes;
+}
+
+struct LinesCase {
+    const char* name;
+    std::u16string text;
+    std::vector<std::u16string> lines;
+};
+
+class WordArtLines : public ::testing::TestWithParam<LinesCase> { };
+
+TEST_P(WordArtLines, SplitsAtEachBreakAndDropsTheClosingOne)
+{
+    EXPECT_EQ(wordArtLinesOf(utf16(GetParam().text)), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WordArtLines,
+                         ::testing::Values(
+                             // As samplecard-reorder keeps its WordArt.
+                             LinesCase{"ClosingBreak", u"Transmission\r\n", {u"Transmission"}},
+                             LinesCase{"TwoLines", u"Power \r\nSteering\r\n", {u"Power ", u"Steering"}},
+                             LinesCase{"TwoClosingBreaks", u"Coolant\r\n\r\n", {u"Coolant", u""}},
+                             LinesCase{"Unclosed", u"Back Diff", {u"Back Diff"}},
+                             LinesCase{"EmptyLineBetween", u"A\r\n\r\nB", {u"A", u"", u"B"}},
+                             LinesCase{"LoneBreaks", u"A\rB\nC", {u"A", u"B", u"C"}}, LinesCase{"BreakOnly", u"\r\n", {u""}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A WordArt shape: the kind, the properties and the text as Publisher
+// writes them, placed from (-914400, 0) to (914400, 457200) EMU.
+Bytes wordArtStream(std::uint16_t kind, const std::function<void(mkpub::ShapeProperties&)>& setProperties)
+{
+    return drawingStream([&](ByteWriter& out) {
+        const std::size_t record = mkpub::beginEscherRecord(out, escher::ShapeRecord, escher::shapeVersion, kind);
+        out.writeU32(1);
+        out.writeU32(escher::HasAnchorFlag);
+        mkpub::endEscherRecord(out, record);
+        mkpub::ShapeProperties properties;
+        properties.setComplex(escher::GeometryTextProperty, utf16(u"Fluid\r\nCard\r\n"));
+        properties.setComplex(escher::GeometryTextFontProperty, utf16(u"Arial Black"));
+        setProperties(properties);
+        properties.write(out);
+        writeClientValues(out, escher::ClientAnchor,
+                          {{escher::anchor::left, static_cast<std::uint32_t>(-914400)},
+                           {escher::anchor::top, 0},
+                           {escher::anchor::right, 914400},
+                           {escher::anchor::bottom, 457200}});
+        writeClientValues(out, escher::ClientData, {{escher::clientShapeSequenceNumber, 12}});
+    });
+}
+
+TEST(ReadWordArt, ReadsTheTextPlaceAndFontOfATextPathShape)
+{
+    const std::vector<WordArt> found = readWordArt(wordArtStream(escher::PlainTextKind, [](auto&) {}), {});
+    ASSERT_EQ(found.size(), 1u);
+    const WordArt& art = found.front();
+    EXPECT_EQ(art.sequenceNumber, 12u);
+    EXPECT_EQ(art.kind, escher::PlainTextKind);
+    EXPECT_EQ(art.placement.left, -914400);
+    EXPECT_EQ(art.placement.bottom, 457200);
+    EXPECT_EQ(art.lines, (std::vector<std::u16string>{u"Fluid", u"Card"}));
+    EXPECT_EQ(art.fontFamily, u"Arial Black");
+}
+
+TEST(ReadWordArt, LeavesOutShapesOfOtherKindsAndWithoutText)
+{
+    EXPECT_TRUE(readWordArt(wordArtStream(escher::RectangleKind, [](auto&) {}), {}).empty());
+    EXPECT_EQ(readWordArt(wordArtStream(escher::LastTextPathKind, [](auto&) {}), {}).size(), 1u);
+    const auto blank = [](mkpub::ShapeProperties& properties) { properties.setComplex(escher::GeometryTextProperty, utf16(u"\r\n\r\n")); };
+    EXPECT_TRUE(readWordArt(wordArtStream(escher::PlainTextKind, blank), {}).empty());
+}
+
+struct PaintCase {
+    const char* name;
+    std::vector<std::pair<std::uint16_t, std::uint32_t>> properties;
+    bool bold;
+    bool italic;
+    std::optional<std::string> fill;
+    std::optional<WordArtStroke> line;
+    std::optional<WordArtShadow> shadow;
+};
+
+class ReadWordArtPaint : public ::testing::TestWithParam<PaintCase> { };
+
+TEST_P(ReadWordArtPaint, TakesTheFlagsColoursAndTheirDefaults)
+{
+    const PaintCase& test = GetParam();
+    const auto set = [&](mkpub::ShapeProperties& properties) {
+        for (const auto& [id, value] : test.properties)
+            properties.set(id, value);
+    };
+    // The palette's colour 1 is teal.
+    const std::vector<WordArt> found = readWordArt(wordArtStream(escher::PlainTextKind, set), {0x000000, 0x808000});
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front().bold, test.bold);
+    EXPECT_EQ(found.front().italic, test.italic);
+    EXPECT_EQ(found.front().fillColor, test.fill);
+    EXPECT_EQ(found.front().line, test.line);
+    EXPECT_EQ(found.front().shadow, test.shadow);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ReadWordArtPaint,
+                         ::testing::Values(
+                             // Nothing given: filled white, outlined black 0.75 pt, no shadow.
+                             PaintCase{"Defaults", {}, false, false, "#ffffff", WordArtStroke{"#000000", 0.75}, std::nullopt},
+                             // samplecard-reorder's flags: bold set; the italic bit without its
+                             // use bit counts for nothing.
+                             PaintCase{"BoldFlag",
+                                       {{escher::GeometryTextFlagsProperty, 0xFFEF5730}},
+                                       true,
+                                       false,
+                                       "#ffffff",
+                                       WordArtStroke{"#000000", 0.75},
+                                       std::nullopt},
+                             PaintCase{"ItalicWithoutItsUseBit",
+                                       {{escher::GeometryTextFlagsProperty, 0x00000010}},
+                                       false,
+                                       false,
+                                       "#ffffff",
+                                       WordArtStroke{"#000000", 0.75},
+                                       std::nullopt},
+                             PaintCase{"Italic",
+                                       {{escher::GeometryTextFlagsProperty, 0x00100010}},
+                                       false,
+                                       true,
+                                       "#ffffff",
+                                       WordArtStroke{"#000000", 0.75},
+                                       std::nullopt},
+                             // ankara-poster's title: a dark blue fill, no outline, a shadow
+                             // type without the shadow flag.
+                             PaintCase{"FilledWithoutLine",
+                                       {{escher::FillColorProperty, 0x00713D06},
+                                        {escher::LineFlagsProperty, escher::lineFlagsNone},
+                                        {escher::ShadowFlagsProperty, 0x30000}},
+                                       false,
+                                       false,
+                                       "#063d71",
+                                       std::nullopt,
+                                       std::nullopt},
+                             PaintCase{"Unfilled",
+                                       {{escher::FillFlagsProperty, escher::fillFlagsNone}},
+                                       false,
+                                       false,
+                                       std::nullopt,
+                                       WordArtStroke{"#000000", 0.75},
+                                       std::nullopt},
+                             // A palette colour for the line, and a half-opaque shadow 1 pt right
+                             // and 2 pt up.
+                             PaintCase{"PaletteLineAndShadow",
+                                       {{escher::LineColorProperty, 0x08000001},
+                                        {escher::LineWidthProperty, 25400},
+                                        {escher::ShadowFlagsProperty, escher::shadowFlagsOn},
+                                        {escher::ShadowOpacityProperty, 0x8000},
+                                        {escher::ShadowOffsetXProperty, 12700},
+                                        {escher::ShadowOffsetYProperty, static_cast<std::uint32_t>(-25400)}},
+                                       false,
+                                       false,
+                                       "#ffffff",
+                                       WordArtStroke{"#008080", 2},
+                                       WordArtShadow{"#808080", 0.5, 1, -2}},
+                             // A shadow of the default colour and offsets.
+                             PaintCase{"DefaultShadow",
+                                       {{escher::ShadowFlagsProperty, escher::shadowFlagsOn}},
+                                       false,
+                                       false,
+                                       "#ffffff",
+                                       WordArtStroke{"#000000", 0.75},
+                                       WordArtShadow{"#808080", 1, 2, 2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace zentrope::render

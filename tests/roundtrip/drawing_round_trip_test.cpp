@@ -46,6 +46,8 @@ struct DrawingCase {
     std::vector<std::string> words;
     std::vector<ColourProbe> probes;
     int tolerance = 4; // per colour channel
+    /// Words the PDF must not hold as text.
+    std::vector<std::string> absentWords = {};
 };
 
 Document onePage(std::vector<Element> elements)
@@ -103,6 +105,15 @@ std::vector<std::uint8_t> quadrants(PictureFormat format)
 Document picturePage(PictureFormat format)
 {
     return onePage({Picture{{1, 1, 4, 2}, format, quadrants(format)}});
+}
+
+// WordArt over the box from (1, 1) to (5, 3): "Zephyr" stretched over its
+// top half, and an "I", a bar in the stand-in for Arial, over its bottom
+// half, which it then fills wholly, in red with a navy shadow 9 points down
+// and right. As in Publisher's PDFs, the letters are outlines, not text.
+WordArt zephyrWordArt()
+{
+    return WordArt{{1, 1, 4, 2}, {"Zephyr", "I"}, "Arial", false, false, {red, std::nullopt, ShadowStyle{navy, {9, 9}}}};
 }
 
 Picture croppedQuadrants(Box box, PictureCrop crop)
@@ -257,6 +268,31 @@ const DrawingCase drawingCases[] = {
      792,
      {},
      {{1, {2, 1.5}, red}, {1, {3.12, 2.12}, navy}, {1, {1.12, 2.12}, white}, {1, {3.12, 1.1}, white}}},
+    {"WordArt",
+     onePage({zephyrWordArt()}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {3, 2.5}, red}, {1, {1.5, 2.9}, red}, {1, {5.06, 3.06}, navy}, {1, {0.95, 2.5}, white}, {1, {5.06, 1.5}, white}},
+     4,
+     {"Zephyr"}},
+    // WordArt keeps its place in the drawing order among the shapes libmspub
+    // draws: under a picture written after it, over one written before it.
+    {"WordArtUnderALaterPicture",
+     onePage({zephyrWordArt(), Picture{{1, 1, 4, 2}, PictureFormat::Png, quadrants(PictureFormat::Png)}}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {2, 2.5}, green}, {1, {4, 2.5}, yellow}}},
+    {"WordArtOverAnEarlierPicture",
+     onePage({Picture{{1, 1, 4, 2}, PictureFormat::Png, quadrants(PictureFormat::Png)}, zephyrWordArt()}),
+     1,
+     612,
+     792,
+     {},
+     {{1, {2, 2.5}, red}, {1, {4, 2.5}, red}}},
     // Gradients from yellow to navy, painted in 64 bands: probes' colours are
     // those of the band they fall in.
     {"TopToBottomGradient",
@@ -434,6 +470,8 @@ TEST_P(DrawingRoundTrip, PdfShowsWhatWasWritten)
     const std::vector<PlacedWord> words = wordsOf(pdf.value());
     for (const std::string& word : expected.words)
         EXPECT_FALSE(findWord(words, word).text.empty()) << "missing \"" << word << "\"";
+    for (const std::string& word : expected.absentWords)
+        EXPECT_TRUE(findWord(words, word).text.empty()) << "\"" << word << "\" drawn as text";
 
     for (const ColourProbe& probe : expected.probes) {
         const QImage page = renderedPage(pdf.value(), probe.page);
