@@ -2,6 +2,7 @@
 #include "render/joining/recover_short_stories.h"
 
 #include "render/joining/shape_keys.h"
+#include "render/model/object_calls.h"
 
 #include <algorithm>
 #include <string>
@@ -20,19 +21,6 @@ template <typename Calls> std::string lettersOf(const Calls& calls)
                 if (letter != ' ' && letter != '\t' && letter != '\n' && letter != '\r')
                     letters += letter;
     return letters;
-}
-
-// Where the text object started at start ends (its EndTextObject).
-std::size_t endOfTextObject(const std::vector<DrawingCall>& calls, std::size_t start)
-{
-    int depth = 0;
-    for (std::size_t index = start; index < calls.size(); ++index) {
-        if (calls[index].kind == DrawingCallKind::StartTextObject)
-            ++depth;
-        else if (calls[index].kind == DrawingCallKind::EndTextObject && --depth == 0)
-            return index;
-    }
-    return calls.size();
 }
 
 bool readShort(const std::string& theirs, const std::string& ours)
@@ -59,11 +47,11 @@ void recoverShortStories(SpooledDocument& document, const std::map<std::uint32_t
         for (std::size_t index = 0; index < calls.size(); ++index) {
             if (calls[index].kind != DrawingCallKind::StartTextObject)
                 continue;
-            const std::size_t end = endOfTextObject(calls, index);
+            const std::size_t end = closingCall(calls, index);
             const auto story = storyKeyOf(calls[index]);
             const auto found = story ? ours.find(*story) : ours.end();
             if (found == ours.end() || end == calls.size()
-                || !readShort(lettersOf(std::span(calls).subspan(index + 1, end - index - 1)), lettersOf(found->second))) {
+                || !readShort(lettersOf(objectContent(calls, index)), lettersOf(found->second))) {
                 index = end;
                 continue;
             }

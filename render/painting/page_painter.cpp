@@ -5,7 +5,7 @@
 
 #include "render/pictures/picture_decoder.h"
 #include "render/model/property_reading.h"
-#include "render/painting/object_calls.h"
+#include "render/model/object_calls.h"
 #include "render/painting/shape_painter.h"
 #include "render/painting/table_painter.h"
 #include "render/painting/text_painter.h"

@@ -2,7 +2,7 @@
 #include "render/painting/story_chains.h"
 
 #include "render/model/property_reading.h"
-#include "render/painting/object_calls.h"
+#include "render/model/object_calls.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,7 @@
 // Collecting paragraphs from a text object's calls, run by run.
 #include "render/text/paragraph_collection.h"
 
+#include "render/model/object_calls.h"
 #include "render/model/property_reading.h"
 #include "render/text/span_format.h"
 #include "render/text/text_hyphenation.h"
@@ -80,19 +81,12 @@ std::vector<TextParagraph> paragraphsOf(std::span<const DrawingCall> content, co
     for (std::size_t callIndex = 0; callIndex < content.size(); ++callIndex) {
         const DrawingCall& call = content[callIndex];
         switch (call.kind) {
-        case DrawingCallKind::StartTextObject: {
-            std::size_t end = callIndex + 1;
-            for (int depth = 1; end < content.size(); ++end)
-                if (content[end].kind == DrawingCallKind::StartTextObject)
-                    ++depth;
-                else if (content[end].kind == DrawingCallKind::EndTextObject && --depth == 0)
-                    break;
+        case DrawingCallKind::StartTextObject:
             if (const librevenge::RVNGProperty* index = call.properties[inlineObjectProperty])
                 nested.push_back({static_cast<std::size_t>(std::max(0, index->getInt())), textFrameOf(call.properties),
-                                  content.subspan(callIndex + 1, end - callIndex - 1)});
-            callIndex = end;
+                                  objectContent(content, callIndex)});
+            callIndex = closingCall(content, callIndex);
             break;
-        }
         case DrawingCallKind::OpenParagraph:
         case DrawingCallKind::OpenListElement:
             paragraphs.emplace_back();

@@ -4,6 +4,7 @@
 // the box it would fall in is left to the next box rather than drawn below
 // it.
 #include "render/joining/publisher_reader.h"
+#include "render/model/object_calls.h"
 #include "render/painting/story_chains.h"
 #include "render/text/text_layout.h"
 
@@ -91,11 +92,8 @@ std::vector<std::vector<std::string>> shownLinesOf(const SpooledDocument& docume
         EXPECT_NE(start, starts.end()) << "every box of the chain has a start";
         if (start == starts.end())
             return {};
-        std::size_t end = box.start + 1;
-        while (end < box.page->calls.size() && box.page->calls[end].kind != DrawingCallKind::EndTextObject)
-            ++end;
-        const auto content = std::span(box.page->calls).subspan(box.start + 1, end - box.start - 1);
-        const LaidOutText laidOut = layOutText(chainedFrameOf(call), content, image, PageFields{box.page->number}, start->second);
+        const LaidOutText laidOut = layOutText(chainedFrameOf(call), objectContent(box.page->calls, box.start), image,
+                                               PageFields{box.page->number}, start->second);
         std::vector<std::string> lines;
         for (const LineBox& line : lineBoxesOf(laidOut))
             if (line.shown)

@@ -6,15 +6,14 @@
 
 #include <cstddef>
 #include <span>
-#include <vector>
 
 namespace zentrope::render {
 
 /// The index of the call that closes the object opened at start (the
 /// calls' end when none does).
-std::size_t closingCall(const std::vector<DrawingCall>& calls, std::size_t start);
+std::size_t closingCall(std::span<const DrawingCall> calls, std::size_t start);
 
 /// The calls inside the object opened at start, up to its close.
-std::span<const DrawingCall> objectContent(const std::vector<DrawingCall>& calls, std::size_t start);
+std::span<const DrawingCall> objectContent(std::span<const DrawingCall> calls, std::size_t start);
 
 } // namespace zentrope::render

@@ -1,5 +1,5 @@
 // Finding an object's calls by counting its kind's opens and closes.
-#include "render/painting/object_calls.h"
+#include "render/model/object_calls.h"
 
 #include <algorithm>
 
@@ -13,7 +13,7 @@ DrawingCallKind closingKindOf(DrawingCallKind open)
 
 } // namespace
 
-std::size_t closingCall(const std::vector<DrawingCall>& calls, std::size_t start)
+std::size_t closingCall(std::span<const DrawingCall> calls, std::size_t start)
 {
     const DrawingCallKind open = calls[start].kind;
     const DrawingCallKind close = closingKindOf(open);
@@ -27,10 +27,10 @@ std::size_t closingCall(const std::vector<DrawingCall>& calls, std::size_t start
     return calls.size();
 }
 
-std::span<const DrawingCall> objectContent(const std::vector<DrawingCall>& calls, std::size_t start)
+std::span<const DrawingCall> objectContent(std::span<const DrawingCall> calls, std::size_t start)
 {
     const std::size_t end = closingCall(calls, start);
-    return std::span(calls).subspan(start + 1, end - std::min(end, start + 1));
+    return calls.subspan(start + 1, end - std::min(end, start + 1));
 }
 
 } // namespace zentrope::render
