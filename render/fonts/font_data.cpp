@@ -88,15 +88,17 @@ const Data& data()
             }
             (*found)[code - firstPrintable] = row[3].toDouble();
         }
-        // Publisher sets the lines of a face with an OS/2 table of version 2
+        // Publisher sets the lines of a face with an OS/2 table of version 3
         // or later by its typographic measures, an older one's by its
         // horizontal header's (Century Gothic and Franklin Gothic lines are
         // as tall as the header says, Georgia and Times New Roman lines as
-        // the OS/2 table); a box's first baseline follows the typographic
-        // ascender and line gap in both.
+        // the OS/2 table; an older Verdana, whose table is of version 2, set
+        // its lines by the header where the current one's follow the table);
+        // a box's first baseline follows the typographic ascender and line
+        // gap in both.
         for (const QStringList& row : rowsOf(QStringLiteral(":/zentrope/fonts/original_metrics.tsv"), 10)) {
             const double unitsPerEm = row[3].toDouble();
-            const int first = row[2].toInt() >= 2 ? 4 : 7;
+            const int first = row[2].toInt() >= 3 ? 4 : 7;
             if (unitsPerEm > 0)
                 result.measuresByStyle.insert(widthsKeyOf(row[0], row[1]),
                                               {row[first].toDouble() / unitsPerEm, row[first + 1].toDouble() / unitsPerEm,
