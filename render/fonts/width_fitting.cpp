@@ -1,13 +1,17 @@
 // A stand-in's advances are measured once per face and kept; a run's scale
-// is the ratio of the original's recorded widths to them.
+// is the ratio of the original's recorded widths to them. A fitted face is
+// made once per stand-in and original style and kept for the process.
 #include "render/fonts/width_fitting.h"
 
 #include "render/fonts/embedded_fonts.h"
+#include "render/fonts/face_copies.h"
 #include "render/fonts/font_data.h"
 #include "render/fonts/standin_choice.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRawFont>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +27,9 @@ constexpr int probePixels = 1000;
 struct AdvanceCache {
     std::mutex mutex;
     QHash<QString, AsciiWidths> advancesByFace;
+    // Keyed by the stand-in's face and the original's name and style;
+    // nothing where no copy could be made.
+    QHash<QString, std::optional<FittedFace>> fittedByKey;
 };
 
 AdvanceCache& advanceCache()
@@ -60,29 +67,112 @@ AsciiWidths advancesOf(const QFont& font)
     return advances;
 }
 
-} // namespace
-
-double widthFitOf(const QFont& font, const QString& fontName, bool bold, bool italic, QStringView text)
+// The recorded widths of fontName's style, when runs set in font's face
+// are fitted to them at all.
+const AsciiWidths* widthsToFit(const QString& fontName, bool bold, bool italic)
 {
     const FontSubstitute* substitute = substituteFor(fontName);
     if (!substitute || substitute->kind != SubstituteKind::Fitted || embeddedFamilyFor(fontName))
-        return 1.0;
+        return nullptr;
     if (!hasStandIn(*substitute))
-        return 1.0;
-    const AsciiWidths* widths = originalWidthsOf(fontName, styleKeyOf(bold, italic));
+        return nullptr;
+    return originalWidthsOf(fontName, styleKeyOf(bold, italic));
+}
+
+// The ratio of the recorded widths to the stand-in's advances over the
+// characters both have: what characters without a recorded width are
+// scaled by.
+std::optional<double> averageRatioOf(const AsciiWidths& widths, const AsciiWidths& advances)
+{
+    double recordedSum = 0, advanceSum = 0;
+    for (std::size_t index = 0; index < advances.size(); ++index)
+        if (!std::isnan(widths[index]) && advances[index] > 0) {
+            recordedSum += widths[index];
+            advanceSum += advances[index];
+        }
+    if (advanceSum <= 0)
+        return std::nullopt;
+    return recordedSum / advanceSum;
+}
+
+// A name part of letters and digits alone, as PostScript names want.
+QString postScriptPartOf(const QString& name)
+{
+    QString part;
+    for (const QChar character : name)
+        if (character.isLetterOrNumber() && character.unicode() < 0x80)
+            part.append(character);
+    return part;
+}
+
+std::optional<FittedFace> makeFittedFace(const QFont& font, const QString& fontName, const QString& styleKey, const AsciiWidths& widths,
+                                         double scale)
+{
+    QFont probe(font);
+    probe.setPixelSize(probePixels);
+    probe.setStretch(100);
+    const QRawFont raw = QRawFont::fromFont(probe);
+    if (!raw.isValid() || raw.unitsPerEm() <= 0)
+        return std::nullopt;
+    // Each recorded character's glyph takes the recorded width, less the
+    // scale the face is set at.
+    std::map<quint32, double> advancesByGlyph;
+    for (char16_t character = firstPrintable; character <= lastPrintable; ++character) {
+        const double width = widths[character - firstPrintable];
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QString(QChar(character)));
+        if (!std::isnan(width) && glyphs.size() == 1 && glyphs.front() != 0)
+            advancesByGlyph[glyphs.front()] = width / 1000.0 * raw.unitsPerEm() / scale;
+    }
+    const QString family = QStringLiteral("%1 %2 in %3").arg(fontName, styleKey, raw.familyName());
+    const QString subfamily = styleKey == QLatin1String("BoldItalic") ? QStringLiteral("Bold Italic") : styleKey;
+    // The stand-in's family and style come first, as in its own name.
+    const QString postScriptName = postScriptPartOf(raw.familyName()) + u'-' + postScriptPartOf(raw.styleName()) + u'-'
+        + postScriptPartOf(fontName + styleKey) + QStringLiteral("Widths");
+    const std::optional<QByteArray> file = faceWithAdvances(raw, advancesByGlyph, {family, subfamily, postScriptName.left(63)});
+    if (!file)
+        return std::nullopt;
+    const int id = QFontDatabase::addApplicationFontFromData(*file);
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty())
+        return std::nullopt;
+    return FittedFace{families.front(), scale};
+}
+
+} // namespace
+
+std::optional<FittedFace> fittedFaceFor(const QFont& font, const QString& fontName, bool bold, bool italic)
+{
+    const AsciiWidths* widths = widthsToFit(fontName, bold, italic);
+    if (!widths)
+        return std::nullopt;
+    const AsciiWidths advances = advancesOf(font);
+    const std::optional<double> scale = averageRatioOf(*widths, advances);
+    if (!scale)
+        return std::nullopt;
+    QFont plain(font);
+    plain.setStretch(100);
+    plain.setLetterSpacing(QFont::PercentageSpacing, 100);
+    const QString styleKey = styleKeyOf(bold, italic);
+    const QString key = plain.key() + u'\n' + fontNameKeyOf(fontName) + u'\n' + styleKey;
+    AdvanceCache& cache = advanceCache();
+    const std::lock_guard lock(cache.mutex);
+    auto found = cache.fittedByKey.constFind(key);
+    if (found == cache.fittedByKey.cend())
+        found = cache.fittedByKey.insert(key, makeFittedFace(plain, fontName, styleKey, *widths, *scale));
+    return *found;
+}
+
+double widthFitOf(const QFont& font, const QString& fontName, bool bold, bool italic, QStringView text)
+{
+    const AsciiWidths* widths = widthsToFit(fontName, bold, italic);
     if (!widths)
         return 1.0;
     const AsciiWidths advances = advancesOf(font);
     // Characters without a recorded width keep the style's average ratio.
-    double recordedSum = 0, advanceSum = 0;
-    for (std::size_t index = 0; index < advances.size(); ++index)
-        if (!std::isnan((*widths)[index]) && advances[index] > 0) {
-            recordedSum += (*widths)[index];
-            advanceSum += advances[index];
-        }
-    if (advanceSum <= 0)
+    const std::optional<double> ratio = averageRatioOf(*widths, advances);
+    if (!ratio)
         return 1.0;
-    const double averageRatio = recordedSum / advanceSum;
+    const double averageRatio = *ratio;
     double original = 0, standIn = 0;
     std::optional<QFontMetricsF> otherMetrics;
     for (const QChar character : text) {

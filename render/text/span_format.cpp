@@ -48,12 +48,18 @@ void fitToOriginalWidths(QFont& font, const librevenge::RVNGPropertyList& span, 
     QString name = textValue(span, "style:font-name");
     if (name.isEmpty())
         name = textValue(paragraph, "style:font-name");
-    const double fit
-        = widthFitOf(font, name, textValue(span, "fo:font-weight") == "bold", textValue(span, "fo:font-style") == "italic", text);
-    if (std::abs(fit - 1.0) <= 0.0005)
-        return;
+    const bool bold = textValue(span, "fo:font-weight") == "bold", italic = textValue(span, "fo:font-style") == "italic";
     // The stand-in's kerning pairs are not the original's: the run keeps the
     // original's plain advances.
+    if (const std::optional<FittedFace> fitted = fittedFaceFor(font, name, bold, italic)) {
+        font.setFamilies({fitted->family});
+        font.setKerning(false);
+        scaleHorizontally(font, fitted->scale);
+        return;
+    }
+    const double fit = widthFitOf(font, name, bold, italic, text);
+    if (std::abs(fit - 1.0) <= 0.0005)
+        return;
     font.setKerning(false);
     scaleHorizontally(font, fit);
 }

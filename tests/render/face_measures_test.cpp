@@ -93,25 +93,5 @@ TEST(FaceMeasures, RecordedOriginalKeepsItsOwnWhateverStandsIn)
     EXPECT_NEAR(measures.singleLineEms, (1536 + 512 + 452) / 2048.0, 1e-9);
 }
 
-// Which table a recorded face's lines follow goes by its OS/2 table's
-// version: Verdana's is of version 3, so its typographic values (1566,
-// -423, gap 202) set the lines; Century Gothic's is of version 1, so its
-// horizontal header's (2060, -451, no gap) do. The first baseline follows
-// the typographic ascender and gap in both.
-TEST(FaceMeasures, RecordedLinesFollowTheTableTheirVersionNames)
-{
-    struct Case {
-        const char* face;
-        double firstBaseline;
-        double singleLine;
-    };
-    for (const Case& c : {Case{"Verdana", 1566 + 202, 1566 + 423 + 202}, Case{"Century Gothic", 1536 + 229, 2060 + 451}}) {
-        SCOPED_TRACE(c.face);
-        const FaceMeasures measures = faceMeasuresOf(QString::fromLatin1(c.face), QStringLiteral("Regular"), QFont("DejaVu Sans"));
-        EXPECT_NEAR(measures.firstBaselineEms, c.firstBaseline / 2048.0, 1e-9);
-        EXPECT_NEAR(measures.singleLineEms, c.singleLine / 2048.0, 1e-9);
-    }
-}
-
 } // namespace
 } // namespace zentrope::render

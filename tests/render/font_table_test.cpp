@@ -105,8 +105,57 @@ TEST(FontTable, FittedRunTakesTheRecordedWidth)
     }
 }
 
+// A fitted face advances each recorded character by its own recorded width,
+// whatever its neighbours (a run's one scale cannot: the stand-in's letters
+// are not in the original's proportions), and a character without one by
+// the stand-in's advance at the face's scale.
+TEST(FontTable, FittedFaceAdvancesEachCharacterByItsRecordedWidth)
+{
+    for (const char* face : {"Franklin Gothic Book", "Verdana", "Tw Cen MT", "Georgia"}) {
+        SCOPED_TRACE(face);
+        const FontSubstitute* substitute = substituteFor(QString::fromLatin1(face));
+        ASSERT_NE(substitute, nullptr);
+        const QFont standIn = standInFor(*substitute, false, false);
+        const std::optional<FittedFace> fitted = fittedFaceFor(standIn, substitute->originalName, false, false);
+        ASSERT_TRUE(fitted.has_value());
+        QFont font(standIn);
+        font.setFamilies({fitted->family});
+        font.setKerning(false);
+        scaleHorizontally(font, fitted->scale);
+        ASSERT_EQ(QFontInfo(font).family(), fitted->family);
+        const QFontMetricsF metrics(font);
+        int recordedCount = 0;
+        for (char16_t character = firstPrintable; character <= lastPrintable; ++character) {
+            const QString text(QChar{character});
+            if (const auto width = originalWidth(substitute->originalName, QStringLiteral("Regular"), character)) {
+                EXPECT_NEAR(metrics.horizontalAdvance(text), *width, 0.002 * *width + 0.5) << text.toStdString();
+                ++recordedCount;
+            } else {
+                QFont plain(standIn);
+                plain.setKerning(false);
+                EXPECT_NEAR(metrics.horizontalAdvance(text), QFontMetricsF(plain).horizontalAdvance(text) * fitted->scale, 1.0)
+                    << text.toStdString();
+            }
+        }
+        EXPECT_GE(recordedCount, 40);
+    }
+}
+
+// A name the table does not hold, or a twin, has no fitted face: its text
+// is set in its own face's advances.
+TEST(FontTable, OnlyFittedStandInsHaveFittedFaces)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(1000);
+    EXPECT_FALSE(fittedFaceFor(font, QStringLiteral("No Such Face"), false, false).has_value());
+    const FontSubstitute* arial = substituteFor(QStringLiteral("Arial"));
+    ASSERT_NE(arial, nullptr);
+    ASSERT_EQ(arial->kind, SubstituteKind::Twin);
+    EXPECT_FALSE(fittedFaceFor(standInFor(*arial, false, false), QStringLiteral("Arial"), false, false).has_value());
+}
+
 // The measures Publisher sets lines with: a face whose OS/2 table is of
-// version 2 or later by that table's typographic values, an older one by its
+// version 3 or later by that table's typographic values, an older one by its
 // horizontal header's; the first baseline by the typographic ascender and
 // line gap in both. A style not recorded takes the regular style's.
 struct MeasuresCase {
@@ -138,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Faces, OriginalMeasures,
                                            MeasuresCase{"century gothic", "Regular", 2060, -451, 0, 1536 + 229},
                                            MeasuresCase{"Times New Roman", "Bold", 1387, -442, 307, 1387 + 307},
                                            MeasuresCase{"Garamond", "BoldItalic", 1765, -539, 0, 1339 + 313},
-                                           MeasuresCase{"Tw Cen MT", "Regular", 1753, -477, 0, 1413 + 391}));
+                                           MeasuresCase{"Tw Cen MT", "Regular", 1753, -477, 0, 1413 + 391},
+                                           MeasuresCase{"Verdana", "Bold", 1566, -423, 202, 1566 + 202}));
 
 // A symbol font's code, or its private-use form, shows the character the
 // table gives; other fonts' codes and codes the table leaves out show none.

@@ -2,8 +2,8 @@
 // each font name, converted as the program converts it, must take the width
 // the original face gives it (the sum of its recorded advance widths) within
 // 1%, set in the stand-in the table names, so lines break where Publisher
-// broke them. Twins take that width by themselves; the other faces are
-// scaled to it.
+// broke them. Twins take that width by themselves; the other faces are set
+// in a copy of their stand-in that advances by the recorded widths.
 #include "tests/roundtrip/conversion.h"
 #include "tests/roundtrip/pdf_reading.h"
 
