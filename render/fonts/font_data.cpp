@@ -64,6 +64,7 @@ struct Data {
     QHash<QString, AsciiWidths> widthsByStyle;
     QHash<QString, VerticalMeasures> measuresByStyle;
     QHash<QString, char32_t> symbolCharacters; // by symbolKeyOf
+    QHash<QString, QStringList> stylesByFace;   // by fontNameKeyOf; faces that lack some
 };
 
 const Data& data()
@@ -105,6 +106,8 @@ const Data& data()
                                                row[first + 2].toDouble() / unitsPerEm,
                                                (row[4].toDouble() + std::max(0.0, row[6].toDouble())) / unitsPerEm});
         }
+        for (const QStringList& row : rowsOf(QStringLiteral(":/zentrope/fonts/original_styles.tsv"), 3))
+            result.stylesByFace.insert(fontNameKeyOf(row[0]), row[1].split(QLatin1Char(' '), Qt::SkipEmptyParts));
         for (const QStringList& row : rowsOf(QStringLiteral(":/zentrope/fonts/symbol_characters.tsv"), 3)) {
             bool codeRead = false, characterRead = false;
             const uint code = row[1].toUInt(&codeRead, 16);
@@ -141,6 +144,18 @@ QString styleKeyOf(bool bold, bool italic)
     if (bold)
         return italic ? QStringLiteral("BoldItalic") : QStringLiteral("Bold");
     return italic ? QStringLiteral("Italic") : QStringLiteral("Regular");
+}
+
+QString drawnStyleKeyOf(const QString& fontName, bool bold, bool italic)
+{
+    const QHash<QString, QStringList>& styles = data().stylesByFace;
+    const auto found = styles.constFind(fontNameKeyOf(fontName));
+    if (found == styles.cend())
+        return styleKeyOf(bold, italic);
+    for (const auto& [withBold, withItalic] : {std::pair{bold, italic}, std::pair{false, italic}, std::pair{bold, false}})
+        if (found->contains(styleKeyOf(withBold, withItalic)))
+            return styleKeyOf(withBold, withItalic);
+    return styleKeyOf(false, false);
 }
 
 const AsciiWidths* originalWidthsOf(const QString& fontName, const QString& styleKey)

@@ -2,7 +2,8 @@
 // that stand in for them, and the widths and vertical measures the originals
 // are known to have, and the characters symbol fonts' codes show. The tables
 // are data (render/fonts/substitutes.tsv, original_widths.tsv,
-// original_metrics.tsv and symbol_characters.tsv, compiled in as resources),
+// original_metrics.tsv, original_styles.tsv and symbol_characters.tsv,
+// compiled in as resources),
 // read once, on first use.
 #pragma once
 
@@ -51,6 +52,12 @@ const std::vector<FontSubstitute>& substituteTable();
 /// The style key of the recorded widths: "Regular", "Bold", "Italic" or
 /// "BoldItalic".
 QString styleKeyOf(bool bold, bool italic);
+
+/// The style of fontName that a run asking for bold and italic is drawn
+/// from: that style, or, for a face that lacks it, the nearest style the
+/// face has (bold given up before italic). The run takes that style's
+/// advances; the bold or slant it lacks is synthesized.
+QString drawnStyleKeyOf(const QString& fontName, bool bold, bool italic);
 
 /// The characters whose widths are recorded: printable ASCII.
 inline constexpr char16_t firstPrintable = 32, lastPrintable = 126;

@@ -76,7 +76,7 @@ const AsciiWidths* widthsToFit(const QString& fontName, bool bold, bool italic)
         return nullptr;
     if (!hasStandIn(*substitute))
         return nullptr;
-    return originalWidthsOf(fontName, styleKeyOf(bold, italic));
+    return originalWidthsOf(fontName, drawnStyleKeyOf(fontName, bold, italic));
 }
 
 // The ratio of the recorded widths to the stand-in's advances over the
@@ -123,7 +123,8 @@ std::optional<FittedFace> makeFittedFace(const QFont& font, const QString& fontN
         if (!std::isnan(width) && glyphs.size() == 1 && glyphs.front() != 0)
             advancesByGlyph[glyphs.front()] = width / 1000.0 * raw.unitsPerEm() / scale;
     }
-    const QString family = QStringLiteral("%1 %2 in %3").arg(fontName, styleKey, raw.familyName());
+    // One face to a family: a copy never stands in for another style.
+    const QString family = QStringLiteral("%1 %2 in %3 %4").arg(fontName, styleKey, raw.familyName(), raw.styleName());
     const QString subfamily = styleKey == QLatin1String("BoldItalic") ? QStringLiteral("Bold Italic") : styleKey;
     // The stand-in's family and style come first, as in its own name.
     const QString postScriptName = postScriptPartOf(raw.familyName()) + u'-' + postScriptPartOf(raw.styleName()) + u'-'
@@ -152,7 +153,7 @@ std::optional<FittedFace> fittedFaceFor(const QFont& font, const QString& fontNa
     QFont plain(font);
     plain.setStretch(100);
     plain.setLetterSpacing(QFont::PercentageSpacing, 100);
-    const QString styleKey = styleKeyOf(bold, italic);
+    const QString styleKey = drawnStyleKeyOf(fontName, bold, italic);
     const QString key = plain.key() + u'\n' + fontNameKeyOf(fontName) + u'\n' + styleKey;
     AdvanceCache& cache = advanceCache();
     const std::lock_guard lock(cache.mutex);

@@ -121,7 +121,7 @@ QTextCharFormat originalFaceOf(const librevenge::RVNGPropertyList& span, const l
     QTextCharFormat format;
     format.setProperty(originalNameProperty, name);
     format.setProperty(originalStyleProperty,
-                       styleKeyOf(textValue(span, "fo:font-weight") == "bold", textValue(span, "fo:font-style") == "italic"));
+                       drawnStyleKeyOf(name, textValue(span, "fo:font-weight") == "bold", textValue(span, "fo:font-style") == "italic"));
     return format;
 }
 

@@ -141,6 +141,42 @@ TEST(FontTable, FittedFaceAdvancesEachCharacterByItsRecordedWidth)
     }
 }
 
+// A style the original face lacks is drawn from the nearest style it has,
+// bold given up before italic; other faces keep the style asked for.
+TEST(FontTable, MissingStylesAreDrawnFromTheNearestStyle)
+{
+    struct Case {
+        const char* face;
+        bool bold, italic;
+        const char* drawn;
+    };
+    for (const Case& c : {Case{"Bradley Hand ITC", true, true, "Regular"}, Case{"bradley hand itc", true, false, "Regular"},
+                          Case{"Franklin Gothic Book", true, true, "Italic"}, Case{"Franklin Gothic Book", true, false, "Regular"},
+                          Case{"Franklin Gothic Book", false, true, "Italic"}, Case{"Georgia", true, false, "Bold"},
+                          Case{"No Such Face", true, true, "BoldItalic"}})
+        EXPECT_EQ(drawnStyleKeyOf(QString::fromLatin1(c.face), c.bold, c.italic), QString::fromLatin1(c.drawn))
+            << c.face << (c.bold ? " bold" : "") << (c.italic ? " italic" : "");
+}
+
+// A bold run in a face without a bold advances by the regular's widths,
+// though its stand-in has a bold of its own.
+TEST(FontTable, FittedFaceOfAMissingStyleTakesTheRegularsWidths)
+{
+    const FontSubstitute* substitute = substituteFor(QStringLiteral("Franklin Gothic Book"));
+    ASSERT_NE(substitute, nullptr);
+    QFont font = standInFor(*substitute, true, false);
+    const std::optional<FittedFace> fitted = fittedFaceFor(font, substitute->originalName, true, false);
+    ASSERT_TRUE(fitted.has_value());
+    font.setFamilies({fitted->family});
+    font.setKerning(false);
+    scaleHorizontally(font, fitted->scale);
+    const QString text = QStringLiteral("About the nearer cloud");
+    double recorded = 0;
+    for (const QChar character : text)
+        recorded += originalWidth(substitute->originalName, QStringLiteral("Regular"), character.unicode()).value_or(0);
+    EXPECT_NEAR(QFontMetricsF(font).horizontalAdvance(text), recorded, 0.005 * recorded);
+}
+
 // A name the table does not hold, or a twin, has no fitted face: its text
 // is set in its own face's advances.
 TEST(FontTable, OnlyFittedStandInsHaveFittedFaces)
