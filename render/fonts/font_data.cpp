@@ -64,7 +64,7 @@ struct Data {
     QHash<QString, AsciiWidths> widthsByStyle;
     QHash<QString, VerticalMeasures> measuresByStyle;
     QHash<QString, char32_t> symbolCharacters; // by symbolKeyOf
-    QHash<QString, QStringList> stylesByFace;   // by fontNameKeyOf; faces that lack some
+    QHash<QString, QStringList> stylesByFace;  // by fontNameKeyOf; faces that lack some
 };
 
 const Data& data()

@@ -1,6 +1,8 @@
 // Where a paragraph's properties come from: its own records, else its
-// style's, else those of the style of index 0, the style every paragraph
-// falls back to (pubformat/quill.h). Records is a reader's digest of one set
+// style's; a paragraph that names no style of the sheet falls back to the
+// style of index 0 (pubformat/quill.h). A style named ends the chain: what
+// it leaves unset is unset (no space after a paragraph of a style without
+// one, though style 0 has some, as Publisher sets it). Records is a reader's digest of one set
 // of paragraph properties, each an optional.
 #pragma once
 
@@ -13,9 +15,12 @@ namespace zentrope::render {
 template <typename Records> class StyleChain {
 public:
     /// The chain of a paragraph's own records and of the style of index
-    /// styleIndex in styles; a style the sheet lacks stands for none.
+    /// styleIndex in styles; a style the sheet lacks stands for none, and
+    /// the paragraph then falls back to style 0.
     StyleChain(const Records& own, std::optional<std::uint32_t> styleIndex, const std::vector<Records>& styles)
-        : m_own(own), m_style(styleAt(styles, styleIndex)), m_base(styleAt(styles, 0))
+        : m_own(own)
+        , m_style(styleAt(styles, styleIndex))
+        , m_base(namesAStyle(styles, styleIndex) ? styleAt(styles, std::nullopt) : styleAt(styles, 0))
     { }
 
     /// The property from the first records that hold it.
@@ -24,14 +29,19 @@ public:
         return (m_own.*property) ? m_own.*property : (m_style.*property) ? m_style.*property : m_base.*property;
     }
 
-    /// The first records that hold the property, else the style of index
-    /// 0's: where properties that go together with it are taken from.
+    /// The first records that hold the property, else the last of the
+    /// chain: where properties that go together with it are taken from.
     template <typename Value> const Records& recordsHolding(std::optional<Value> Records::*property) const
     {
         return (m_own.*property) ? m_own : (m_style.*property) ? m_style : m_base;
     }
 
 private:
+    static bool namesAStyle(const std::vector<Records>& styles, std::optional<std::uint32_t> index)
+    {
+        return index && *index < styles.size();
+    }
+
     static const Records& styleAt(const std::vector<Records>& styles, std::optional<std::uint32_t> index)
     {
         static const Records none{};

@@ -1,5 +1,6 @@
-// A paragraph's properties taken from its own records, its style's and the
-// style of index 0's, in that order.
+// A paragraph's properties taken from its own records, then its style's;
+// the style of index 0's only for a paragraph that names no style of the
+// sheet.
 #include "render/readers/style_chain.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,9 @@ TEST_P(StyleChainPicks, TheFirstRecordsThatHoldTheProperty)
 INSTANTIATE_TEST_SUITE_P(Chains, StyleChainPicks,
                          ::testing::Values(ChainCase{"OwnFirst", {.styleIndex = 1, .size = 5, .numbering = 3, .bullet = 0x2A}, 5, 0x2A},
                                            ChainCase{"ThenTheStyle", {.styleIndex = 1}, 20, std::nullopt},
-                                           ChainCase{"ThenStyleZero", {.styleIndex = 2}, 10, 0xB7}, ChainCase{"NoStyleNamed", {}, 10, 0xB7},
+                                           // Style 2 sets nothing, and style 0 does not fill it in.
+                                           ChainCase{"NamedStyleEndsTheChain", {.styleIndex = 2}, std::nullopt, std::nullopt},
+                                           ChainCase{"NoStyleNamed", {}, 10, 0xB7},
                                            // A style the sheet lacks stands for none: style 0 gives.
                                            ChainCase{"StyleNotInTheSheet", {.styleIndex = 7}, 10, 0xB7},
                                            // Own numbering without a bullet keeps its own (no) bullet.
