@@ -16,6 +16,10 @@ namespace {
 // Text with no font name or size (Publisher 97/98) is shown in this face.
 const char* const fallbackFamily = "DejaVu Sans";
 constexpr double fallbackPointSize = 18.0;
+// Publisher sets a run that names its face but gives no size, neither its
+// own nor its paragraph style's, at 12 pt (the résumés' headings in the
+// Publisher pairs).
+constexpr double unsizedPointSize = 12.0;
 
 double percentOrFraction(double value)
 {
@@ -77,12 +81,10 @@ QFont fontOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPro
     if (family.isEmpty())
         family = textValue(paragraph, "style:font-name");
     double points = lengthInInches(span, "fo:font-size", lengthInInches(paragraph, "fo:font-size", 0)) * 72.0;
-    if (family.isEmpty() && points <= 0)
-        family = fallbackFamily;
+    if (points <= 0)
+        points = family.isEmpty() ? fallbackPointSize : unsizedPointSize;
     if (family.isEmpty())
         family = fallbackFamily;
-    if (points <= 0)
-        points = fallbackPointSize;
     QFont font(family);
     font.setPointSizeF(points);
     // Paragraph-level weight is not trusted: libmspub marks indented

@@ -72,6 +72,21 @@ TEST(LayOutText, LinesStackAtTheFontsSingleSpacingInsideTheFrame)
     EXPECT_EQ(text, QString::fromLatin1(longText));
 }
 
+// A run that names its face but no size, neither its own nor its
+// paragraph's, is set at Publisher's 12 pt: its lines stand and step as the
+// sized run's do.
+TEST(LayOutText, RunWithoutASizeIsSetAtTwelvePoints)
+{
+    std::vector<DrawingCall> content = paragraphOf("left", longText);
+    content[1].properties.remove("fo:font-size");
+    TextFrame frame;
+    frame.bounds = QRectF(1, 1, 2, 3);
+    const std::vector<LineBox> lines = linesOf(frame, content);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_NEAR(lines[0].baseline, firstBaseline, tolerance);
+    EXPECT_NEAR(lines[1].baseline - lines[0].baseline, singleLine, tolerance);
+}
+
 // Where a short line stands is read at its left end, its middle or its
 // right end.
 enum class Edge { Left, Middle, Right };
