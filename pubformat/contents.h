@@ -21,6 +21,16 @@ inline constexpr const char* contentsStreamName = "Contents";
 /// The first four bytes of a Contents stream in this layout.
 inline constexpr unsigned char contentsMark[] = {0xE8, 0xAC, 0x2C, 0x00};
 
+/// Where the layout's version (16 bits) is kept, after the mark and a 16-bit
+/// spare.
+inline constexpr std::size_t layoutVersionPosition = 6;
+/// The version of the older layout, whose documents Publisher sets with
+/// every face's lines as tall as its horizontal header says, whatever its
+/// OS/2 table (the Publisher pairs' documents of this version show it for
+/// Times New Roman and Verdana; those of later versions set them by the
+/// typographic values).
+inline constexpr std::uint16_t headerLinesLayoutVersion = 0x0106;
+
 /// Where the trailer's offset (32 bits) is kept.
 inline constexpr std::size_t trailerOffsetPosition = 0x1A;
 

@@ -73,9 +73,9 @@ std::optional<TableMeasures> horizontalHeaderMeasuresOf(const QByteArray& hhea)
     return measuresAt(hhea, hheaHorizontal);
 }
 
-FaceMeasures faceMeasuresOf(const QString& originalName, const QString& styleKey, const QFont& standIn)
+FaceMeasures faceMeasuresOf(const QString& originalName, const QString& styleKey, const QFont& standIn, LineMeasures lines)
 {
-    if (const auto original = originalVerticalMeasures(originalName, styleKey))
+    if (const auto original = originalVerticalMeasures(originalName, styleKey, lines))
         return measuresOf(*original);
     return standInMeasuresOf(standIn);
 }

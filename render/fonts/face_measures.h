@@ -5,6 +5,8 @@
 // values as tall as their whole line.
 #pragma once
 
+#include "render/fonts/font_data.h"
+
 #include <QByteArray>
 #include <QFont>
 #include <QString>
@@ -27,8 +29,10 @@ struct FaceMeasures {
 };
 
 /// The measures of text in the font named originalName, in the style
-/// styleKey (font_data.h), set in standIn.
-FaceMeasures faceMeasuresOf(const QString& originalName, const QString& styleKey, const QFont& standIn);
+/// styleKey (font_data.h), set in standIn; a recorded original's lines are
+/// set by the measures given.
+FaceMeasures faceMeasuresOf(const QString& originalName, const QString& styleKey, const QFont& standIn,
+                            LineMeasures lines = LineMeasures::ByTableVersion);
 
 /// A face's ascender, descender (negative below the baseline) and line gap
 /// as one of its OpenType tables holds them, in font units.

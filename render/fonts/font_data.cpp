@@ -62,7 +62,8 @@ struct Data {
     std::vector<FontSubstitute> substitutes;
     QHash<QString, std::size_t> indexByName;
     QHash<QString, AsciiWidths> widthsByStyle;
-    QHash<QString, VerticalMeasures> measuresByStyle;
+    // By table version, then by the horizontal header.
+    QHash<QString, std::pair<VerticalMeasures, VerticalMeasures>> measuresByStyle;
     QHash<QString, char32_t> symbolCharacters; // by symbolKeyOf
     QHash<QString, QStringList> stylesByFace;  // by fontNameKeyOf; faces that lack some
 };
@@ -89,22 +90,26 @@ const Data& data()
             }
             (*found)[code - firstPrintable] = row[3].toDouble();
         }
-        // Publisher sets the lines of a face with an OS/2 table of version 3
+        // Publisher sets the lines of a face with an OS/2 table of version 2
         // or later by its typographic measures, an older one's by its
         // horizontal header's (Century Gothic and Franklin Gothic lines are
         // as tall as the header says, Georgia and Times New Roman lines as
-        // the OS/2 table; an older Verdana, whose table is of version 2, set
-        // its lines by the header where the current one's follow the table);
-        // a box's first baseline follows the typographic ascender and line
-        // gap in both.
+        // the OS/2 table); a document of the older layout sets every face's
+        // by the header. A box's first baseline follows the typographic
+        // ascender and line gap, in the older layout the header's.
+        constexpr int typographic = 4, horizontalHeader = 7;
         for (const QStringList& row : rowsOf(QStringLiteral(":/zentrope/fonts/original_metrics.tsv"), 10)) {
             const double unitsPerEm = row[3].toDouble();
-            const int first = row[2].toInt() >= 3 ? 4 : 7;
-            if (unitsPerEm > 0)
-                result.measuresByStyle.insert(widthsKeyOf(row[0], row[1]),
-                                              {row[first].toDouble() / unitsPerEm, row[first + 1].toDouble() / unitsPerEm,
-                                               row[first + 2].toDouble() / unitsPerEm,
-                                               (row[4].toDouble() + std::max(0.0, row[6].toDouble())) / unitsPerEm});
+            if (unitsPerEm <= 0)
+                continue;
+            const auto measuresFrom = [&](int first, int firstBaseline) {
+                return VerticalMeasures{row[first].toDouble() / unitsPerEm, row[first + 1].toDouble() / unitsPerEm,
+                                        row[first + 2].toDouble() / unitsPerEm,
+                                        (row[firstBaseline].toDouble() + std::max(0.0, row[firstBaseline + 2].toDouble())) / unitsPerEm};
+            };
+            result.measuresByStyle.insert(widthsKeyOf(row[0], row[1]),
+                                          {measuresFrom(row[2].toInt() >= 2 ? typographic : horizontalHeader, typographic),
+                                           measuresFrom(horizontalHeader, horizontalHeader)});
         }
         for (const QStringList& row : rowsOf(QStringLiteral(":/zentrope/fonts/original_styles.tsv"), 3))
             result.stylesByFace.insert(fontNameKeyOf(row[0]), row[1].split(QLatin1Char(' '), Qt::SkipEmptyParts));
@@ -176,12 +181,12 @@ std::optional<double> originalWidth(const QString& fontName, const QString& styl
     return width;
 }
 
-std::optional<VerticalMeasures> originalVerticalMeasures(const QString& fontName, const QString& styleKey)
+std::optional<VerticalMeasures> originalVerticalMeasures(const QString& fontName, const QString& styleKey, LineMeasures lines)
 {
-    const QHash<QString, VerticalMeasures>& measures = data().measuresByStyle;
+    const auto& measures = data().measuresByStyle;
     for (const QString& key : {widthsKeyOf(fontName, styleKey), widthsKeyOf(fontName, QStringLiteral("Regular"))})
         if (const auto found = measures.constFind(key); found != measures.constEnd())
-            return *found;
+            return lines == LineMeasures::HorizontalHeader ? found->second : found->first;
     return std::nullopt;
 }
 

@@ -85,15 +85,27 @@ struct VerticalMeasures {
     double ascender = 0;
     double descender = 0;
     double lineGap = 0;
-    /// The typographic ascender and line gap: where Publisher puts a box's
-    /// first baseline, whichever measures set its lines.
+    /// The ascender and line gap Publisher puts a box's first baseline
+    /// with: the typographic ones, whichever set the lines, but in a
+    /// document of the older layout the horizontal header's.
     double firstBaseline = 0;
 };
 
+/// Which of a face's tables set its lines.
+enum class LineMeasures {
+    /// The typographic values of an OS/2 table of version 2 or later, else
+    /// the horizontal header's: as Publisher sets most documents.
+    ByTableVersion,
+    /// The horizontal header's, whatever the OS/2 table: as Publisher sets
+    /// documents of an older layout (pubformat/contents.h).
+    HorizontalHeader,
+};
+
 /// The recorded vertical measures of fontName in the style given (its
-/// regular style's when that style is not recorded), when the data holds
-/// them.
-std::optional<VerticalMeasures> originalVerticalMeasures(const QString& fontName, const QString& styleKey);
+/// regular style's when that style is not recorded), set by the measures
+/// given, when the data holds them.
+std::optional<VerticalMeasures> originalVerticalMeasures(const QString& fontName, const QString& styleKey,
+                                                         LineMeasures lines = LineMeasures::ByTableVersion);
 
 /// The Unicode character that code shows in fontName, a symbol font
 /// (Symbol, Wingdings, Webdings), whether code is the font's own (below

@@ -15,6 +15,7 @@
 #include "render/joining/insert_inline_objects.h"
 #include "render/joining/insert_word_art.h"
 #include "render/joining/main_language.h"
+#include "render/joining/mark_header_lines.h"
 #include "render/joining/mark_hyphenation.h"
 #include "render/joining/mark_page_numbers.h"
 #include "render/joining/place_on_sheet.h"
@@ -182,6 +183,8 @@ void addStorySettings(const SideStreams& streams, SpooledDocument& document)
 {
     recoverShortStoriesOf(streams, document);
     markHyphenation(document, readStoryFrames(streams.quill), readStoryFrameIds(streams.contents));
+    if (readLayoutVersion(streams.contents) == pubformat::headerLinesLayoutVersion)
+        markLinesByHeader(document);
     applyParagraphSpacing(document, readStoredParagraphs(streams.quill));
     markPageNumbers(document, readPageNumberStories(streams.quill));
     const InlineStories inlineStories = inlineStoriesOf(streams);

@@ -95,6 +95,13 @@ inline constexpr const char* wrapAroundProperty = "zentrope:wrap-around";
 /// rectangle, or only its part above the baseline (a bool).
 inline constexpr const char* wrapWholeLineProperty = "zentrope:wrap-whole-line";
 
+// ---- A span's open call.
+
+/// Whether the span's lines are as tall as its face's horizontal header
+/// says, whatever its OS/2 table (a bool): set on every span of a document
+/// of the older layout (pubformat/contents.h).
+inline constexpr const char* linesByHeaderProperty = "zentrope:lines-by-header";
+
 // ---- A paragraph's open call.
 
 /// A list item's label: a bullet or a number such as "IV." (a string).

@@ -96,6 +96,13 @@ bool hasContentsMark(const Bytes& bytes)
     return mark && std::equal(mark->begin(), mark->end(), contentsMark);
 }
 
+std::optional<std::uint16_t> readLayoutVersion(const Bytes& bytes)
+{
+    if (!hasContentsMark(bytes))
+        return std::nullopt;
+    return ByteCursor(bytes).readU16At(layoutVersionPosition);
+}
+
 std::optional<ChunkDirectory> readDirectory(const Bytes& bytes)
 {
     const auto trailerOffset = ByteCursor(bytes).readU32At(trailerOffsetPosition);

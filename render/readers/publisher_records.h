@@ -71,6 +71,10 @@ struct ChunkDirectory {
 /// Whether a Contents stream starts with the 2003-and-later layout's mark.
 bool hasContentsMark(const Bytes& bytes);
 
+/// The layout version of a Contents stream with that mark; nothing without
+/// the mark or when the stream is too short to hold it.
+std::optional<std::uint16_t> readLayoutVersion(const Bytes& bytes);
+
 /// The directory of a Contents stream in the 2003-and-later layout; nothing
 /// without the layout's mark or when the trailer does not check out.
 std::optional<ChunkDirectory> readDirectory(const Bytes& bytes);

@@ -13,7 +13,7 @@ namespace {
 // The measures of the face of a run set in font with format's original face.
 FaceMeasures measuresOf(const QTextCharFormat& format, const QFont& font)
 {
-    return faceMeasuresOf(originalNameOf(format), originalStyleOf(format), font);
+    return faceMeasuresOf(originalNameOf(format), originalStyleOf(format), font, lineMeasuresOf(format));
 }
 
 // The largest of a measure over the fonts of a line (the layout's font, of

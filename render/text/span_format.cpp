@@ -4,6 +4,7 @@
 #include "render/fonts/font_data.h"
 #include "render/fonts/standin_choice.h"
 #include "render/fonts/width_fitting.h"
+#include "render/model/drawing_calls.h"
 #include "render/model/property_reading.h"
 #include "render/text/text_effects.h"
 
@@ -72,6 +73,7 @@ void fitToOriginalWidths(QFont& font, const librevenge::RVNGPropertyList& span, 
 // line heights follow the original face's measures where they are known.
 constexpr int originalNameProperty = QTextFormat::UserProperty;
 constexpr int originalStyleProperty = QTextFormat::UserProperty + 1;
+constexpr int linesByHeaderFormatProperty = QTextFormat::UserProperty + 2;
 
 } // namespace
 
@@ -124,6 +126,8 @@ QTextCharFormat originalFaceOf(const librevenge::RVNGPropertyList& span, const l
     format.setProperty(originalNameProperty, name);
     format.setProperty(originalStyleProperty,
                        drawnStyleKeyOf(name, textValue(span, "fo:font-weight") == "bold", textValue(span, "fo:font-style") == "italic"));
+    const librevenge::RVNGProperty* byHeader = span[linesByHeaderProperty];
+    format.setProperty(linesByHeaderFormatProperty, byHeader && byHeader->getInt() != 0);
     return format;
 }
 
@@ -135,6 +139,11 @@ QString originalNameOf(const QTextCharFormat& format)
 QString originalStyleOf(const QTextCharFormat& format)
 {
     return format.stringProperty(originalStyleProperty);
+}
+
+LineMeasures lineMeasuresOf(const QTextCharFormat& format)
+{
+    return format.boolProperty(linesByHeaderFormatProperty) ? LineMeasures::HorizontalHeader : LineMeasures::ByTableVersion;
 }
 
 QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph, const QString& text,

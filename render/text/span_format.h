@@ -6,6 +6,8 @@
 // known.
 #pragma once
 
+#include "render/fonts/font_data.h"
+
 #include <librevenge/librevenge.h>
 
 #include <QFont>
@@ -19,13 +21,16 @@ namespace zentrope::render {
 QFont fontOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph);
 
 /// A format that carries only the name and style of the font the document
-/// asks for.
+/// asks for, and which measures set its lines.
 QTextCharFormat originalFaceOf(const librevenge::RVNGPropertyList& span, const librevenge::RVNGPropertyList& paragraph);
 
 /// The name and the style key (font_data.h) of the font the document asks
 /// for, as originalFaceOf and formatOf carry them.
 QString originalNameOf(const QTextCharFormat& format);
 QString originalStyleOf(const QTextCharFormat& format);
+
+/// Which of the face's tables set the lines of text of format.
+LineMeasures lineMeasuresOf(const QTextCharFormat& format);
 
 /// The format of text, a run of span in paragraph; font is set to the run's
 /// font, raised and fitted.

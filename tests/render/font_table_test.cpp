@@ -226,6 +226,24 @@ INSTANTIATE_TEST_SUITE_P(Faces, OriginalMeasures,
                                            MeasuresCase{"Tw Cen MT", "Regular", 1753, -477, 0, 1413 + 391},
                                            MeasuresCase{"Verdana", "Bold", 1566, -423, 202, 1566 + 202}));
 
+// A document of the older layout sets every face's lines, and its boxes'
+// first baselines, by the horizontal header, whatever its OS/2 table.
+TEST(FontTable, OlderLayoutSetsLinesByTheHorizontalHeader)
+{
+    for (const MeasuresCase& c :
+         {MeasuresCase{"Times New Roman", "Regular", 1825, -443, 87, 1825 + 87}, MeasuresCase{"Verdana", "Bold", 2059, -430, 0, 2059},
+          MeasuresCase{"Century Gothic", "Regular", 2060, -451, 0, 2060}}) {
+        SCOPED_TRACE(c.face);
+        const std::optional<VerticalMeasures> measures
+            = originalVerticalMeasures(QString::fromLatin1(c.face), QString::fromLatin1(c.style), LineMeasures::HorizontalHeader);
+        ASSERT_TRUE(measures.has_value());
+        EXPECT_NEAR(measures->ascender * 2048, c.ascender, 0.01);
+        EXPECT_NEAR(measures->descender * 2048, c.descender, 0.01);
+        EXPECT_NEAR(measures->lineGap * 2048, c.lineGap, 0.01);
+        EXPECT_NEAR(measures->firstBaseline * 2048, c.firstBaseline, 0.01);
+    }
+}
+
 // A symbol font's code, or its private-use form, shows the character the
 // table gives; other fonts' codes and codes the table leaves out show none.
 struct SymbolCase {

@@ -102,3 +102,23 @@ TEST(ContainerRecords, AreReadAtTheirPositionsInTheStream)
 
 } // namespace
 } // namespace zentrope::render
+
+namespace zentrope::render {
+namespace {
+
+// The layout version stands after the mark and a 16-bit spare; a stream
+// without the mark, or too short to hold the version, has none.
+TEST(LayoutVersion, ReadAfterTheMarkOrNotAtAll)
+{
+    const Bytes older{0xE8, 0xAC, 0x2C, 0x00, 0xE8, 0x03, 0x06, 0x01, 0x18, 0x1D};
+    const Bytes later{0xE8, 0xAC, 0x2C, 0x00, 0xE8, 0x03, 0x0A, 0x00};
+    EXPECT_EQ(readLayoutVersion(older), pubformat::headerLinesLayoutVersion);
+    EXPECT_EQ(readLayoutVersion(later), std::uint16_t{0x000A});
+    EXPECT_EQ(readLayoutVersion(Bytes(older.begin(), older.begin() + 7)), std::nullopt);
+    Bytes unmarked = older;
+    unmarked[0] = 0;
+    EXPECT_EQ(readLayoutVersion(unmarked), std::nullopt);
+}
+
+} // namespace
+} // namespace zentrope::render

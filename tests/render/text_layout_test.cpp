@@ -87,6 +87,28 @@ TEST(LayOutText, RunWithoutASizeIsSetAtTwelvePoints)
     EXPECT_NEAR(lines[1].baseline - lines[0].baseline, singleLine, tolerance);
 }
 
+// Arial is recorded (typographic 1491, -431, gap 307; horizontal header
+// 1854, -434, gap 67, of 2048): a span marked for the older layout's lines
+// stands and steps by the header's, the others by the typographic values.
+TEST(LayOutText, SpansOfTheOlderLayoutStepByTheHorizontalHeader)
+{
+    for (const bool byHeader : {false, true}) {
+        SCOPED_TRACE(byHeader ? "by the header" : "by the typographic values");
+        std::vector<DrawingCall> content = paragraphOf("left", longText);
+        content[1].properties.insert("style:font-name", "Arial");
+        if (byHeader)
+            content[1].properties.insert(linesByHeaderProperty, true);
+        TextFrame frame;
+        frame.bounds = QRectF(1, 1, 2, 3);
+        const std::vector<LineBox> lines = linesOf(frame, content);
+        ASSERT_GE(lines.size(), 2u);
+        const double first = 12 / 72.0 * (byHeader ? 1854 + 67 : 1491 + 307) / 2048.0;
+        const double step = 12 / 72.0 * (byHeader ? 1854 + 434 + 67 : 1491 + 431 + 307) / 2048.0;
+        EXPECT_NEAR(lines[0].baseline, first, tolerance);
+        EXPECT_NEAR(lines[1].baseline - lines[0].baseline, step, tolerance);
+    }
+}
+
 // Where a short line stands is read at its left end, its middle or its
 // right end.
 enum class Edge { Left, Middle, Right };
