@@ -191,7 +191,7 @@ TEST(FontTable, OnlyFittedStandInsHaveFittedFaces)
 }
 
 // The measures Publisher sets lines with: a face whose OS/2 table is of
-// version 3 or later by that table's typographic values, an older one by its
+// version 2 or later by that table's typographic values, an older one by its
 // horizontal header's; the first baseline by the typographic ascender and
 // line gap in both. A style not recorded takes the regular style's.
 struct MeasuresCase {
