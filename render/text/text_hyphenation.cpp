@@ -30,6 +30,14 @@ const char* const dictionaryFolder = "/usr/share/hyphen/";
 constexpr int shortestWord = 5;
 constexpr char fewestLetters = 2;
 
+// The hyphens and dashes that join words. The word after one breaks there
+// alone: Publisher sets "socio-" and "electro-" at a line's end, never
+// "socio-econom-", though it breaks the word before one ("com-ma-separated").
+bool joinsWords(QChar character)
+{
+    return character == QChar('-') || character == QChar(0x2010) || character == QChar(0x2013) || character == QChar(0x2014);
+}
+
 // The dictionary for language and country (hyph_es_ES.dic, else hyph_es.dic),
 // or null. Debian links most country names to one file; each file is loaded
 // once, as loading a large one (German's) takes seconds.
@@ -166,7 +174,8 @@ QString withHyphenationPoints(const QString& text, const QString& language, cons
         while (end < text.size() && (text[end].isLetter() || text[end].isMark()))
             ++end;
         const QString word = text.mid(position, end - position);
-        if (word.size() < shortestWord) {
+        const bool afterJoin = position > 1 && joinsWords(text[position - 1]) && text[position - 2].isLetter();
+        if (word.size() < shortestWord || afterJoin) {
             result += word;
         } else {
             int taken = 0;
@@ -188,8 +197,7 @@ namespace {
 // points: spaces, and the hyphens and dashes that join words.
 bool breaksAfter(QChar character)
 {
-    return character.isSpace() || character == QChar('-') || character == QChar(0x2010) || character == QChar(0x2013)
-        || character == QChar(0x2014);
+    return character.isSpace() || joinsWords(character);
 }
 
 int lineEnd(const QTextLine& line)

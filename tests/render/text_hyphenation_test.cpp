@@ -50,6 +50,18 @@ TEST_P(HyphenationPoints, FallWhereTheDictionarySays)
 INSTANTIATE_TEST_SUITE_P(Dictionaries, HyphenationPoints, ::testing::ValuesIn(pointsCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The word after a joining hyphen or dash breaks only there; the word before
+// it, and a word standing alone, take their points.
+TEST(HyphenationPoints, WordAfterAJoiningHyphenBreaksOnlyThere)
+{
+    if (!QFile::exists(QStringLiteral("/usr/share/hyphen/hyph_en_US.dic")))
+        GTEST_SKIP() << "hyph_en_US.dic is not installed (a hyphen-* package of scripts/debian-packages.txt)";
+    const QString text = QString::fromUtf8("comma-separated socio\u2013economic hyphenation");
+    QString shown = withHyphenationPoints(text, QStringLiteral("en"), QStringLiteral("US"));
+    shown.replace(QChar(QChar::SoftHyphen), '|');
+    EXPECT_EQ(shown.toStdString(), QString::fromUtf8("com|ma-separated so|cio\u2013economic hy|phen|ation").toStdString());
+}
+
 // A line that Qt ends at a hyphenation point inside "considerations": with a
 // zone wider than the room the word would leave, the line is laid out again
 // to end before the word, whatever comes before it on the line (a tab, which
