@@ -92,6 +92,8 @@ struct ListLabel {
     std::uint32_t numbering = pubformat::listBullet;
     std::uint32_t bullet = pubformat::defaultBulletCharacter;
     std::string font = pubformat::defaultBulletFont;
+    /// A bullet's own size; without it, the bullet takes the first run's.
+    std::optional<double> sizePoints = {};
 };
 
 struct Paragraph {

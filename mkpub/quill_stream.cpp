@@ -179,6 +179,8 @@ void writeParagraphStyle(ByteWriter& out, const Paragraph& paragraph, std::uint3
         records.endContainer(list);
         if (paragraph.list->numbering == pubformat::listBullet)
             records.writeU16Record(pubformat::paragraphBulletFont, static_cast<std::uint16_t>(bulletFontIndex));
+        if (paragraph.list->sizePoints)
+            records.writeU32Record(pubformat::paragraphBulletSize, static_cast<std::uint32_t>(pointsToEmu(*paragraph.list->sizePoints)));
     }
     out.endLength(length);
 }

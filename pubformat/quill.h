@@ -254,6 +254,9 @@ inline constexpr std::uint32_t defaultBulletCharacter = 0xB7;
 /// code's private-use form U+F000 + code (Webdings' 0xF034); without the
 /// record, the font is Symbol.
 inline constexpr unsigned char paragraphBulletFont = 0x03;
+/// A list paragraph's bullet size (32 bits, EMU); without the record, the
+/// bullet takes the size of the paragraph's first run.
+inline constexpr unsigned char paragraphBulletSize = 0x02;
 inline constexpr const char* defaultBulletFont = "Symbol";
 
 } // namespace zentrope::pubformat

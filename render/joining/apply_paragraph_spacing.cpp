@@ -28,6 +28,8 @@ void applyTo(librevenge::RVNGPropertyList& properties, const StoredParagraph& st
         properties.insert(listLabelProperty, librevenge::RVNGPropertyFactory::newStringProp(stored.label.toUtf8().constData()));
     if (!stored.labelFont.isEmpty())
         properties.insert(listLabelFontProperty, librevenge::RVNGPropertyFactory::newStringProp(stored.labelFont.toUtf8().constData()));
+    if (stored.labelSizeInches > 0)
+        properties.insert(listLabelSizeProperty, stored.labelSizeInches, librevenge::RVNG_INCH);
 }
 
 } // namespace

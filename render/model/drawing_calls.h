@@ -110,6 +110,9 @@ inline constexpr const char* listLabelProperty = "zentrope:list-label";
 /// document names one: a symbol font's code shows the character
 /// fonts/font_data.h symbolCharacterOf gives.
 inline constexpr const char* listLabelFontProperty = "zentrope:list-label-font";
+/// A bullet's own size (inches); without it, the bullet takes the size of
+/// the paragraph's first run.
+inline constexpr const char* listLabelSizeProperty = "zentrope:list-label-size";
 
 // ---- A style call that stretches a picture over a shape.
 

@@ -18,7 +18,7 @@ using namespace pubformat;
 
 // The spacing and list records of one set of paragraph properties.
 struct SpacingRecords {
-    std::optional<std::uint32_t> styleIndex, lineSpacing, spaceBefore, spaceAfter, numbering, bullet, bulletFont;
+    std::optional<std::uint32_t> styleIndex, lineSpacing, spaceBefore, spaceAfter, numbering, bullet, bulletFont, bulletSize;
 };
 
 std::optional<SpacingRecords> spacingRecordsOf(const Bytes& bytes, const std::vector<Record>& records)
@@ -37,6 +37,8 @@ std::optional<SpacingRecords> spacingRecordsOf(const Bytes& bytes, const std::ve
             spacing.spaceAfter = record.value;
         else if (record.id == paragraphBulletFont)
             spacing.bulletFont = record.value;
+        else if (record.id == paragraphBulletSize)
+            spacing.bulletSize = record.value;
     }
     for (const Record& record : records) {
         if (record.id != paragraphList)
@@ -105,6 +107,7 @@ SpacingRecords resolve(const SpacingRecords& own, const std::vector<SpacingRecor
     resolved.numbering = list.numbering;
     resolved.bullet = list.bullet;
     resolved.bulletFont = list.bulletFont;
+    resolved.bulletSize = list.bulletSize;
     return resolved;
 }
 
@@ -187,9 +190,11 @@ std::map<std::uint32_t, std::vector<StoredParagraph>> readStoredParagraphs(const
         number = resolved.numbering && resolved.numbering == numbering ? number + 1 : 1;
         numbering = resolved.numbering;
         StoredParagraph stored{spacingOf(resolved), numbering ? labelOf(*numbering, resolved.bullet, number) : QString()};
-        if (numbering == listBullet)
+        if (numbering == listBullet) {
             stored.labelFont = resolved.bulletFont && *resolved.bulletFont < fonts.size() ? fonts[*resolved.bulletFont]
                                                                                           : QString::fromLatin1(defaultBulletFont);
+            stored.labelSizeInches = resolved.bulletSize.value_or(0) / emuPerInch;
+        }
         story.push_back(stored);
     };
     for (const QuillStory& story : *stories) {

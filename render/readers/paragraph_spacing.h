@@ -32,6 +32,8 @@ struct StoredParagraph {
     ParagraphSpacing spacing;
     QString label = {};
     QString labelFont = {};
+    /// A bullet's own size; 0: the size of the paragraph's first run.
+    double labelSizeInches = 0;
 };
 
 /// The paragraphs of each story of a Quill stream, by the story's id, cut
@@ -39,6 +41,5 @@ struct StoredParagraph {
 /// end. Empty when the stream lacks its text, runs, styles or story tables,
 /// or any of them is damaged.
 std::map<std::uint32_t, std::vector<StoredParagraph>> readStoredParagraphs(const Bytes& quill);
-
 
 } // namespace zentrope::render

@@ -21,7 +21,7 @@ FaceMeasures measuresOf(const QTextCharFormat& format, const QFont& font)
 // device units.
 template <typename Measure>
 double largestOnLine(const QTextLayout& layout, const QTextLine& line, const QTextCharFormat& emptyFace, double dotsPerInch,
-                     Measure measure)
+                     const QTextCharFormat* labelFace, Measure measure)
 {
     const auto inUnits
         = [&](const QFont& font, const FaceMeasures& measures) { return font.pointSizeF() / 72.0 * dotsPerInch * measure(measures); };
@@ -33,14 +33,22 @@ double largestOnLine(const QTextLayout& layout, const QTextLine& line, const QTe
             largest = std::max(largest, inUnits(range.format.font(), measuresOf(range.format, range.format.font())));
             found = true;
         }
-    return found ? largest : inUnits(layout.font(), measuresOf(emptyFace, layout.font()));
+    if (!found)
+        largest = inUnits(layout.font(), measuresOf(emptyFace, layout.font()));
+    // A label's face makes its line as tall as Publisher's (a Symbol bullet's
+    // line stands taller than the Tw Cen MT beside it).
+    if (labelFace)
+        largest = std::max(largest, inUnits(labelFace->font(), measuresOf(*labelFace, labelFace->font())));
+    return largest;
 }
 
 } // namespace
 
-double firstBaselineOf(const QTextLayout& layout, const QTextLine& line, const QTextCharFormat& emptyFace, double dotsPerInch)
+double firstBaselineOf(const QTextLayout& layout, const QTextLine& line, const QTextCharFormat& emptyFace, double dotsPerInch,
+                       const QTextCharFormat* labelFace)
 {
-    return largestOnLine(layout, line, emptyFace, dotsPerInch, [](const FaceMeasures& measures) { return measures.firstBaselineEms; });
+    return largestOnLine(layout, line, emptyFace, dotsPerInch, labelFace,
+                         [](const FaceMeasures& measures) { return measures.firstBaselineEms; });
 }
 
 double objectLineHeightOf(const TextParagraph& paragraph, const QTextLine& line, double dotsPerInch)
@@ -53,11 +61,12 @@ double objectLineHeightOf(const TextParagraph& paragraph, const QTextLine& line,
     return height;
 }
 
-double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const TextParagraph& paragraph, double dotsPerInch)
+double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const TextParagraph& paragraph, double dotsPerInch,
+                    const QTextCharFormat* labelFace)
 {
-    const double singleHeight = std::max(
-        objectLineHeightOf(paragraph, line, dotsPerInch),
-        largestOnLine(layout, line, paragraph.lastFace, dotsPerInch, [](const FaceMeasures& measures) { return measures.singleLineEms; }));
+    const double singleHeight = std::max(objectLineHeightOf(paragraph, line, dotsPerInch),
+                                         largestOnLine(layout, line, paragraph.lastFace, dotsPerInch, labelFace,
+                                                       [](const FaceMeasures& measures) { return measures.singleLineEms; }));
     const librevenge::RVNGProperty* lineHeight = paragraph.properties["fo:line-height"];
     if (!lineHeight)
         return singleHeight;

@@ -15,7 +15,10 @@ namespace zentrope::render {
 /// box's first line: the largest first baseline of its fonts (the layout's
 /// font, of original face emptyFace, when the line has no format of its
 /// own), in device units.
-double firstBaselineOf(const QTextLayout& layout, const QTextLine& line, const QTextCharFormat& emptyFace, double dotsPerInch);
+/// A list item's first line also holds its label, set in labelFace (null:
+/// none), whose face counts as the line's own do.
+double firstBaselineOf(const QTextLayout& layout, const QTextLine& line, const QTextCharFormat& emptyFace, double dotsPerInch,
+                       const QTextCharFormat* labelFace = nullptr);
 
 /// The height the inline objects of line ask for at single spacing, each
 /// with its distances above and below; 0 without objects.
@@ -23,6 +26,7 @@ double objectLineHeightOf(const TextParagraph& paragraph, const QTextLine& line,
 
 /// The height a line takes at single spacing (the largest of its fonts),
 /// scaled by a proportional line height or replaced by a fixed one.
-double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const TextParagraph& paragraph, double dotsPerInch);
+double lineHeightOf(const QTextLayout& layout, const QTextLine& line, const TextParagraph& paragraph, double dotsPerInch,
+                    const QTextCharFormat* labelFace = nullptr);
 
 } // namespace zentrope::render

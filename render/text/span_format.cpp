@@ -141,6 +141,12 @@ QString originalStyleOf(const QTextCharFormat& format)
     return format.stringProperty(originalStyleProperty);
 }
 
+void setOriginalFace(QTextCharFormat& format, const QString& fontName)
+{
+    format.setProperty(originalNameProperty, fontName);
+    format.setProperty(originalStyleProperty, styleKeyOf(false, false));
+}
+
 LineMeasures lineMeasuresOf(const QTextCharFormat& format)
 {
     return format.boolProperty(linesByHeaderFormatProperty) ? LineMeasures::HorizontalHeader : LineMeasures::ByTableVersion;

@@ -29,6 +29,9 @@ QTextCharFormat originalFaceOf(const librevenge::RVNGPropertyList& span, const l
 QString originalNameOf(const QTextCharFormat& format);
 QString originalStyleOf(const QTextCharFormat& format);
 
+/// Makes fontName, in its regular style, the original face format carries.
+void setOriginalFace(QTextCharFormat& format, const QString& fontName);
+
 /// Which of the face's tables set the lines of text of format.
 LineMeasures lineMeasuresOf(const QTextCharFormat& format);
 

@@ -7,6 +7,7 @@
 #include "render/text/flow_around.h"
 #include "render/text/line_heights.h"
 #include "render/text/list_labels.h"
+#include "render/text/span_format.h"
 #include "render/text/paragraph_collection.h"
 #include "render/text/paragraph_options.h"
 #include "render/text/text_columns.h"
@@ -25,7 +26,11 @@ std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const QString& 
                                            QPaintDevice* device)
 {
     const QFont runFont = paragraph.formats.isEmpty() ? paragraph.lastFont : paragraph.formats.front().format.font();
-    const ListLabel drawn = listLabelOf(label, labelFont, runFont);
+    // A bullet of its own size is set at it, else at the first run's.
+    QFont sizedFont(runFont);
+    if (const double points = lengthInInches(paragraph.properties, listLabelSizeProperty, 0) * 72.0; points > 0)
+        sizedFont.setPointSizeF(points);
+    const ListLabel drawn = listLabelOf(label, labelFont, sizedFont);
     auto layout = std::make_unique<QTextLayout>(drawn.text, drawn.font, device);
     if (!paragraph.formats.isEmpty()) {
         QTextLayout::FormatRange range = paragraph.formats.front();
@@ -34,6 +39,9 @@ std::unique_ptr<QTextLayout> labelLayoutOf(const QString& label, const QString& 
         range.format.setFontUnderline(false);
         if (drawn.font != runFont)
             range.format.setFont(drawn.font, QTextCharFormat::FontPropertiesAll);
+        // Whatever face draws it, the label is the label font's.
+        if (!labelFont.isEmpty())
+            setOriginalFace(range.format, labelFont);
         layout->setFormats({range});
     }
     QTextOption option;
@@ -163,16 +171,20 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
             if (frame.hyphenate)
                 keepToHyphenationZone(line, paragraph.text, width, frame.hyphenationZone * dotsPerInch);
         };
+        // The label stands on the first line, and counts in its height.
+        const std::optional<QTextCharFormat> labelFace
+            = labelLayout && !labelLayout->formats().isEmpty() ? std::optional(labelLayout->formats().front().format) : std::nullopt;
         bool first = true;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            const QTextCharFormat* lineLabel = first && labelFace ? &*labelFace : nullptr;
             const double lineLeft = marginLeft + (first ? firstIndent : 0);
             const double lineWidth = flow.columnWidth() - lineLeft - marginRight;
             setLineWidth(line, std::max(1.0, lineWidth));
             // Raised and lowered text widens its line.
             const ShiftedTextRoom room = roomForShiftedText(layout, line, &device);
-            double height = lineHeightOf(layout, line, paragraph, dotsPerInch) + room.above + room.below;
-            double ascent
-                = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch), objectLineHeightOf(paragraph, line, dotsPerInch))
+            double height = lineHeightOf(layout, line, paragraph, dotsPerInch, lineLabel) + room.above + room.below;
+            double ascent = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch, lineLabel),
+                                     objectLineHeightOf(paragraph, line, dotsPerInch))
                 + room.above;
             double shift = 0;
             // Beside the shapes over the box the line takes the widest gap
@@ -187,8 +199,8 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
                     if (gap->right - gap->left < lineWidth) {
                         shift = gap->left - left;
                         setLineWidth(line, gap->right - gap->left);
-                        height = lineHeightOf(layout, line, paragraph, dotsPerInch) + room.above + room.below;
-                        ascent = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch),
+                        height = lineHeightOf(layout, line, paragraph, dotsPerInch, lineLabel) + room.above + room.below;
+                        ascent = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch, lineLabel),
                                           objectLineHeightOf(paragraph, line, dotsPerInch))
                             + room.above;
                     }

@@ -173,5 +173,32 @@ TEST(ListRoundTrip, ItemsShowTheirLabelsAndHangTheirText)
     EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const PlacedWord& word) { return word.text == "\u2022"; }), 1);
 }
 
+// A bullet of its own size is set at it, and its face's line counts in the
+// height of its item's first line: a small Symbol bullet leaves a Times New
+// Roman line as tall as the text makes it (1.059 em), a large one makes it as
+// tall as its own face (Symbol's 1.225 em).
+TEST(ListRoundTrip, BulletOfItsOwnSizeIsSetAtItAndHeightensItsLine)
+{
+    const auto item = [](const std::string& text, double bulletPoints) {
+        Paragraph paragraph = makeParagraph(TextRun{text, "Times New Roman", 12});
+        paragraph.leftIndentPoints = 36;
+        paragraph.firstLineIndentPoints = -36;
+        paragraph.list = ListLabel{pubformat::listBullet, 0xB7, "Symbol", bulletPoints};
+        return paragraph;
+    };
+    Document document;
+    document.pages.push_back(Page{{TextBox{{1, 1, 5, 3}, {item("One", 8), item("Two", 8), item("Three", 20), item("Four", 20)}}}});
+    const std::vector<PlacedWord> words = convertedWords(document);
+    const PlacedWord one = findWord(words, "One"), two = findWord(words, "Two"), three = findWord(words, "Three"),
+                     four = findWord(words, "Four");
+    ASSERT_FALSE(one.text.empty() || two.text.empty() || three.text.empty() || four.text.empty());
+    EXPECT_NEAR(two.bottom - one.bottom, 12 * (1420 + 442 + 307) / 2048.0, 0.3);
+    EXPECT_NEAR(four.bottom - three.bottom, 20 * (2059 + 450) / 2048.0, 0.3);
+    std::vector<PlacedWord> bullets;
+    std::copy_if(words.begin(), words.end(), std::back_inserter(bullets), [](const PlacedWord& word) { return word.text == "\u2022"; });
+    ASSERT_EQ(bullets.size(), 4u);
+    EXPECT_NEAR((bullets[2].bottom - bullets[2].top) / (bullets[0].bottom - bullets[0].top), 20 / 8.0, 0.05);
+}
+
 } // namespace
 } // namespace zentrope::roundtrip
