@@ -52,7 +52,13 @@ PdfContent& PdfContent::raw(std::string_view text)
 
 PdfContent& PdfContent::transform(const QTransform& matrix)
 {
-    return number(matrix.m11()).number(matrix.m12()).number(matrix.m21()).number(matrix.m22()).number(matrix.dx()).number(matrix.dy()).op("cm");
+    return number(matrix.m11())
+        .number(matrix.m12())
+        .number(matrix.m21())
+        .number(matrix.m22())
+        .number(matrix.dx())
+        .number(matrix.dy())
+        .op("cm");
 }
 
 PdfContent& PdfContent::point(QPointF point)

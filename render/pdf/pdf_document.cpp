@@ -21,8 +21,8 @@ PdfDocument::PdfDocument(QSizeF firstPageInches, int dotsPerInch)
     : m_pageInches(firstPageInches), m_dotsPerInch(dotsPerInch), m_pdf(std::make_unique<QPDF>())
 {
     m_pdf->emptyPDF();
-    m_engine = std::make_unique<PdfPaintEngine>(*m_pdf, dotsPerInch,
-                                                [this](qint64 cacheKey) { return m_passedPictures.pictureOf(cacheKey); });
+    m_engine
+        = std::make_unique<PdfPaintEngine>(*m_pdf, dotsPerInch, [this](qint64 cacheKey) { return m_passedPictures.pictureOf(cacheKey); });
     m_engine->startPage(m_pageInches * pointsPerInch);
 }
 

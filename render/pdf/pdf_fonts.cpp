@@ -60,8 +60,8 @@ constexpr hb_tag_t tag(const char (&text)[5])
 // The tables that draw and measure glyphs; the layout tables stay behind
 // (the text is shaped already), and so does the character map (the
 // content streams show glyph ids).
-constexpr std::array embeddedTables{tag("head"), tag("hhea"), tag("hmtx"), tag("maxp"), tag("loca"), tag("glyf"),
-                                    tag("cvt "), tag("fpgm"), tag("prep"), tag("CFF "), tag("OS/2"), tag("post"), tag("name")};
+constexpr std::array embeddedTables{tag("head"), tag("hhea"), tag("hmtx"), tag("maxp"), tag("loca"), tag("glyf"), tag("cvt "),
+                                    tag("fpgm"), tag("prep"), tag("CFF "), tag("OS/2"), tag("post"), tag("name")};
 
 QPDFObjectHandle name(const std::string& text)
 {
@@ -251,7 +251,8 @@ std::string cidWidths(const std::map<unsigned, int>& widths)
     return array;
 }
 
-PdfFonts::PdfFonts(QPDF& pdf) : m_pdf(pdf) { }
+PdfFonts::PdfFonts(QPDF& pdf) : m_pdf(pdf)
+{ }
 
 PdfFonts::~PdfFonts() = default;
 
@@ -395,8 +396,9 @@ void PdfFonts::finishOutlines(Face& face)
         font.replaceKey("/Type", name("/Font"));
         font.replaceKey("/Subtype", name("/Type3"));
         font.replaceKey("/Name", name("/" + face.postscriptName));
-        font.replaceKey("/FontBBox", QPDFObjectHandle::newArray({integer(fontBox.left()), integer(fontBox.top()),
-                                                                 integer(fontBox.right()), integer(fontBox.bottom())}));
+        font.replaceKey("/FontBBox",
+                        QPDFObjectHandle::newArray(
+                            {integer(fontBox.left()), integer(fontBox.top()), integer(fontBox.right()), integer(fontBox.bottom())}));
         font.replaceKey("/FontMatrix", QPDFObjectHandle::parse("[0.001 0 0 0.001 0 0]"));
         font.replaceKey("/CharProcs", procedures);
         font.replaceKey("/Encoding", encoding);

@@ -42,8 +42,8 @@ QPDFObjectHandle real(double value)
 
 QPDFObjectHandle matrixArray(const QTransform& matrix)
 {
-    return QPDFObjectHandle::newArray({real(matrix.m11()), real(matrix.m12()), real(matrix.m21()), real(matrix.m22()),
-                                       real(matrix.dx()), real(matrix.dy())});
+    return QPDFObjectHandle::newArray(
+        {real(matrix.m11()), real(matrix.m12()), real(matrix.m21()), real(matrix.m22()), real(matrix.dx()), real(matrix.dy())});
 }
 
 QPDFObjectHandle colourArray(const QColor& colour, bool alpha)
@@ -94,8 +94,7 @@ PdfPaintEngine::PdfPaintEngine(QPDF& pdf, int dotsPerInch, std::function<const P
     , m_passedPictureOf(std::move(passedPictureOf))
     , m_images(pdf)
     , m_fonts(pdf)
-{
-}
+{ }
 
 PdfPaintEngine::~PdfPaintEngine() = default;
 
@@ -153,8 +152,9 @@ void PdfPaintEngine::endPage()
         contents.replaceStreamData(deflated(m_content.bytes()), name("/FlateDecode"), QPDFObjectHandle::newNull());
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", name("/Page"));
-        page.replaceKey("/MediaBox", QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0),
-                                                                  real(m_pagePoints.width()), real(m_pagePoints.height())}));
+        page.replaceKey("/MediaBox",
+                        QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0),
+                                                    real(m_pagePoints.width()), real(m_pagePoints.height())}));
         page.replaceKey("/Resources", resources);
         page.replaceKey("/Contents", m_pdf.makeIndirectObject(contents));
         QPDFObjectHandle pages = m_pdf.getRoot().getKey("/Pages");
@@ -366,7 +366,7 @@ void PdfPaintEngine::stroke(const QPainterPath& path)
         m_content.transform(m_matrix);
     const double width = m_pen.widthF();
     m_content.strokeColour(colour).number(width).op("w");
-    static constexpr int caps[] = {0, 2, 1}; // Qt's flat, square, round
+    static constexpr int caps[] = {0, 2, 1};     // Qt's flat, square, round
     static constexpr int joins[] = {0, 2, 1, 0}; // miter, bevel, round, SVG miter
     m_content.number(caps[std::clamp(static_cast<int>(m_pen.capStyle()) >> 4, 0, 2)]).op("J");
     m_content.number(joins[std::clamp(static_cast<int>(m_pen.joinStyle()) >> 6, 0, 3)]).op("j");
@@ -422,15 +422,16 @@ QPDFObjectHandle PdfPaintEngine::gradientShading(const QGradient& gradient, bool
     if (gradient.type() == QGradient::LinearGradient) {
         const auto& linear = static_cast<const QLinearGradient&>(gradient);
         shading.replaceKey("/ShadingType", QPDFObjectHandle::newInteger(2));
-        shading.replaceKey("/Coords", QPDFObjectHandle::newArray({real(linear.start().x()), real(linear.start().y()),
-                                                                   real(linear.finalStop().x()), real(linear.finalStop().y())}));
+        shading.replaceKey("/Coords",
+                           QPDFObjectHandle::newArray({real(linear.start().x()), real(linear.start().y()), real(linear.finalStop().x()),
+                                                       real(linear.finalStop().y())}));
     } else {
         const auto& radial = static_cast<const QRadialGradient&>(gradient);
         shading.replaceKey("/ShadingType", QPDFObjectHandle::newInteger(3));
-        shading.replaceKey("/Coords",
-                           QPDFObjectHandle::newArray({real(radial.focalPoint().x()), real(radial.focalPoint().y()),
-                                                       real(radial.focalRadius()), real(radial.center().x()),
-                                                       real(radial.center().y()), real(radial.centerRadius())}));
+        shading.replaceKey(
+            "/Coords",
+            QPDFObjectHandle::newArray({real(radial.focalPoint().x()), real(radial.focalPoint().y()), real(radial.focalRadius()),
+                                        real(radial.center().x()), real(radial.center().y()), real(radial.centerRadius())}));
     }
     return m_pdf.makeIndirectObject(shading);
 }
@@ -462,8 +463,8 @@ void PdfPaintEngine::fillWithGradient(const QPainterPath& path, const QBrush& br
         QPDFObjectHandle formDictionary = form.getDict();
         formDictionary.replaceKey("/Type", name("/XObject"));
         formDictionary.replaceKey("/Subtype", name("/Form"));
-        formDictionary.replaceKey("/BBox", QPDFObjectHandle::newArray({real(bounds.left()), real(bounds.top()), real(bounds.right()),
-                                                                        real(bounds.bottom())}));
+        formDictionary.replaceKey(
+            "/BBox", QPDFObjectHandle::newArray({real(bounds.left()), real(bounds.top()), real(bounds.right()), real(bounds.bottom())}));
         formDictionary.replaceKey("/Group", QPDFObjectHandle::parse("<< /S /Transparency /CS /DeviceGray >>"));
         QPDFObjectHandle formShadings = QPDFObjectHandle::newDictionary();
         formShadings.replaceKey("/Alpha", gradientShading(gradient, true));
@@ -528,14 +529,15 @@ void PdfPaintEngine::fillWithTiles(const QPainterPath& path, const QBrush& brush
     dictionary.replaceKey("/PatternType", QPDFObjectHandle::newInteger(1));
     dictionary.replaceKey("/PaintType", QPDFObjectHandle::newInteger(1));
     dictionary.replaceKey("/TilingType", QPDFObjectHandle::newInteger(1));
-    dictionary.replaceKey("/BBox", QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0),
-                                                                QPDFObjectHandle::newInteger(tile.width()),
-                                                                QPDFObjectHandle::newInteger(tile.height())}));
+    dictionary.replaceKey(
+        "/BBox",
+        QPDFObjectHandle::newArray({QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0),
+                                    QPDFObjectHandle::newInteger(tile.width()), QPDFObjectHandle::newInteger(tile.height())}));
     dictionary.replaceKey("/XStep", QPDFObjectHandle::newInteger(tile.width()));
     dictionary.replaceKey("/YStep", QPDFObjectHandle::newInteger(tile.height()));
     // A pattern lies in the page's own space, not the current one.
-    dictionary.replaceKey("/Matrix",
-                          matrixArray(tileMatrix * QTransform::fromTranslate(m_brushOrigin.x(), m_brushOrigin.y()) * m_matrix * m_pageMatrix));
+    dictionary.replaceKey(
+        "/Matrix", matrixArray(tileMatrix * QTransform::fromTranslate(m_brushOrigin.x(), m_brushOrigin.y()) * m_matrix * m_pageMatrix));
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     resources.replaceKey("/XObject", images);
     dictionary.replaceKey("/Resources", resources);
