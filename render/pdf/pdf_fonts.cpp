@@ -5,6 +5,7 @@
 
 #include <QtGui/private/qfontengine_p.h>
 
+#include <fontconfig/fontconfig.h>
 #include <hb-subset.h>
 #include <hb.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace zentrope::render {
 
@@ -36,14 +38,20 @@ struct PdfFonts::Face {
     double thousandthsPerUnit = 1;
     QPDFObjectHandle type0;
 
-    // A face without: each glyph's outline in thousandths of an em (y up),
-    // and its font and code.
+    // A face without (Type 1): its OpenType twin of the same PostScript
+    // name where fontconfig knows one, which shows each glyph shaped from
+    // one character; the twin's own character map finds it.
+    Face* twin = nullptr;
+    hb_font_t* characterMap = nullptr;
+    // The other glyphs' outlines in thousandths of an em (y up), and their
+    // Type 3 fonts and codes.
     std::map<unsigned, QPainterPath> outlines;
     std::map<unsigned, std::pair<std::size_t, int>> outlineCodes;
     std::vector<OutlineFont> outlineFonts;
 
     ~Face()
     {
+        hb_font_destroy(characterMap);
         hb_font_destroy(metrics);
         hb_face_destroy(face);
         hb_blob_destroy(font);
@@ -68,27 +76,89 @@ QPDFObjectHandle name(const std::string& text)
     return QPDFObjectHandle::newName(text);
 }
 
+// Reads one table of a face into data; false when the face has none.
+using TableReader = std::function<bool(hb_tag_t table, std::string& data)>;
+
 // The face's tables as one font file, or null when it has no outlines that
 // a PDF takes (TrueType or CFF).
-hb_blob_t* fontFileOf(const QFontEngine& engine)
+hb_blob_t* fontFileOf(const TableReader& read)
 {
     hb_face_t* builder = hb_face_builder_create();
     bool outlines = false;
     for (const hb_tag_t table : embeddedTables) {
-        uint length = 0;
-        if (!engine.getSfntTableData(table, nullptr, &length) || length == 0)
-            continue;
-        std::string data(length, '\0');
-        if (!engine.getSfntTableData(table, reinterpret_cast<uchar*>(data.data()), &length))
+        std::string data;
+        if (!read(table, data) || data.empty())
             continue;
         outlines |= table == tag("glyf") || table == tag("CFF ");
-        hb_blob_t* blob = hb_blob_create(data.data(), length, HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
+        hb_blob_t* blob = hb_blob_create(data.data(), static_cast<unsigned>(data.size()), HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
         hb_face_builder_add_table(builder, table, blob);
         hb_blob_destroy(blob);
     }
     hb_blob_t* font = outlines ? hb_face_reference_blob(builder) : nullptr;
     hb_face_destroy(builder);
     return font;
+}
+
+TableReader tablesOf(const QFontEngine& engine)
+{
+    return [&engine](hb_tag_t table, std::string& data) {
+        uint length = 0;
+        if (!engine.getSfntTableData(table, nullptr, &length) || length == 0)
+            return false;
+        data.assign(length, '\0');
+        return engine.getSfntTableData(table, reinterpret_cast<uchar*>(data.data()), &length);
+    };
+}
+
+TableReader tablesOf(hb_face_t* face)
+{
+    return [face](hb_tag_t table, std::string& data) {
+        hb_blob_t* blob = hb_face_reference_table(face, table);
+        unsigned length = 0;
+        const char* bytes = hb_blob_get_data(blob, &length);
+        data.assign(bytes ? bytes : "", length);
+        hb_blob_destroy(blob);
+        return length > 0;
+    };
+}
+
+// The file and index of the TrueType or CFF face that fontconfig knows by
+// this PostScript name; none when it knows only others.
+std::optional<std::pair<std::string, int>> sfntFaceNamed(const QByteArray& postscriptName)
+{
+    if (postscriptName.isEmpty())
+        return std::nullopt;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_POSTSCRIPT_NAME, reinterpret_cast<const FcChar8*>(postscriptName.constData()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FONTFORMAT, nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+    std::optional<std::pair<std::string, int>> found;
+    for (int index = 0; fonts && index < fonts->nfont && !found; ++index) {
+        FcChar8* format = nullptr;
+        FcChar8* file = nullptr;
+        int faceIndex = 0;
+        if (FcPatternGetString(fonts->fonts[index], FC_FONTFORMAT, 0, &format) != FcResultMatch
+            || FcPatternGetString(fonts->fonts[index], FC_FILE, 0, &file) != FcResultMatch)
+            continue;
+        FcPatternGetInteger(fonts->fonts[index], FC_INDEX, 0, &faceIndex);
+        const std::string kind = reinterpret_cast<const char*>(format);
+        if (kind == "CFF" || kind == "TrueType")
+            found = std::pair{std::string(reinterpret_cast<const char*>(file)), faceIndex};
+    }
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+// The one character text holds, or none.
+std::optional<char32_t> soleCharacterOf(const std::u16string& text)
+{
+    const QList<uint> characters = QString::fromStdU16String(text).toUcs4();
+    if (characters.size() != 1)
+        return std::nullopt;
+    return static_cast<char32_t>(characters.front());
 }
 
 std::string keyOf(const QFontEngine& engine)
@@ -256,6 +326,19 @@ PdfFonts::PdfFonts(QPDF& pdf) : m_pdf(pdf)
 
 PdfFonts::~PdfFonts() = default;
 
+// Makes face's font from its tables; false when they hold no outlines.
+bool PdfFonts::embed(Face& face, const std::function<bool(unsigned, std::string&)>& read)
+{
+    face.font = fontFileOf(read);
+    if (!face.font)
+        return false;
+    face.face = hb_face_create(face.font, 0);
+    face.metrics = hb_font_create(face.face);
+    face.thousandthsPerUnit = 1000.0 / std::max(1u, hb_face_get_upem(face.face));
+    face.type0 = m_pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    return true;
+}
+
 PdfFonts::Face* PdfFonts::faceOf(QFontEngine* engine)
 {
     if (!engine || engine->type() == QFontEngine::Box || engine->type() == QFontEngine::Multi)
@@ -266,14 +349,32 @@ PdfFonts::Face* PdfFonts::faceOf(QFontEngine* engine)
     auto face = std::make_unique<Face>();
     face->properties = engine->properties();
     face->postscriptName = cleanName(face->properties.postscriptName);
-    face->font = fontFileOf(*engine);
-    if (face->font) {
-        face->face = hb_face_create(face->font, 0);
-        face->metrics = hb_font_create(face->face);
-        face->thousandthsPerUnit = 1000.0 / std::max(1u, hb_face_get_upem(face->face));
-        face->type0 = m_pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-    }
+    if (!embed(*face, tablesOf(*engine)))
+        face->twin = twinOf(*face);
     known->second = std::move(face);
+    return known->second.get();
+}
+
+PdfFonts::Face* PdfFonts::twinOf(const Face& face)
+{
+    const auto file = sfntFaceNamed(face.properties.postscriptName);
+    if (!file)
+        return nullptr;
+    auto [known, added] = m_faces.try_emplace("twin:" + file->first + '\0' + std::to_string(file->second));
+    if (!added)
+        return known->second.get();
+    hb_blob_t* fileBlob = hb_blob_create_from_file(file->first.c_str());
+    hb_face_t* fileFace = hb_face_create(fileBlob, static_cast<unsigned>(file->second));
+    hb_blob_destroy(fileBlob);
+    auto twin = std::make_unique<Face>();
+    twin->properties = face.properties;
+    twin->postscriptName = face.postscriptName;
+    const bool embedded = embed(*twin, tablesOf(fileFace));
+    twin->characterMap = hb_font_create(fileFace);
+    hb_face_destroy(fileFace);
+    if (!embedded)
+        return nullptr;
+    known->second = std::move(twin);
     return known->second.get();
 }
 
@@ -292,6 +393,14 @@ PdfGlyphCode PdfFonts::codeOf(Face& face, QFontEngine& engine, unsigned glyph)
         if (added)
             known->second = static_cast<int>(std::lround(hb_font_get_glyph_h_advance(face.metrics, glyph) * face.thousandthsPerUnit));
         return {face.type0, pdfGlyphCode(glyph), known->second};
+    }
+    if (face.twin) {
+        const auto character = soleCharacterOf(face.textOfGlyphs[glyph]);
+        hb_codepoint_t twinGlyph = 0;
+        if (character && hb_font_get_nominal_glyph(face.twin->characterMap, *character, &twinGlyph)) {
+            noteText(*face.twin, twinGlyph, face.textOfGlyphs[glyph]);
+            return codeOf(*face.twin, engine, twinGlyph);
+        }
     }
     auto [known, added] = face.outlineCodes.try_emplace(glyph);
     if (added) {

@@ -12,6 +12,7 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,8 +54,10 @@ public:
     /// Notes that glyph was shaped from text (may be empty) in face.
     static void noteText(Face& face, unsigned glyph, std::u16string_view text);
     /// How glyph of face is shown. A face without TrueType or CFF tables
-    /// (a Type 1 font) goes in as Type 3 fonts of up to 256 glyphs drawn
-    /// from its outlines, which engine gives.
+    /// (a Type 1 font) shows a glyph shaped from one character in the
+    /// OpenType face of the same PostScript name where fontconfig knows
+    /// one; its other glyphs go in as Type 3 fonts of up to 256 glyphs
+    /// drawn from its outlines, which engine gives.
     PdfGlyphCode codeOf(Face& face, QFontEngine& engine, unsigned glyph);
 
     /// Writes every face's subset, widths and ToUnicode map. Fails naming the
@@ -62,6 +65,8 @@ public:
     Status finish();
 
 private:
+    bool embed(Face& face, const std::function<bool(unsigned, std::string&)>& read);
+    Face* twinOf(const Face& face);
     Status finishEmbedded(Face& face);
     void finishOutlines(Face& face);
 

@@ -3,6 +3,7 @@
 #include "render/pdf/pdf_deflate.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string_view>
 
@@ -14,10 +15,56 @@ QPDFObjectHandle name(const char* text)
     return QPDFObjectHandle::newName(text);
 }
 
-QPDFObjectHandle flateStream(QPDF& pdf, std::string_view bytes)
+// PNG's row filters (the PDF's predictor 15): each row is written as its
+// difference from the pixel to the left (Sub), above (Up) or the Paeth
+// guess, whichever leaves the smallest values, which Flate then packs far
+// tighter than the samples themselves.
+std::string predicted(std::string_view samples, std::size_t rowBytes, std::size_t pixelBytes)
 {
+    const std::size_t rows = rowBytes == 0 ? 0 : samples.size() / rowBytes;
+    std::string out(rows * (rowBytes + 1), '\0');
+    std::string candidates[3] = {std::string(rowBytes, '\0'), std::string(rowBytes, '\0'), std::string(rowBytes, '\0')};
+    const std::string zeros(rowBytes, '\0');
+    for (std::size_t row = 0; row < rows; ++row) {
+        const auto* current = reinterpret_cast<const unsigned char*>(samples.data() + row * rowBytes);
+        const auto* above = reinterpret_cast<const unsigned char*>(row == 0 ? zeros.data() : samples.data() + (row - 1) * rowBytes);
+        unsigned long long costs[3] = {0, 0, 0};
+        for (std::size_t index = 0; index < rowBytes; ++index) {
+            const int left = index >= pixelBytes ? current[index - pixelBytes] : 0;
+            const int upperLeft = index >= pixelBytes ? above[index - pixelBytes] : 0;
+            const int up = above[index];
+            const int guess = left + up - upperLeft;
+            const int toLeft = std::abs(guess - left), toUp = std::abs(guess - up), toUpperLeft = std::abs(guess - upperLeft);
+            const int paeth = toLeft <= toUp && toLeft <= toUpperLeft ? left : toUp <= toUpperLeft ? up : upperLeft;
+            const int differences[3] = {current[index] - left, current[index] - up, current[index] - paeth};
+            for (int filter = 0; filter < 3; ++filter) {
+                const auto difference = static_cast<signed char>(differences[filter]);
+                candidates[filter][index] = static_cast<char>(difference);
+                costs[filter] += static_cast<unsigned>(std::abs(difference));
+            }
+        }
+        const int best = static_cast<int>(std::min_element(costs, costs + 3) - costs);
+        static constexpr char filterTypes[3] = {1, 2, 4}; // Sub, Up, Paeth
+        char* written = out.data() + row * (rowBytes + 1);
+        written[0] = filterTypes[best];
+        std::copy(candidates[best].begin(), candidates[best].end(), written + 1);
+    }
+    return out;
+}
+
+// Samples of width pixels a row, components bytes a pixel, filtered and
+// compressed.
+QPDFObjectHandle sampleStream(QPDF& pdf, std::string_view samples, int width, int components)
+{
+    const auto pixelBytes = static_cast<std::size_t>(components);
+    QPDFObjectHandle parameters = QPDFObjectHandle::newDictionary();
+    parameters.replaceKey("/Predictor", QPDFObjectHandle::newInteger(15));
+    parameters.replaceKey("/Colors", QPDFObjectHandle::newInteger(components));
+    parameters.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    parameters.replaceKey("/Columns", QPDFObjectHandle::newInteger(width));
     QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
-    stream.replaceStreamData(deflated(bytes), name("/FlateDecode"), QPDFObjectHandle::newNull());
+    stream.replaceStreamData(deflated(predicted(samples, static_cast<std::size_t>(width) * pixelBytes, pixelBytes)), name("/FlateDecode"),
+                             parameters);
     return stream;
 }
 
@@ -99,12 +146,14 @@ QPDFObjectHandle PdfImages::imageObject(const ImageSamples& samples, std::size_t
 {
     const std::size_t width = static_cast<std::size_t>(samples.width);
     const std::size_t colourRow = width * static_cast<std::size_t>(samples.components);
-    QPDFObjectHandle image = flateStream(m_pdf, std::string_view(samples.colour).substr(firstRow * colourRow, rowCount * colourRow));
+    QPDFObjectHandle image = sampleStream(m_pdf, std::string_view(samples.colour).substr(firstRow * colourRow, rowCount * colourRow),
+                                          samples.width, samples.components);
     setImageKeys(image, samples.width, static_cast<int>(rowCount), samples.components == 1 ? "/DeviceGray" : "/DeviceRGB");
     if (smooth)
         image.getDict().replaceKey("/Interpolate", QPDFObjectHandle::newBool(true));
     if (!samples.alpha.empty()) {
-        QPDFObjectHandle mask = flateStream(m_pdf, std::string_view(samples.alpha).substr(firstRow * width, rowCount * width));
+        QPDFObjectHandle mask
+            = sampleStream(m_pdf, std::string_view(samples.alpha).substr(firstRow * width, rowCount * width), samples.width, 1);
         setImageKeys(mask, samples.width, static_cast<int>(rowCount), "/DeviceGray");
         image.getDict().replaceKey("/SMask", m_pdf.makeIndirectObject(mask));
     }

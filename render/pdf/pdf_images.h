@@ -1,8 +1,9 @@
 // Pictures as PDF image objects. A JPEG that a PDF holds as it is goes in
 // byte for byte (DCTDecode); every other picture goes in losslessly: its
-// samples Flate-compressed, grey where the picture is grey, its alpha as a
-// soft mask. A picture taller than a viewer takes in one image is cut into
-// strips drawn one under the other; only one wider than that is scaled.
+// samples filtered as PNG filters them and Flate-compressed, grey where the
+// picture is grey, its alpha as a soft mask. A picture taller than a viewer
+// takes in one image is cut into strips drawn one under the other; only one
+// wider than that is scaled.
 #pragma once
 
 #include "render/pictures/jpeg_layout.h"
