@@ -17,54 +17,86 @@ QPDFObjectHandle name(const char* text)
 
 // PNG's row filters (the PDF's predictor 15): each row is written as its
 // difference from the pixel to the left (Sub), above (Up) or the Paeth
-// guess, whichever leaves the smallest values, which Flate then packs far
-// tighter than the samples themselves.
+// guess, or as it is, whichever leaves the smallest values (PNG's own
+// heuristic), which Flate then packs tighter.
+// The sum of a filtered row's bytes taken as signed: the smaller, the
+// tighter Flate packs it.
+unsigned long long costOf(const unsigned char* row, std::size_t size)
+{
+    unsigned long long cost = 0;
+    for (std::size_t index = 0; index < size; ++index)
+        cost += static_cast<unsigned>(std::abs(static_cast<int>(static_cast<signed char>(row[index]))));
+    return cost;
+}
+
 std::string predicted(std::string_view samples, std::size_t rowBytes, std::size_t pixelBytes)
 {
     const std::size_t rows = rowBytes == 0 ? 0 : samples.size() / rowBytes;
     std::string out(rows * (rowBytes + 1), '\0');
-    std::string candidates[3] = {std::string(rowBytes, '\0'), std::string(rowBytes, '\0'), std::string(rowBytes, '\0')};
-    const std::string zeros(rowBytes, '\0');
+    // Simple loops over whole rows, each its own, which the compiler turns
+    // into vector code.
+    std::vector<unsigned char> sub(rowBytes), up(rowBytes), paeth(rowBytes);
+    const std::vector<unsigned char> zeros(rowBytes, 0);
     for (std::size_t row = 0; row < rows; ++row) {
         const auto* current = reinterpret_cast<const unsigned char*>(samples.data() + row * rowBytes);
-        const auto* above = reinterpret_cast<const unsigned char*>(row == 0 ? zeros.data() : samples.data() + (row - 1) * rowBytes);
-        unsigned long long costs[3] = {0, 0, 0};
-        for (std::size_t index = 0; index < rowBytes; ++index) {
-            const int left = index >= pixelBytes ? current[index - pixelBytes] : 0;
-            const int upperLeft = index >= pixelBytes ? above[index - pixelBytes] : 0;
-            const int up = above[index];
-            const int guess = left + up - upperLeft;
-            const int toLeft = std::abs(guess - left), toUp = std::abs(guess - up), toUpperLeft = std::abs(guess - upperLeft);
-            const int paeth = toLeft <= toUp && toLeft <= toUpperLeft ? left : toUp <= toUpperLeft ? up : upperLeft;
-            const int differences[3] = {current[index] - left, current[index] - up, current[index] - paeth};
-            for (int filter = 0; filter < 3; ++filter) {
-                const auto difference = static_cast<signed char>(differences[filter]);
-                candidates[filter][index] = static_cast<char>(difference);
-                costs[filter] += static_cast<unsigned>(std::abs(difference));
-            }
+        const unsigned char* above = row == 0 ? zeros.data() : current - rowBytes;
+        const std::size_t first = std::min(pixelBytes, rowBytes);
+        for (std::size_t index = 0; index < first; ++index) {
+            sub[index] = current[index];
+            up[index] = static_cast<unsigned char>(current[index] - above[index]);
+            paeth[index] = up[index]; // with nothing to the left, Paeth guesses the byte above
         }
-        const int best = static_cast<int>(std::min_element(costs, costs + 3) - costs);
-        static constexpr char filterTypes[3] = {1, 2, 4}; // Sub, Up, Paeth
+        for (std::size_t index = first; index < rowBytes; ++index) {
+            const int left = current[index - pixelBytes], upper = above[index], upperLeft = above[index - pixelBytes];
+            sub[index] = static_cast<unsigned char>(current[index] - left);
+            up[index] = static_cast<unsigned char>(current[index] - upper);
+            const int toLeft = std::abs(upper - upperLeft), toUpper = std::abs(left - upperLeft),
+                      toUpperLeft = std::abs(left + upper - 2 * upperLeft);
+            const int guess = toLeft <= toUpper && toLeft <= toUpperLeft ? left : toUpper <= toUpperLeft ? upper : upperLeft;
+            paeth[index] = static_cast<unsigned char>(current[index] - guess);
+        }
+        const unsigned long long costs[4]
+            = {costOf(current, rowBytes), costOf(sub.data(), rowBytes), costOf(up.data(), rowBytes), costOf(paeth.data(), rowBytes)};
+        const int best = static_cast<int>(std::min_element(costs, costs + 4) - costs);
+        static constexpr char filterTypes[4] = {0, 1, 2, 4}; // None, Sub, Up, Paeth
+        const unsigned char* chosen[4] = {current, sub.data(), up.data(), paeth.data()};
         char* written = out.data() + row * (rowBytes + 1);
         written[0] = filterTypes[best];
-        std::copy(candidates[best].begin(), candidates[best].end(), written + 1);
+        std::copy(chosen[best], chosen[best] + rowBytes, written + 1);
     }
     return out;
 }
 
-// Samples of width pixels a row, components bytes a pixel, filtered and
-// compressed.
+// Whether rows of samples pack tighter filtered than as they are, judged on
+// a band of rows from the middle of the picture: the filters' heuristic
+// misjudges some pictures (flat colours, dithering), and compressing the
+// whole picture both ways would cost twice the time.
+bool packsTighterFiltered(std::string_view samples, std::size_t rowBytes, std::size_t pixelBytes)
+{
+    constexpr std::size_t sampleBytes = 64 * 1024;
+    const std::size_t rows = samples.size() / rowBytes;
+    const std::size_t bandRows = std::clamp<std::size_t>(sampleBytes / rowBytes, 1, rows);
+    const std::string_view band = samples.substr((rows - bandRows) / 2 * rowBytes, bandRows * rowBytes);
+    return deflated(predicted(band, rowBytes, pixelBytes)).size() < deflated(band).size();
+}
+
+// Samples of width pixels a row, components bytes a pixel, compressed
+// filtered or as they are, whichever packs tighter.
 QPDFObjectHandle sampleStream(QPDF& pdf, std::string_view samples, int width, int components)
 {
     const auto pixelBytes = static_cast<std::size_t>(components);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * pixelBytes;
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+    if (!packsTighterFiltered(samples, rowBytes, pixelBytes)) {
+        stream.replaceStreamData(deflated(samples), name("/FlateDecode"), QPDFObjectHandle::newNull());
+        return stream;
+    }
     QPDFObjectHandle parameters = QPDFObjectHandle::newDictionary();
     parameters.replaceKey("/Predictor", QPDFObjectHandle::newInteger(15));
     parameters.replaceKey("/Colors", QPDFObjectHandle::newInteger(components));
     parameters.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
     parameters.replaceKey("/Columns", QPDFObjectHandle::newInteger(width));
-    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
-    stream.replaceStreamData(deflated(predicted(samples, static_cast<std::size_t>(width) * pixelBytes, pixelBytes)), name("/FlateDecode"),
-                             parameters);
+    stream.replaceStreamData(deflated(predicted(samples, rowBytes, pixelBytes)), name("/FlateDecode"), parameters);
     return stream;
 }
 
@@ -93,35 +125,46 @@ ImageSamples samplesOf(const QImage& picture)
         : picture;
     samples.width = image.width();
     samples.height = image.height();
-    const bool grey = image.isGrayscale();
-    samples.components = grey ? 1 : 3;
     const std::size_t pixels = static_cast<std::size_t>(samples.width) * static_cast<std::size_t>(samples.height);
-    samples.colour.resize(pixels * static_cast<std::size_t>(samples.components));
-    char* colour = samples.colour.data();
-    if (!image.hasAlphaChannel()) {
-        const QImage rows = image.convertToFormat(grey ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
-        const std::size_t rowBytes = static_cast<std::size_t>(samples.width * samples.components);
-        for (int row = 0; row < samples.height; ++row, colour += rowBytes)
-            std::copy_n(reinterpret_cast<const char*>(rows.constScanLine(row)), rowBytes, colour);
+    if (image.format() == QImage::Format_Grayscale8) {
+        samples.components = 1;
+        samples.colour.resize(pixels);
+        for (int row = 0; row < samples.height; ++row)
+            std::copy_n(reinterpret_cast<const char*>(image.constScanLine(row)), samples.width,
+                        samples.colour.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(samples.width));
         return samples;
     }
-    const QImage rows = image.convertToFormat(QImage::Format_RGBA8888);
-    std::string alpha(pixels, '\0');
-    char* opacity = alpha.data();
-    bool translucent = false;
+    // One pass over the pixels as 32-bit values (most decoded pictures are
+    // already), noting whether every pixel is grey and every one opaque.
+    const bool alphaChannel = image.hasAlphaChannel();
+    const QImage::Format wanted = alphaChannel ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+    const QImage values = image.format() == wanted ? image : image.convertToFormat(wanted);
+    samples.colour.resize(3 * pixels);
+    std::string alpha(alphaChannel ? pixels : 0, '\0');
+    auto* colour = reinterpret_cast<unsigned char*>(samples.colour.data());
+    auto* opacity = reinterpret_cast<unsigned char*>(alpha.data());
+    bool grey = true, translucent = false;
     for (int row = 0; row < samples.height; ++row) {
-        const uchar* pixel = rows.constScanLine(row);
-        for (int column = 0; column < samples.width; ++column, pixel += 4) {
-            if (grey) {
-                *colour++ = static_cast<char>(pixel[0]);
-            } else {
-                *colour++ = static_cast<char>(pixel[0]);
-                *colour++ = static_cast<char>(pixel[1]);
-                *colour++ = static_cast<char>(pixel[2]);
+        const auto* pixel = reinterpret_cast<const QRgb*>(values.constScanLine(row));
+        for (int column = 0; column < samples.width; ++column) {
+            const QRgb value = pixel[column];
+            const auto red = static_cast<unsigned char>(qRed(value)), green = static_cast<unsigned char>(qGreen(value)),
+                       blue = static_cast<unsigned char>(qBlue(value));
+            *colour++ = red;
+            *colour++ = green;
+            *colour++ = blue;
+            grey &= red == green && green == blue;
+            if (alphaChannel) {
+                *opacity++ = static_cast<unsigned char>(qAlpha(value));
+                translucent |= qAlpha(value) != 255;
             }
-            *opacity++ = static_cast<char>(pixel[3]);
-            translucent |= pixel[3] != 255;
         }
+    }
+    if (grey) {
+        for (std::size_t index = 0; index < pixels; ++index)
+            samples.colour[index] = samples.colour[3 * index];
+        samples.colour.resize(pixels);
+        samples.components = 1;
     }
     if (translucent)
         samples.alpha = std::move(alpha);
