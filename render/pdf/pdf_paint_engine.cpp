@@ -666,8 +666,11 @@ void PdfPaintEngine::drawGlyphs(const QPointF& origin, const QTextItem& item, Pd
     m_content.fillColour(colour);
     m_content.op("BT");
     if (synthesized & QFontEngine::SynthesizedBold) {
-        // Qt emboldens outlines by a 24th of the em (FreeType's strength).
-        m_content.strokeColour(colour).number(size / 24).op("w").op("2 Tr");
+        // Outlines widened by half the font's line thickness, as much as
+        // Qt's own PDF writer widens them (by drawing them twice, that far
+        // apart) and less than its screen rendering: Publisher's synthetic
+        // bold is slight.
+        m_content.strokeColour(colour).number(engine.lineThickness().toReal() / 2).op("w").op("2 Tr");
     }
     bool runOpen = false;
     QPDFObjectHandle font;
