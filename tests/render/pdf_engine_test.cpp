@@ -261,6 +261,32 @@ TEST_F(PdfEngine, PaintsGradientsClipsAndStrokesInPlace)
     EXPECT_TRUE(near(page.pixelColor(155, 50), Qt::white));
 }
 
+TEST_F(PdfEngine, TilesTexturesAndHatchesOverTheFilledArea)
+{
+    // A 2 x 1 texture, red then blue, each pixel 10 points wide: stripes.
+    QImage texture(2, 1, QImage::Format_RGB32);
+    texture.setPixel(0, 0, qRgb(255, 0, 0));
+    texture.setPixel(1, 0, qRgb(0, 0, 255));
+    QBrush tiles(texture);
+    tiles.setTransform(QTransform::fromScale(10, 10));
+    const std::string pdf = pdfOf("tiles", {QSizeF(2, 1)}, [&](QPainter& painter, PdfDocument&, int) {
+        painter.fillRect(QRectF(0, 0, 60, 30), tiles);
+        painter.fillRect(QRectF(80, 0, 60, 60), QBrush(Qt::black, Qt::DiagCrossPattern));
+    });
+    const QImage page = rendered(pdf);
+    for (int stripe = 0; stripe < 6; ++stripe)
+        EXPECT_TRUE(near(page.pixelColor(stripe * 10 + 5, 15), stripe % 2 == 0 ? Qt::red : Qt::blue)) << stripe;
+    EXPECT_TRUE(near(page.pixelColor(65, 15), Qt::white)) << "nothing past the filled area";
+    // The hatch leaves some of its area white and inks some.
+    int inked = 0, blank = 0;
+    for (int x = 82; x < 138; ++x)
+        for (int y = 2; y < 58; ++y)
+            (qGray(page.pixel(x, y)) < 128 ? inked : blank) += 1;
+    EXPECT_GT(inked, 100);
+    EXPECT_GT(blank, 1000);
+    EXPECT_GT(qGray(page.pixel(142, 30)), 200);
+}
+
 TEST_F(PdfEngine, GivesEachPageItsOwnSize)
 {
     const std::string pdf = pdfOf("pages", {QSizeF(8.5, 11), QSizeF(11, 8.5), QSizeF(2, 3)}, [](QPainter& painter, PdfDocument&, int page) {
