@@ -95,13 +95,16 @@ Result<std::string> PdfDocument::finish(const DocumentProperties& properties)
         addDocumentProperties(*m_pdf, properties);
         QPDFWriter writer(*m_pdf);
         writer.setOutputMemory();
-        writer.setObjectStreamMode(qpdf_o_generate);
-        // The streams come compressed already; the writer compresses only its
-        // own object and cross-reference streams.
+        // No object streams: the page tree stays readable as plain text, as
+        // the converter's manifest reads the page count (convert/
+        // pdf_page_count.h); they would save under 1% of the bytes.
+        writer.setObjectStreamMode(qpdf_o_disable);
+        // The streams come compressed already; the writer compresses only the
+        // ones it makes.
         writer.setCompressStreams(true);
         writer.setDecodeLevel(qpdf_dl_none);
         writer.setDeterministicID(true);
-        writer.setMinimumPDFVersion("1.7"); // soft masks and object streams
+        writer.setMinimumPDFVersion("1.7"); // soft masks, OpenType fonts
         writer.write();
         const auto buffer = writer.getBufferSharedPointer();
         return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());

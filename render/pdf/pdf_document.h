@@ -1,8 +1,7 @@
 // A PDF being painted: the paint device our painters draw on (its pages
 // each of their own size, at a fixed resolution), the JPEG pictures it
 // carries as they are, and the sections a tagged PDF marks. finish writes
-// the whole file through libqpdf: its fonts, properties and XMP metadata,
-// with object and cross-reference streams.
+// the whole file through libqpdf: its fonts, properties and XMP metadata.
 #pragma once
 
 #include "render/model/document_properties.h"
