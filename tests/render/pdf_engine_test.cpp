@@ -32,11 +32,7 @@ using testing::writeFile;
 
 class PdfEngine : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_folder.isValid());
-        m_folder.setAutoRemove(qEnvironmentVariableIsEmpty("KEEP"));
-    }
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
 
     // The PDF of what paint draws on pages of these sizes in inches, at 72
     // dots an inch (painter units are points), written to name.pdf.
