@@ -3,8 +3,7 @@
 // the JPEG's own bytes once, at the places it was drawn.
 #include "render/pictures/jpeg_layout.h"
 #include "render/pdf/passed_pictures.h"
-#include "render/pdf/pdf_properties.h"
-#include "render/pdf/picture_carrying_writer.h"
+#include "render/pdf/pdf_document.h"
 #include "render/pictures/picture_decoder.h"
 #include "tests/render/test_support.h"
 
@@ -112,23 +111,20 @@ TEST(PassedPictures, NamesEachPictureByItsPlaceholder)
     PassedPictures pictures;
     const std::string first = text(encoded(filled(8, 8, Qt::red), "JPEG"));
     const std::string second = text(encoded(filled(8, 8, Qt::green), "JPEG"));
-    const auto firstSamples = pictures.placeholderFor(first);
-    const auto secondSamples = pictures.placeholderFor(second);
-    ASSERT_TRUE(firstSamples && secondSamples);
-    EXPECT_EQ(firstSamples->size(), std::size_t(placeholderSampleCount));
-    EXPECT_NE(*firstSamples, *secondSamples);
-    EXPECT_EQ(pictures.placeholderFor(first), firstSamples) << "the same bytes, the same placeholder";
-    ASSERT_TRUE(pictures.pictureOf(*secondSamples));
-    EXPECT_EQ(pictures.pictureOf(*secondSamples)->bytes, second);
-    EXPECT_FALSE(pictures.placeholderFor(text(encoded(filled(8, 8, Qt::red), "PNG"))));
+    const QImage firstPlaceholder = pictures.placeholderFor(first);
+    const QImage secondPlaceholder = pictures.placeholderFor(second);
+    ASSERT_FALSE(firstPlaceholder.isNull() || secondPlaceholder.isNull());
+    EXPECT_NE(firstPlaceholder.cacheKey(), secondPlaceholder.cacheKey());
+    EXPECT_EQ(pictures.placeholderFor(first).cacheKey(), firstPlaceholder.cacheKey()) << "the same bytes, the same placeholder";
+    ASSERT_TRUE(pictures.pictureOf(secondPlaceholder.cacheKey()));
+    EXPECT_EQ(pictures.pictureOf(secondPlaceholder.cacheKey())->bytes, second);
+    EXPECT_EQ(pictures.pictureOf(firstPlaceholder.cacheKey())->layout.width, 8);
+    EXPECT_TRUE(pictures.placeholderFor(text(encoded(filled(8, 8, Qt::red), "PNG"))).isNull());
 
-    // Samples that are not a placeholder of this PDF name nothing.
-    std::string damaged = *firstSamples;
-    damaged.back() ^= 1;
-    EXPECT_EQ(pictures.pictureOf(damaged), nullptr);
-    EXPECT_EQ(pictures.pictureOf(std::string(placeholderSampleCount, '\0')), nullptr);
-    EXPECT_EQ(pictures.pictureOf(firstSamples->substr(1)), nullptr);
-    EXPECT_EQ(PassedPictures().pictureOf(*firstSamples), nullptr);
+    // Any other image names nothing, even one with the placeholder's pixels.
+    EXPECT_EQ(pictures.pictureOf(firstPlaceholder.copy().cacheKey()), nullptr);
+    EXPECT_EQ(pictures.pictureOf(filled(1, 1, Qt::white).cacheKey()), nullptr);
+    EXPECT_EQ(PassedPictures().pictureOf(firstPlaceholder.cacheKey()), nullptr);
 }
 
 // The colour at (x, y) of a PPM that pdftoppm wrote.
@@ -151,21 +147,13 @@ TEST(PassedPictures, PdfHoldsTheJpegAsItIsWhereItWasDrawn)
 
     // A 2 x 1 inch page: the JPEG at its left and again at its right, the
     // PNG in the middle.
-    PassedPictures passed;
-    QByteArray painted;
-    {
-        QBuffer buffer(&painted);
-        buffer.open(QIODevice::WriteOnly);
-        PictureCarryingPdfWriter writer(&buffer, passed);
-        writer.setResolution(72);
-        writer.setPageSize(QPageSize(QSizeF(2, 1), QPageSize::Inch));
-        writer.setPageMargins(QMarginsF());
-        QPainter painter(&writer);
-        ASSERT_TRUE(drawPicture(painter, jpeg, "image/jpeg", QRectF(0, 0, 36, 72), &writer));
-        ASSERT_TRUE(drawPicture(painter, png, "image/png", QRectF(54, 0, 36, 72), &writer));
-        ASSERT_TRUE(drawPicture(painter, jpeg, "image/jpeg", QRectF(108, 0, 36, 72), &writer));
-    }
-    const auto finished = withDocumentProperties(std::string_view(painted.constData(), std::size_t(painted.size())), {}, passed);
+    PdfDocument document(QSizeF(2, 1), 72);
+    QPainter painter(&document);
+    ASSERT_TRUE(drawPicture(painter, jpeg, "image/jpeg", QRectF(0, 0, 36, 72), &document));
+    ASSERT_TRUE(drawPicture(painter, png, "image/png", QRectF(54, 0, 36, 72), &document));
+    ASSERT_TRUE(drawPicture(painter, jpeg, "image/jpeg", QRectF(108, 0, 36, 72), &document));
+    painter.end();
+    const auto finished = document.finish({});
     ASSERT_TRUE(finished.ok()) << finished.error().description;
 
     QPDF pdf;
@@ -175,10 +163,13 @@ TEST(PassedPictures, PdfHoldsTheJpegAsItIsWhereItWasDrawn)
         if (!object.isStream() || !object.getDict().getKey("/Subtype").isNameAndEquals("/Image"))
             continue;
         QPDFObjectHandle dictionary = object.getDict();
-        EXPECT_NE(dictionary.getKey("/Width").getIntValue(), placeholderWidth) << "a placeholder was left in the PDF";
+        EXPECT_GT(dictionary.getKey("/Width").getIntValue(), 1) << "a placeholder was left in the PDF";
         const auto raw = object.getRawStreamData();
-        if (std::string(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize()) != jpeg.toStdString())
-            continue; // the PNG, which Qt's writer encodes itself
+        if (std::string(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize()) != jpeg.toStdString()) {
+            // The PNG, stored without loss.
+            EXPECT_TRUE(dictionary.getKey("/Filter").isNameAndEquals("/FlateDecode"));
+            continue;
+        }
         ++jpegs;
         EXPECT_TRUE(dictionary.getKey("/Filter").isNameAndEquals("/DCTDecode"));
         EXPECT_EQ(dictionary.getKey("/Width").getIntValue(), 40);

@@ -90,7 +90,7 @@ TEST_F(StandInPrintingOnCorpus, CorpusDocumentsBecomePdfsWithTheirPagesAndWords)
 {
     ZENTROPE_SKIP_WITHOUT_CORPUS();
     const CorpusPdf cases[] = {
-        {"12.0/fonts.pub", 1, "595 x 842 pts", {"My", "hovercraft", "is", "full", "of", "eels."}},
+        {"12.0/fonts.pub", 1, "595.276 x 841.89 pts", {"My", "hovercraft", "is", "full", "of", "eels."}},
         {"14.0/REG-TST2-pub2010.pub", 4, "612 x 792 pts", {"Sample", "test", "aaaa", "bbbb"}},
     };
     for (const auto& expected : cases) {

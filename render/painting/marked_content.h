@@ -1,0 +1,24 @@
+// Where painted items can be marked for a tagged PDF: a painter that knows
+// what it draws (a paragraph, a figure, page furniture) opens a section
+// before drawing it and closes it after, on an output that implements this
+// (the PDF document, pdf/pdf_document.h); other outputs have none.
+#pragma once
+
+#include <string_view>
+
+namespace zentrope::render {
+
+class MarkedContentSink {
+public:
+    virtual ~MarkedContentSink() = default;
+
+    /// Opens a section of the structure element type (a PDF name without
+    /// its slash: "P", "Figure") with its marked-content id on the page.
+    virtual void beginTaggedContent(std::string_view type, int markedContentId) = 0;
+    /// Opens a section of page furniture, which a reader skips.
+    virtual void beginArtifact() = 0;
+    /// Closes the section opened last.
+    virtual void endMarkedContent() = 0;
+};
+
+} // namespace zentrope::render
