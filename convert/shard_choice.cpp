@@ -35,10 +35,15 @@ Result<ShardChoice> slurmShard(const Environment& environment)
     const auto minimum = TRY(numberVariable(environment, "SLURM_ARRAY_TASK_MIN"));
     const auto maximum = TRY(numberVariable(environment, "SLURM_ARRAY_TASK_MAX"));
     const auto count = TRY(numberVariable(environment, "SLURM_ARRAY_TASK_COUNT"));
+    // An array holds a task at least, the one running: Slurm's variables
+    // that say otherwise are not to be advised on.
+    if (count < 1 || minimum > maximum)
+        return failure("--shard auto: the Slurm variables disagree: SLURM_ARRAY_TASK_COUNT is " + std::to_string(count)
+                       + " for an array from " + std::to_string(minimum) + " to " + std::to_string(maximum) + ".");
     if (environment("SLURM_ARRAY_TASK_STEP").value_or("1") != "1")
         return failure("--shard auto: the Slurm array has a step (SLURM_ARRAY_TASK_STEP=" + *environment("SLURM_ARRAY_TASK_STEP")
                        + "); give a range without steps, such as --array=0-" + std::to_string(count - 1) + ".");
-    if (count < 1 || maximum - minimum + 1 != count)
+    if (maximum - minimum + 1 != count)
         return failure("--shard auto: the Slurm array has gaps (" + std::to_string(count) + " tasks from " + std::to_string(minimum)
                        + " to " + std::to_string(maximum) + "); give a range without gaps, such as --array=0-" + std::to_string(count - 1)
                        + ".");

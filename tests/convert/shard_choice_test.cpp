@@ -83,6 +83,14 @@ const AutoCase autoCases[] = {
      std::nullopt,
      "step"},
     {"SlurmArrayWithGaps", {"--shard=auto", "a.pub"}, with(slurmArray, "SLURM_ARRAY_TASK_MAX", "9"), std::nullopt, "gaps"},
+    // Variables that disagree are said to, with no advice on a range.
+    {"SlurmCountZero", {"--shard=auto", "a.pub"}, with(slurmArray, "SLURM_ARRAY_TASK_COUNT", "0"), std::nullopt, "disagree"},
+    {"SlurmCountZeroWithSteps",
+     {"--shard=auto", "a.pub"},
+     with(with(slurmArray, "SLURM_ARRAY_TASK_COUNT", "0"), "SLURM_ARRAY_TASK_STEP", "2"),
+     std::nullopt,
+     "disagree"},
+    {"SlurmMinimumPastMaximum", {"--shard=auto", "a.pub"}, with(slurmArray, "SLURM_ARRAY_TASK_MIN", "9"), std::nullopt, "disagree"},
     {"SlurmTaskOutsideTheArray", {"--shard=auto", "a.pub"}, with(slurmArray, "SLURM_ARRAY_TASK_ID", "9"), std::nullopt, "outside"},
     {"SlurmCountMissing",
      {"--shard=auto", "a.pub"},
@@ -116,6 +124,8 @@ TEST_P(ShardFromEnvironment, TakesThePartTheEngineHandsOrRefusesSayingWhy)
     if (!GetParam().expected) {
         ASSERT_FALSE(chosen.ok()) << "accepted";
         EXPECT_NE(chosen.error().description.find(GetParam().refusalNames), std::string::npos) << chosen.error().description;
+        // Advice names a range Slurm takes: never a negative end.
+        EXPECT_EQ(chosen.error().description.find("--array=0--"), std::string::npos) << chosen.error().description;
         return;
     }
     ASSERT_TRUE(chosen.ok()) << chosen.error().description;
