@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 #include <variant>
@@ -299,6 +300,12 @@ static Status writeWhole(int descriptor, const std::string& text, const std::str
 
 Result<std::unique_ptr<ManifestWriter>> ManifestWriter::open(const std::string& path, bool append)
 {
+    if (const std::filesystem::path folder = std::filesystem::path(path).parent_path(); !folder.empty()) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            return failure("The manifest's folder \"" + folder.string() + "\" cannot be made: " + error.message() + ".");
+    }
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_APPEND | (append ? 0 : O_TRUNC), 0644);
     if (descriptor < 0)
         return failure("The manifest \"" + path + "\" cannot be opened: " + std::strerror(errno) + ".");

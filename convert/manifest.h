@@ -48,8 +48,9 @@ Result<std::vector<ManifestRecord>> readManifestFile(const std::string& path);
 /// as it comes; safe to call from several threads.
 class ManifestWriter {
 public:
-    /// Opens the file, emptied unless `append`; a cut-off last line left by
-    /// a killed run is ended first, so the next record starts a line.
+    /// Opens the file, emptied unless `append`, its folder made with its
+    /// parents when missing (as the output folder is); a cut-off last line
+    /// left by a killed run is ended first, so the next record starts a line.
     static Result<std::unique_ptr<ManifestWriter>> open(const std::string& path, bool append);
     ~ManifestWriter();
 

@@ -85,6 +85,28 @@ TEST(Manifest, AWriterAppendingAfterACutOffLineStartsALineOfItsOwn)
     EXPECT_TRUE(readManifestFile(path).value().empty());
 }
 
+// A manifest in a folder that does not exist yet is written there, the
+// folders made, as the output folder is made; a folder that cannot be made
+// (its parent is a file) is refused with the reason.
+TEST(Manifest, AWriterMakesTheManifestsFolders)
+{
+    const auto folder = makeTemporaryFolder("manifest");
+    const auto path = folder + "/runs/today/m.jsonl";
+    {
+        auto writer = ManifestWriter::open(path, false);
+        ASSERT_TRUE(writer.ok()) << writer.error().description;
+        ASSERT_TRUE(writer.value()->write(converted("/in/a.pub", "/out/a.pdf")).ok());
+    }
+    auto records = readManifestFile(path);
+    ASSERT_TRUE(records.ok()) << records.error().description;
+    ASSERT_EQ(records.value().size(), 1u);
+
+    writeFile(folder + "/plain", "not a folder");
+    auto refused = ManifestWriter::open(folder + "/plain/m.jsonl", false);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().description.find(folder + "/plain"), std::string::npos) << refused.error().description;
+}
+
 TEST(Manifest, MergingKeepsTheLastRecordOfEachDocumentAndCountsDocuments)
 {
     const std::vector<std::vector<ManifestRecord>> shards{
