@@ -6,10 +6,35 @@
 #include "render/text/text_effects.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace zentrope::render {
 
-void paintLaidOutText(QPainter& painter, const LaidOutText& text)
+namespace {
+
+// The element that paragraph index of text shows, made when its first line
+// is painted.
+StructureTree::Element paragraphElement(const ParagraphTags& tags, const LaidOutText& text, std::size_t index)
+{
+    const std::size_t inStory = text.firstParagraph + index;
+    const auto found = tags.paragraphs.find(inStory);
+    if (found != tags.paragraphs.end())
+        return found->second;
+    StructureTree& tree = tags.tagger.tree();
+    const int headingStyle = text.paragraphs[index].headingStyle;
+    const StructureTree::Element element = headingStyle > 0 ? tree.addHeading(tags.section, headingStyle) : tree.add(tags.section, "P");
+    tags.paragraphs.emplace(inStory, element);
+    return element;
+}
+
+bool showsALine(const LaidOutParagraph& paragraph)
+{
+    return static_cast<int>(paragraph.hiddenLines.size()) < paragraph.layout->lineCount();
+}
+
+} // namespace
+
+void paintLaidOutText(QPainter& painter, const LaidOutText& text, const ParagraphTags* tags)
 {
     if (text.paragraphs.empty())
         return;
@@ -25,8 +50,12 @@ void paintLaidOutText(QPainter& painter, const LaidOutText& text)
     }
     painter.translate(frame.bounds.left() + frame.paddingLeft, frame.bounds.top() + frame.paddingTop);
     painter.scale(1.0 / dotsPerInch, 1.0 / dotsPerInch);
-    for (const LaidOutParagraph& paragraph : text.paragraphs) {
+    for (std::size_t index = 0; index < text.paragraphs.size(); ++index) {
+        const LaidOutParagraph& paragraph = text.paragraphs[index];
         const QTextLayout& layout = *paragraph.layout;
+        const bool tagged = tags && showsALine(paragraph);
+        if (tagged)
+            tags->tagger.beginContent(paragraphElement(*tags, text, index));
         if (paragraph.label)
             paragraph.label->draw(&painter, QPointF(0, top));
         paintTextEffects(painter, layout, QPointF(0, top), paragraph.hiddenLines, EffectLayer::UnderText);
@@ -38,21 +67,27 @@ void paintLaidOutText(QPainter& painter, const LaidOutText& text)
                     layout.lineAt(index).draw(&painter, QPointF(0, top));
         }
         paintTextEffects(painter, layout, QPointF(0, top), paragraph.hiddenLines, EffectLayer::OverText);
+        if (tagged)
+            tags->tagger.end();
     }
     for (const AnchoredText& anchored : text.anchoredTexts) {
         painter.save();
         painter.translate(anchored.topLeft);
         painter.scale(dotsPerInch, dotsPerInch);
-        paintLaidOutText(painter, anchored.text);
+        // An anchored object's text is a story of its own in the same section.
+        std::map<std::size_t, StructureTree::Element> anchoredParagraphs;
+        const std::optional<ParagraphTags> anchoredTags
+            = tags ? std::optional<ParagraphTags>(ParagraphTags{tags->tagger, tags->section, anchoredParagraphs}) : std::nullopt;
+        paintLaidOutText(painter, anchored.text, anchoredTags ? &*anchoredTags : nullptr);
         painter.restore();
     }
     painter.restore();
 }
 
 void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content, const PageFields& fields,
-               StoryPosition start)
+               StoryPosition start, const ParagraphTags* tags)
 {
-    paintLaidOutText(painter, layOutText(frame, content, *painter.device(), fields, start));
+    paintLaidOutText(painter, layOutText(frame, content, *painter.device(), fields, start), tags);
 }
 
 } // namespace zentrope::render

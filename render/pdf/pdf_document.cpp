@@ -2,6 +2,7 @@
 
 #include "render/pdf/pdf_paint_engine.h"
 #include "render/pdf/pdf_properties.h"
+#include "render/pdf/pdf_structure.h"
 
 #include <qpdf/QPDFWriter.hh>
 
@@ -87,12 +88,16 @@ int PdfDocument::metric(PaintDeviceMetric metric) const
     return 0;
 }
 
-Result<std::string> PdfDocument::finish(const DocumentProperties& properties)
+Result<std::string> PdfDocument::finish(const DocumentProperties& properties, const StructureTree* structure)
 {
     m_engine->endPage();
     TRY_STATUS(m_engine->finish());
     try {
         addDocumentProperties(*m_pdf, properties);
+        if (structure) {
+            const std::vector<QPDFObjectHandle> pages = m_pdf->getRoot().getKey("/Pages").getKey("/Kids").getArrayAsVector();
+            addStructureTree(*m_pdf, *structure, pages, std::vector<std::vector<QPDFObjectHandle>>(pages.size()));
+        }
         QPDFWriter writer(*m_pdf);
         writer.setOutputMemory();
         // No object streams: the page tree stays readable as plain text, as

@@ -8,6 +8,7 @@
 #include "render/painting/marked_content.h"
 #include "render/pdf/passed_pictures.h"
 #include "render/pictures/passed_picture_sink.h"
+#include "render/structure/structure_tree.h"
 #include "core/result.h"
 
 #include <QPaintDevice>
@@ -34,9 +35,10 @@ public:
     void newPage(QSizeF pageInches);
 
     /// The finished PDF's bytes, with properties' Info and XMP metadata and
-    /// language; call after the painter has ended. Fails with the first
-    /// thing that could not be written.
-    Result<std::string> finish(const DocumentProperties& properties);
+    /// language, tagged with structure where given (its content marked
+    /// while painting); call after the painter has ended. Fails with the
+    /// first thing that could not be written.
+    Result<std::string> finish(const DocumentProperties& properties, const StructureTree* structure = nullptr);
 
     QPaintEngine* paintEngine() const override;
     QImage placeholderFor(const QByteArray& data) override;

@@ -117,7 +117,7 @@ std::optional<StoryPosition> overflowOf(const std::vector<LaidOutParagraph>& par
 LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> content, QPaintDevice& device, const PageFields& fields,
                        StoryPosition start)
 {
-    LaidOutText laidOut{frame, static_cast<double>(device.logicalDpiX()), 0, {}, {}, std::nullopt};
+    LaidOutText laidOut{frame, static_cast<double>(device.logicalDpiX()), 0, {}, start.paragraph, {}, std::nullopt};
     std::vector<NestedText> nested;
     std::vector<TextParagraph> paragraphs = paragraphsOf(content, fields, frame.hyphenate, frame.inlineObjects, &device, nested);
     dropTextBefore(paragraphs, start);
@@ -158,6 +158,7 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
         flow.skip(lengthInInches(properties, "fo:margin-top", 0) * dotsPerInch);
 
         LaidOutParagraph result;
+        result.headingStyle = static_cast<int>(numberValue(properties, headingStyleProperty, 0));
         result.layout = std::make_unique<QTextLayout>(paragraph.text, paragraph.lastFont, &device);
         QTextLayout& layout = *result.layout;
         layout.setFormats(withOwnUnderlines(paragraph.formats));
