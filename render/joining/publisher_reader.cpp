@@ -5,6 +5,7 @@
 
 #include "render/container/compound_file_stream.h"
 #include "render/container/whole_compound_file.h"
+#include "render/joining/add_alternative_texts.h"
 #include "render/joining/add_gradient_focus.h"
 #include "render/joining/add_picture_adjustments.h"
 #include "render/joining/add_picture_crops.h"
@@ -23,6 +24,7 @@
 #include "render/joining/shape_keys.h"
 #include "render/joining/story_text.h"
 #include "render/model/document_properties.h"
+#include "render/readers/alternative_texts.h"
 #include "render/readers/declared_pages.h"
 #include "render/readers/drawing_order.h"
 #include "render/readers/gradient_focus.h"
@@ -216,6 +218,7 @@ void addFillSettingsOf(const SideStreams& streams, SpooledDocument& document)
     if (streams.escher.empty())
         return;
     addPictureCrops(readPictureCrops(streams.escher), document);
+    addAlternativeTexts(readAlternativeTexts(streams.escher), document);
     addGradientFocus(readGradientFocus(streams.escher), document);
     addPictureAdjustments(readPictureAdjustments(streams.escher), paletteOf(streams), document);
 }

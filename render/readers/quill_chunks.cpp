@@ -122,6 +122,28 @@ std::optional<std::vector<QuillRun>> readQuillRuns(const Bytes& bytes, const cha
     return runs;
 }
 
+namespace {
+
+// Gives styles the headings the kinds of the first sheet, kinds, say; a
+// sheet that does not list every style tells none.
+void addHeadings(const Bytes& bytes, const QuillChunk& kinds, std::vector<QuillStyle>& styles)
+{
+    auto table = readCountedTable(bytes, kinds, styleSheetTable);
+    if (!table)
+        return;
+    const std::vector<std::uint32_t> offsets = readNumbers(*table);
+    if (offsets.size() != styles.size())
+        return;
+    for (std::size_t index = 0; index < offsets.size(); ++index) {
+        ByteCursor cursor(bytes, kinds.offset + styleSheetTable.entriesPosition + offsets[index], std::size_t(kinds.offset) + kinds.length);
+        const auto kind = cursor.skip(styleKindSpare) ? cursor.readU32() : std::nullopt;
+        if (kind)
+            styles[index].heading = headingOfStyleKind(static_cast<std::int32_t>(*kind));
+    }
+}
+
+} // namespace
+
 std::optional<std::vector<QuillStyle>> readQuillStyles(const Bytes& bytes)
 {
     const auto sheets = quillChunksNamed(bytes, styleSheetChunkName);
@@ -145,6 +167,7 @@ std::optional<std::vector<QuillStyle>> readQuillStyles(const Bytes& bytes)
         }
         styles.push_back(std::move(style));
     }
+    addHeadings(bytes, (*sheets)[0], styles);
     return styles;
 }
 

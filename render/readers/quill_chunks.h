@@ -68,6 +68,9 @@ std::optional<std::vector<QuillRun>> readQuillRuns(const Bytes& bytes, const cha
 struct QuillStyle {
     std::vector<Record> character;
     std::vector<Record> paragraph;
+    /// The heading the style is (pubformat::headingOfStyleKind), 0 for
+    /// other styles and where the first sheet does not tell.
+    int heading = 0;
 };
 std::optional<std::vector<QuillStyle>> readQuillStyles(const Bytes& bytes);
 
