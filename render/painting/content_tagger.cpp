@@ -37,7 +37,7 @@ StructureBox ContentTagger::boxOf(const QRectF& deviceRect) const
 ContentTagger::Story* ContentTagger::storyGoingOn(std::uint32_t story, int chainIndex)
 {
     const auto found = m_stories.find(story);
-    if (found == m_stories.end() || found->second.lastChainIndex >= chainIndex)
+    if (found == m_stories.end() || found->second.lastChainIndex >= chainIndex || found->second.page != m_page)
         return nullptr;
     found->second.lastChainIndex = chainIndex;
     return &found->second;
@@ -46,7 +46,7 @@ ContentTagger::Story* ContentTagger::storyGoingOn(std::uint32_t story, int chain
 ContentTagger::Story& ContentTagger::startStory(std::uint32_t story, Element section, int chainIndex)
 {
     Story& started = m_stories[story];
-    started = Story{section, {}, chainIndex};
+    started = Story{section, {}, chainIndex, m_page};
     return started;
 }
 

@@ -41,17 +41,19 @@ public:
     /// A rectangle in device units as the page's points.
     StructureBox boxOf(const QRectF& deviceRect) const;
 
-    /// The elements of a story that flows through linked boxes: its section
-    /// and its paragraphs by their index in the story, and the place in the
-    /// chain of the box that showed it last.
+    /// The elements of a story that flows through linked boxes on a page:
+    /// its section and its paragraphs by their index in the story, and the
+    /// place in the chain of the box that showed it last.
     struct Story {
         Element section = 0;
         std::map<std::size_t, Element> paragraphs;
         int lastChainIndex = -1;
+        std::size_t page = 0;
     };
-    /// The story of this id that a box at chainIndex goes on with; nothing
-    /// when no box before it in the chain showed it (a new story, or a copy
-    /// of a master page's box on another page).
+    /// The story of this id that a box at chainIndex goes on with on this
+    /// page; nothing when no box before it in the chain showed it here (a
+    /// new story, its boxes on another page, which Publisher tags as an Art
+    /// of that page, or a copy of a master page's box).
     Story* storyGoingOn(std::uint32_t story, int chainIndex);
     /// Records section as the story's, shown so far up to chainIndex.
     Story& startStory(std::uint32_t story, Element section, int chainIndex);

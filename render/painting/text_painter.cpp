@@ -22,7 +22,11 @@ StructureTree::Element paragraphElement(const ParagraphTags& tags, const LaidOut
         return found->second;
     StructureTree& tree = tags.tagger.tree();
     const int headingStyle = text.paragraphs[index].headingStyle;
-    const StructureTree::Element element = headingStyle > 0 ? tree.addHeading(tags.section, headingStyle) : tree.add(tags.section, "P");
+    // Ranked by their place in the story: the text of an object anchored
+    // in a paragraph comes after it, whatever is painted first.
+    const double rank = static_cast<double>(inStory);
+    const StructureTree::Element element
+        = headingStyle > 0 ? tree.addHeading(tags.section, headingStyle, rank) : tree.add(tags.section, "P", rank);
     tags.paragraphs.emplace(inStory, element);
     return element;
 }
@@ -74,10 +78,16 @@ void paintLaidOutText(QPainter& painter, const LaidOutText& text, const Paragrap
         painter.save();
         painter.translate(anchored.topLeft);
         painter.scale(dotsPerInch, dotsPerInch);
-        // An anchored object's text is a story of its own in the same section.
+        // An anchored object's text is a story of its own, an Art and Sect
+        // in the section after the paragraph that holds its anchor, as
+        // Publisher tags it.
         std::map<std::size_t, StructureTree::Element> anchoredParagraphs;
-        const std::optional<ParagraphTags> anchoredTags
-            = tags ? std::optional<ParagraphTags>(ParagraphTags{tags->tagger, tags->section, anchoredParagraphs}) : std::nullopt;
+        std::optional<ParagraphTags> anchoredTags;
+        if (tags) {
+            StructureTree& tree = tags->tagger.tree();
+            const StructureTree::Element art = tree.add(tags->section, "Art", static_cast<double>(anchored.paragraph) + 0.5);
+            anchoredTags.emplace(ParagraphTags{tags->tagger, tree.add(art, "Sect"), anchoredParagraphs});
+        }
         paintLaidOutText(painter, anchored.text, anchoredTags ? &*anchoredTags : nullptr);
         painter.restore();
     }

@@ -28,9 +28,9 @@ StructureTree::Element StructureTree::add(Element parent, std::string type, doub
     return element;
 }
 
-StructureTree::Element StructureTree::addHeading(Element parent, int headingStyle)
+StructureTree::Element StructureTree::addHeading(Element parent, int headingStyle, double rank)
 {
-    const Element element = add(parent, "P");
+    const Element element = add(parent, "P", rank);
     m_nodes[element].headingStyle = headingStyle;
     return element;
 }

@@ -69,7 +69,7 @@ public:
     Element add(Element parent, std::string type, double rank = 0);
     /// Adds a paragraph of a heading style (from 1): a heading whose level
     /// the order of the document's heading styles gives.
-    Element addHeading(Element parent, int headingStyle);
+    Element addHeading(Element parent, int headingStyle, double rank = 0);
 
     void setAlternativeText(Element element, std::string text);
     /// The element's bounding box on page (for figures and tables).

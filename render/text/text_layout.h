@@ -75,6 +75,9 @@ struct LaidOutText {
 struct AnchoredText {
     QPointF topLeft;
     LaidOutText text;
+    /// The paragraph of the frame's text its anchor stands in, counted in
+    /// the whole story.
+    std::size_t paragraph = 0;
 };
 
 /// Lays out content (the calls between opening the frame and closing it:
