@@ -99,6 +99,19 @@ inline constexpr std::uint32_t noToken = 0xFFFFFFFF;
 /// The page-number field; its text is the '#' Publisher shows where no page
 /// number is known.
 inline constexpr std::uint32_t pageNumberToken = 0xFFFFFFFB;
+/// A hyperlink over the token's text. Publisher's header keeps, after its
+/// mark, where the first stretch starts (the stretches then run from it,
+/// not from the story's start). The records may be followed by more
+/// records, and then by the links' table, which ends the chunk: a 32-bit
+/// length (the table's bytes less linkTableExtra), a 32-bit count m,
+/// linkTableSpare bytes, m 32-bit offsets of the addresses (from the
+/// first offset's position), and the addresses, each a 16-bit length in
+/// characters and UTF-16 text. The story's link tokens take the addresses
+/// in order.
+inline constexpr std::uint32_t hyperlinkToken = 1;
+inline constexpr std::size_t tokenFirstStartPosition = 8; // in the header
+inline constexpr std::size_t linkTableExtra = 20;
+inline constexpr std::size_t linkTableSpare = 12;
 
 /// Paragraph property runs: a 16-bit count n, six spare bytes, n 32-bit
 /// ends (the stream offset just past each run's last text byte) and n

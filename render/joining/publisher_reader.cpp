@@ -18,6 +18,7 @@
 #include "render/joining/main_language.h"
 #include "render/joining/mark_header_lines.h"
 #include "render/joining/mark_hyphenation.h"
+#include "render/joining/mark_links.h"
 #include "render/joining/mark_page_numbers.h"
 #include "render/joining/place_on_sheet.h"
 #include "render/joining/recover_short_stories.h"
@@ -189,6 +190,7 @@ void addStorySettings(const SideStreams& streams, SpooledDocument& document)
         markLinesByHeader(document);
     applyParagraphSpacing(document, readStoredParagraphs(streams.quill));
     markPageNumbers(document, readPageNumberStories(streams.quill));
+    markLinks(document, readStoryLinks(streams.quill));
     const InlineStories inlineStories = inlineStoriesOf(streams);
     insertInlineObjects(document, inlineStories, inlineStoryCallsOf(streams, storiesOfObjects(inlineStories)));
 }

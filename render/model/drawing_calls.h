@@ -102,6 +102,10 @@ inline constexpr const char* wrapWholeLineProperty = "zentrope:wrap-whole-line";
 /// of the older layout (pubformat/contents.h).
 inline constexpr const char* linesByHeaderProperty = "zentrope:lines-by-header";
 
+/// The address the span's text links to (a string): the text is a live
+/// link.
+inline constexpr const char* linkProperty = "zentrope:link";
+
 // ---- A paragraph's open call.
 
 /// A list item's label: a bullet or a number such as "IV." (a string).

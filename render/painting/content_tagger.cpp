@@ -27,6 +27,11 @@ void ContentTagger::end()
     m_output.endMarkedContent();
 }
 
+void ContentTagger::addLink(Element link, const QRectF& rectangle, std::string_view address)
+{
+    m_tree.addAnnotation(link, m_page, m_output.addLinkAnnotation(rectangle, address));
+}
+
 StructureBox ContentTagger::boxOf(const QRectF& deviceRect) const
 {
     const QRectF rect = deviceRect.normalized();

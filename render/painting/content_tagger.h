@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string_view>
 
 namespace zentrope::render {
 
@@ -37,6 +38,10 @@ public:
     void beginArtifact();
     /// Closes what begin opened last.
     void end();
+
+    /// Adds a live link to address over rectangle (device units) on the page,
+    /// tied to link, the Link element of the text it covers.
+    void addLink(Element link, const QRectF& rectangle, std::string_view address);
 
     /// A rectangle in device units as the page's points.
     StructureBox boxOf(const QRectF& deviceRect) const;

@@ -1,9 +1,13 @@
 // Where painted items can be marked for a tagged PDF: a painter that knows
 // what it draws (a paragraph, a figure, page furniture) opens a section
-// before drawing it and closes it after, on an output that implements this
-// (the PDF document, pdf/pdf_document.h); other outputs have none.
+// before drawing it and closes it after, and puts live links over the text
+// that links, on an output that implements this (the PDF document,
+// pdf/pdf_document.h); other outputs have none.
 #pragma once
 
+#include <QRectF>
+
+#include <cstddef>
 #include <string_view>
 
 namespace zentrope::render {
@@ -19,6 +23,9 @@ public:
     virtual void beginArtifact() = 0;
     /// Closes the section opened last.
     virtual void endMarkedContent() = 0;
+    /// Adds a live link to address over rectangle (device units) on the
+    /// page being painted: its index among the page's annotations.
+    virtual std::size_t addLinkAnnotation(const QRectF& rectangle, std::string_view address) = 0;
 };
 
 } // namespace zentrope::render

@@ -5,6 +5,8 @@
 
 #include "render/text/text_effects.h"
 
+#include <QUrl>
+
 #include <algorithm>
 #include <optional>
 
@@ -29,6 +31,33 @@ StructureTree::Element paragraphElement(const ParagraphTags& tags, const LaidOut
         = headingStyle > 0 ? tree.addHeading(tags.section, headingStyle, rank) : tree.add(tags.section, "P", rank);
     tags.paragraphs.emplace(inStory, element);
     return element;
+}
+
+// Puts a live link over each shown line of the text of paragraph's link
+// formats, each link a Link element in element, the paragraph's. The
+// painter's coordinates are the layout's, moved down by top.
+void addLinks(QPainter& painter, const ParagraphTags& tags, StructureTree::Element element, const LaidOutParagraph& paragraph, double top)
+{
+    const QTextLayout& layout = *paragraph.layout;
+    for (const QTextLayout::FormatRange& range : layout.formats()) {
+        if (!range.format.isAnchor() || range.format.anchorHref().isEmpty() || range.length <= 0)
+            continue;
+        const QByteArray address = QUrl(range.format.anchorHref()).toEncoded();
+        std::optional<StructureTree::Element> link;
+        for (int index = 0; index < layout.lineCount(); ++index) {
+            const QTextLine line = layout.lineAt(index);
+            const int from = std::max(range.start, line.textStart());
+            const int to = std::min(range.start + range.length, line.textStart() + line.textLength());
+            if (from >= to || std::find(paragraph.hiddenLines.begin(), paragraph.hiddenLines.end(), index) != paragraph.hiddenLines.end())
+                continue;
+            if (!link)
+                link = tags.tagger.tree().add(element, "Link");
+            const double left = line.cursorToX(from), right = line.cursorToX(to);
+            const QRectF area(QPointF(std::min(left, right), top + line.y()),
+                              QPointF(std::max(left, right), top + line.y() + line.height()));
+            tags.tagger.addLink(*link, painter.transform().mapRect(area), std::string_view(address.constData(), address.size()));
+        }
+    }
 }
 
 bool showsALine(const LaidOutParagraph& paragraph)
@@ -71,8 +100,10 @@ void paintLaidOutText(QPainter& painter, const LaidOutText& text, const Paragrap
                     layout.lineAt(index).draw(&painter, QPointF(0, top));
         }
         paintTextEffects(painter, layout, QPointF(0, top), paragraph.hiddenLines, EffectLayer::OverText);
-        if (tagged)
+        if (tagged) {
             tags->tagger.end();
+            addLinks(painter, *tags, paragraphElement(*tags, text, index), paragraph, top);
+        }
     }
     for (const AnchoredText& anchored : text.anchoredTexts) {
         painter.save();

@@ -60,6 +60,11 @@ void PdfDocument::endMarkedContent()
     m_engine->endMarkedContent();
 }
 
+std::size_t PdfDocument::addLinkAnnotation(const QRectF& rectangle, std::string_view address)
+{
+    return m_engine->addLinkAnnotation(rectangle, address);
+}
+
 int PdfDocument::metric(PaintDeviceMetric metric) const
 {
     switch (metric) {
@@ -96,7 +101,7 @@ Result<std::string> PdfDocument::finish(const DocumentProperties& properties, co
         addDocumentProperties(*m_pdf, properties);
         if (structure) {
             const std::vector<QPDFObjectHandle> pages = m_pdf->getRoot().getKey("/Pages").getKey("/Kids").getArrayAsVector();
-            addStructureTree(*m_pdf, *structure, pages, std::vector<std::vector<QPDFObjectHandle>>(pages.size()));
+            addStructureTree(*m_pdf, *structure, pages, m_engine->annotations());
         }
         QPDFWriter writer(*m_pdf);
         writer.setOutputMemory();

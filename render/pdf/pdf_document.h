@@ -45,6 +45,7 @@ public:
     void beginTaggedContent(std::string_view type, int markedContentId) override;
     void beginArtifact() override;
     void endMarkedContent() override;
+    std::size_t addLinkAnnotation(const QRectF& rectangle, std::string_view address) override;
 
 protected:
     int metric(PaintDeviceMetric metric) const override;

@@ -157,6 +157,8 @@ void PdfPaintEngine::endPage()
                                                     real(m_pagePoints.width()), real(m_pagePoints.height())}));
         page.replaceKey("/Resources", resources);
         page.replaceKey("/Contents", m_pdf.makeIndirectObject(contents));
+        if (!m_pageAnnotations.empty())
+            page.replaceKey("/Annots", QPDFObjectHandle::newArray(m_pageAnnotations));
         QPDFObjectHandle pages = m_pdf.getRoot().getKey("/Pages");
         page.replaceKey("/Parent", pages);
         pages.getKey("/Kids").appendItem(m_pdf.makeIndirectObject(page));
@@ -165,6 +167,30 @@ void PdfPaintEngine::endPage()
         fail(std::string("a page could not be written: ") + error.what());
     }
     m_content = PdfContent();
+    m_annotations.push_back(std::move(m_pageAnnotations));
+    m_pageAnnotations.clear();
+}
+
+std::size_t PdfPaintEngine::addLinkAnnotation(const QRectF& rectangle, std::string_view address)
+{
+    const QRectF points = m_pageMatrix.mapRect(rectangle).normalized();
+    QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
+    action.replaceKey("/S", name("/URI"));
+    action.replaceKey("/URI", QPDFObjectHandle::newString(std::string(address)));
+    QPDFObjectHandle annotation = QPDFObjectHandle::newDictionary();
+    annotation.replaceKey("/Type", name("/Annot"));
+    annotation.replaceKey("/Subtype", name("/Link"));
+    annotation.replaceKey("/Rect",
+                          QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{real(points.left()), real(points.top()),
+                                                                                   real(points.right()), real(points.bottom())}));
+    // No border; printed with the page.
+    annotation.replaceKey("/Border",
+                          QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+                              QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0)}));
+    annotation.replaceKey("/F", QPDFObjectHandle::newInteger(4));
+    annotation.replaceKey("/A", action);
+    m_pageAnnotations.push_back(m_pdf.makeIndirectObject(annotation));
+    return m_pageAnnotations.size() - 1;
 }
 
 Status PdfPaintEngine::finish()

@@ -44,6 +44,11 @@ public:
     void beginTaggedContent(std::string_view type, int markedContentId);
     void beginArtifact();
     void endMarkedContent();
+    /// Adds a link annotation to address over rectangle (device pixels) on
+    /// the open page: its index among the page's annotations.
+    std::size_t addLinkAnnotation(const QRectF& rectangle, std::string_view address);
+    /// Each ended page's annotations, by page.
+    const std::vector<std::vector<QPDFObjectHandle>>& annotations() const { return m_annotations; }
 
     bool begin(QPaintDevice* device) override;
     bool end() override;
@@ -86,6 +91,8 @@ private:
     PdfContent m_content;
     std::map<std::string, std::map<std::string, QPDFObjectHandle>> m_resources; // by category, then name
     int m_markedDepth = 0;
+    std::vector<QPDFObjectHandle> m_pageAnnotations;
+    std::vector<std::vector<QPDFObjectHandle>> m_annotations;
 
     // The painter's state.
     QPen m_pen;

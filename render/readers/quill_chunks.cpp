@@ -94,6 +94,25 @@ std::optional<std::vector<QuillStory>> readQuillStories(const Bytes& bytes)
     return stories;
 }
 
+std::vector<QuillStoryText> readQuillStoryTexts(const Bytes& bytes)
+{
+    const auto stories = readQuillStories(bytes);
+    const auto texts = quillChunksNamed(bytes, textChunkName);
+    if (!stories || !texts || texts->empty())
+        return {};
+    std::vector<QuillStoryText> result;
+    ByteCursor characters = chunkCursor(bytes, texts->front());
+    for (const QuillStory& story : *stories) {
+        if (story.length > characters.remaining() / 2)
+            break;
+        std::u16string text(story.length, u'\0');
+        for (char16_t& character : text)
+            character = characters.readU16().value_or(0);
+        result.push_back({story.id, std::move(text)});
+    }
+    return result;
+}
+
 std::optional<std::vector<QuillRun>> readQuillRuns(const Bytes& bytes, const char* name)
 {
     const auto chunks = quillChunksNamed(bytes, name);
