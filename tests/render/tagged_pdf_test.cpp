@@ -139,11 +139,13 @@ Document storyPictureAndTable()
     mkpub::Picture picture{Box{5, 1.5, 2, 1.5}, mkpub::PictureFormat::Png, mkpub::paintLandscape(64, 48, mkpub::PictureFormat::Png)};
     mkpub::Line rule{{1, 1.3}, {7, 1.3}, mkpub::Stroke{}};
     TextBox first{Box{1, 1.5, 1.8, 1}, numberedParagraphs(1, 12)};
-    mkpub::Table table{Box{1, 6, 4, 1}, {{{mkpub::makeParagraph(mkpub::Run{"North", "Arial", 10})},
-                                           {mkpub::makeParagraph(mkpub::Run{"South", "Arial", 10})}},
-                                          {{mkpub::makeParagraph(mkpub::Run{"East", "Arial", 10})},
-                                           {mkpub::makeParagraph(mkpub::Run{"West", "Arial", 10})}}},
-                       {}, std::nullopt, std::nullopt};
+    mkpub::Table table{
+        Box{1, 6, 4, 1},
+        {{{mkpub::makeParagraph(mkpub::Run{"North", "Arial", 10})}, {mkpub::makeParagraph(mkpub::Run{"South", "Arial", 10})}},
+         {{mkpub::makeParagraph(mkpub::Run{"East", "Arial", 10})}, {mkpub::makeParagraph(mkpub::Run{"West", "Arial", 10})}}},
+        {},
+        std::nullopt,
+        std::nullopt};
     written.pages.push_back({{title, picture, rule, first, linkedBox(Box{3, 1.5, 1.8, 1}), table}});
     written.pages.push_back({{linkedBox(Box{1, 1, 3, 6})}});
     return written;
