@@ -17,8 +17,11 @@ namespace zentrope::render {
 /// chainStarts says. Pictures that passedPictures, the output's, carries as
 /// they are go to it undecoded. With tagger, whose page this is, every item
 /// is marked: a text box's paragraphs in an Art and Sect (a story's boxes
-/// share them), pictures and WordArt as Figures, tables as Tables, and the
-/// rest (backgrounds, lines, borders, plain shapes) as page furniture.
+/// on the page share them), pictures and WordArt as Figures, tables as
+/// Tables, and the rest (backgrounds, lines, borders, plain shapes) as page
+/// furniture. The items' elements stand in drawing order, the order of the
+/// page's shapes in the file: Publisher's own structure on the pairs lists
+/// them so, whatever the boxes' places on the page or their chains.
 void paintPage(QPainter& painter, const SpooledPage& page, const ChainStarts& chainStarts = {}, PassedPictureSink* passedPictures = nullptr,
                ContentTagger* tagger = nullptr);
 
