@@ -43,6 +43,9 @@ public:
     /// tied to link, the Link element of the text it covers.
     void addLink(Element link, const QRectF& rectangle, std::string_view address);
 
+    /// The marker the output tells of the linking text it draws; null: none.
+    void setLinkTextMarker(LinkTextMarker* marker) { m_output.setLinkTextMarker(marker); }
+
     /// A rectangle in device units as the page's points.
     StructureBox boxOf(const QRectF& deviceRect) const;
 

@@ -12,6 +12,17 @@
 
 namespace zentrope::render {
 
+/// Told by an output, as it draws text that links somewhere, where that
+/// text begins and ends (where the text drawn after it links elsewhere or
+/// nowhere; text drawn last ends with the marker), so that it can be marked
+/// apart from the text around it.
+class LinkTextMarker {
+public:
+    virtual ~LinkTextMarker() = default;
+    virtual void beginLinkText(std::string_view address) = 0;
+    virtual void endLinkText() = 0;
+};
+
 class MarkedContentSink {
 public:
     virtual ~MarkedContentSink() = default;
@@ -26,6 +37,9 @@ public:
     /// Adds a live link to address over rectangle (device units) on the
     /// page being painted: its index among the page's annotations.
     virtual std::size_t addLinkAnnotation(const QRectF& rectangle, std::string_view address) = 0;
+    /// The marker told of the linking text drawn from now on (the text of a
+    /// format with an anchor's address); null: none.
+    virtual void setLinkTextMarker(LinkTextMarker* marker) = 0;
 };
 
 } // namespace zentrope::render

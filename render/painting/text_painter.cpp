@@ -8,7 +8,10 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace zentrope::render {
 
@@ -33,29 +36,71 @@ StructureTree::Element paragraphElement(const ParagraphTags& tags, const LaidOut
     return element;
 }
 
+// Marks a paragraph's text as its element's, its linking text as the Link
+// elements' in it (one for each address), and keeps those.
+class ParagraphMarker final : public LinkTextMarker {
+public:
+    ParagraphMarker(ContentTagger& tagger, StructureTree::Element paragraph) : m_tagger(tagger), m_paragraph(paragraph)
+    {
+        m_tagger.beginContent(m_paragraph);
+        m_tagger.setLinkTextMarker(this);
+    }
+    ~ParagraphMarker() override
+    {
+        m_tagger.setLinkTextMarker(nullptr);
+        m_tagger.end();
+    }
+    ParagraphMarker(const ParagraphMarker&) = delete;
+    ParagraphMarker& operator=(const ParagraphMarker&) = delete;
+
+    void beginLinkText(std::string_view address) override
+    {
+        m_tagger.end();
+        m_tagger.beginContent(linkTo(address));
+    }
+    void endLinkText() override
+    {
+        m_tagger.end();
+        m_tagger.beginContent(m_paragraph);
+    }
+
+    /// The Link element of address in the paragraph, made when first asked.
+    StructureTree::Element linkTo(std::string_view address)
+    {
+        const auto found = m_links.find(std::string(address));
+        if (found != m_links.end())
+            return found->second;
+        return m_links.emplace(std::string(address), m_tagger.tree().add(m_paragraph, "Link")).first->second;
+    }
+
+private:
+    ContentTagger& m_tagger;
+    const StructureTree::Element m_paragraph;
+    std::map<std::string, StructureTree::Element, std::less<>> m_links;
+};
+
 // Puts a live link over each shown line of the text of paragraph's link
-// formats, each link a Link element in element, the paragraph's. The
-// painter's coordinates are the layout's, moved down by top.
-void addLinks(QPainter& painter, const ParagraphTags& tags, StructureTree::Element element, const LaidOutParagraph& paragraph, double top)
+// formats, tied to the link's element. The painter's coordinates are the
+// layout's, moved down by top.
+void addLinks(QPainter& painter, ContentTagger& tagger, ParagraphMarker& marker, const LaidOutParagraph& paragraph, double top)
 {
     const QTextLayout& layout = *paragraph.layout;
     for (const QTextLayout::FormatRange& range : layout.formats()) {
         if (!range.format.isAnchor() || range.format.anchorHref().isEmpty() || range.length <= 0)
             continue;
+        const QByteArray written = range.format.anchorHref().toUtf8();
+        const StructureTree::Element link = marker.linkTo(std::string_view(written.constData(), static_cast<std::size_t>(written.size())));
         const QByteArray address = QUrl(range.format.anchorHref()).toEncoded();
-        std::optional<StructureTree::Element> link;
         for (int index = 0; index < layout.lineCount(); ++index) {
             const QTextLine line = layout.lineAt(index);
             const int from = std::max(range.start, line.textStart());
             const int to = std::min(range.start + range.length, line.textStart() + line.textLength());
             if (from >= to || std::find(paragraph.hiddenLines.begin(), paragraph.hiddenLines.end(), index) != paragraph.hiddenLines.end())
                 continue;
-            if (!link)
-                link = tags.tagger.tree().add(element, "Link");
             const double left = line.cursorToX(from), right = line.cursorToX(to);
             const QRectF area(QPointF(std::min(left, right), top + line.y()),
                               QPointF(std::max(left, right), top + line.y() + line.height()));
-            tags.tagger.addLink(*link, painter.transform().mapRect(area), std::string_view(address.constData(), address.size()));
+            tagger.addLink(link, painter.transform().mapRect(area), std::string_view(address.constData(), address.size()));
         }
     }
 }
@@ -86,9 +131,9 @@ void paintLaidOutText(QPainter& painter, const LaidOutText& text, const Paragrap
     for (std::size_t index = 0; index < text.paragraphs.size(); ++index) {
         const LaidOutParagraph& paragraph = text.paragraphs[index];
         const QTextLayout& layout = *paragraph.layout;
-        const bool tagged = tags && showsALine(paragraph);
-        if (tagged)
-            tags->tagger.beginContent(paragraphElement(*tags, text, index));
+        std::unique_ptr<ParagraphMarker> marker;
+        if (tags && showsALine(paragraph))
+            marker = std::make_unique<ParagraphMarker>(tags->tagger, paragraphElement(*tags, text, index));
         if (paragraph.label)
             paragraph.label->draw(&painter, QPointF(0, top));
         paintTextEffects(painter, layout, QPointF(0, top), paragraph.hiddenLines, EffectLayer::UnderText);
@@ -100,9 +145,9 @@ void paintLaidOutText(QPainter& painter, const LaidOutText& text, const Paragrap
                     layout.lineAt(index).draw(&painter, QPointF(0, top));
         }
         paintTextEffects(painter, layout, QPointF(0, top), paragraph.hiddenLines, EffectLayer::OverText);
-        if (tagged) {
-            tags->tagger.end();
-            addLinks(painter, *tags, paragraphElement(*tags, text, index), paragraph, top);
+        if (marker) {
+            addLinks(painter, tags->tagger, *marker, paragraph, top);
+            marker.reset();
         }
     }
     for (const AnchoredText& anchored : text.anchoredTexts) {

@@ -65,6 +65,11 @@ std::size_t PdfDocument::addLinkAnnotation(const QRectF& rectangle, std::string_
     return m_engine->addLinkAnnotation(rectangle, address);
 }
 
+void PdfDocument::setLinkTextMarker(LinkTextMarker* marker)
+{
+    m_engine->setLinkTextMarker(marker);
+}
+
 int PdfDocument::metric(PaintDeviceMetric metric) const
 {
     switch (metric) {

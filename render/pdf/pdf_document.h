@@ -46,6 +46,7 @@ public:
     void beginArtifact() override;
     void endMarkedContent() override;
     std::size_t addLinkAnnotation(const QRectF& rectangle, std::string_view address) override;
+    void setLinkTextMarker(LinkTextMarker* marker) override;
 
 protected:
     int metric(PaintDeviceMetric metric) const override;

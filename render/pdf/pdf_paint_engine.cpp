@@ -644,11 +644,27 @@ void PdfPaintEngine::drawTextItem(const QPointF& origin, const QTextItem& item)
         QPaintEngine::drawTextItem(origin, item);
         return;
     }
+    // The marker hears where linking text begins and ends, not of each of
+    // the items its text is drawn in.
+    const QByteArray address = m_linkTextMarker ? text.charFormat.anchorHref().toUtf8() : QByteArray();
+    if (m_linkTextMarker && address != m_linkAddress) {
+        if (!m_linkAddress.isEmpty())
+            m_linkTextMarker->endLinkText();
+        if (!address.isEmpty())
+            m_linkTextMarker->beginLinkText(std::string_view(address.constData(), static_cast<std::size_t>(address.size())));
+        m_linkAddress = address;
+    }
     try {
         drawGlyphs(origin, item, *face);
     } catch (const std::exception& error) {
         fail(std::string("text could not be written: ") + error.what());
     }
+}
+
+void PdfPaintEngine::setLinkTextMarker(LinkTextMarker* marker)
+{
+    m_linkTextMarker = marker;
+    m_linkAddress.clear();
 }
 
 void PdfPaintEngine::drawGlyphs(const QPointF& origin, const QTextItem& item, PdfFonts::Face& face)

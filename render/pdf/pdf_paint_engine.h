@@ -7,6 +7,7 @@
 // close between drawn items without breaking the nesting of q/Q and BDC/EMC.
 #pragma once
 
+#include "render/painting/marked_content.h"
 #include "render/pdf/pdf_content.h"
 #include "render/pdf/pdf_fonts.h"
 #include "render/pdf/pdf_images.h"
@@ -47,6 +48,9 @@ public:
     /// Adds a link annotation to address over rectangle (device pixels) on
     /// the open page: its index among the page's annotations.
     std::size_t addLinkAnnotation(const QRectF& rectangle, std::string_view address);
+    /// The marker told where text of a format with an anchor's address
+    /// begins and ends, from the next text drawn on; null: none.
+    void setLinkTextMarker(LinkTextMarker* marker);
     /// Each ended page's annotations, by page.
     const std::vector<std::vector<QPDFObjectHandle>>& annotations() const { return m_annotations; }
 
@@ -92,6 +96,8 @@ private:
     std::map<std::string, std::map<std::string, QPDFObjectHandle>> m_resources; // by category, then name
     int m_markedDepth = 0;
     std::vector<QPDFObjectHandle> m_pageAnnotations;
+    LinkTextMarker* m_linkTextMarker = nullptr;
+    QByteArray m_linkAddress; // of the linking text drawn last, or empty
     std::vector<std::vector<QPDFObjectHandle>> m_annotations;
 
     // The painter's state.

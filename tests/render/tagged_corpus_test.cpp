@@ -172,10 +172,13 @@ TEST(TaggedPdfOnCorpus, LinksAreAnnotationsTiedToLinkElementsOfTheirParagraphs)
         ASSERT_TRUE(link.isDictionary()) << address;
         EXPECT_EQ(link.getKey("/S").getName(), "/Link");
         EXPECT_EQ(link.getKey("/P").getKey("/S").getName(), "/P");
-        bool listed = false;
-        for (QPDFObjectHandle kid : link.getKey("/K").getArrayAsVector())
+        bool listed = false, holdsText = false;
+        for (QPDFObjectHandle kid : link.getKey("/K").getArrayAsVector()) {
             listed = listed || (kid.isDictionary() && kid.getKey("/Obj").isSameObjectAs(annotation));
+            holdsText = holdsText || kid.isInteger();
+        }
         EXPECT_TRUE(listed) << address;
+        EXPECT_TRUE(holdsText) << "the link's text is marked as the Link's: " << address;
         // Over the line's text: on the page, a line tall.
         std::vector<QPDFObjectHandle> rect = annotation.getKey("/Rect").getArrayAsVector();
         ASSERT_EQ(rect.size(), 4u);
@@ -185,6 +188,24 @@ TEST(TaggedPdfOnCorpus, LinksAreAnnotationsTiedToLinkElementsOfTheirParagraphs)
         EXPECT_GT(rect[2].getNumericValue(), rect[0].getNumericValue());
     }
     EXPECT_EQ(addresses.count("https://data.police.uk/data/"), 2u);
+    // The poster's links show their addresses: each Link holds that text and
+    // no other (the hyphens a line break adds aside).
+    const auto withoutHyphens = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), '-'), text.end());
+        return text;
+    };
+    std::set<std::string> shown;
+    for (const std::string& address : addresses)
+        shown.insert(withoutHyphens(address));
+    const std::string structure = testing::runCommand("pdfinfo", {"-struct-text", pdf}).output;
+    std::size_t links = 0;
+    for (std::size_t at = structure.find("Link (inline)"); at != std::string::npos; at = structure.find("Link (inline)", at + 1)) {
+        const std::size_t quote = structure.find('"', at);
+        const std::string text = structure.substr(quote + 1, structure.find('"', quote + 1) - quote - 1);
+        EXPECT_EQ(shown.count(withoutHyphens(text)), 1u) << text;
+        ++links;
+    }
+    EXPECT_EQ(links, 3u);
     EXPECT_GE(addresses.count("https://www.instituteforgovernment.org.uk/sites/default/files/timeline-lockdown-web.pdf"), 1u);
 }
 
