@@ -26,12 +26,23 @@ StructureTree::Element paragraphElement(const ParagraphTags& tags, const LaidOut
     if (found != tags.paragraphs.end())
         return found->second;
     StructureTree& tree = tags.tagger.tree();
-    const int headingStyle = text.paragraphs[index].headingStyle;
+    const LaidOutParagraph& paragraph = text.paragraphs[index];
     // Ranked by their place in the story: the text of an object anchored
     // in a paragraph comes after it, whatever is painted first.
     const double rank = static_cast<double>(inStory);
-    const StructureTree::Element element
-        = headingStyle > 0 ? tree.addHeading(tags.section, headingStyle, rank) : tree.add(tags.section, "P", rank);
+    StructureTree::Element element = 0;
+    if (paragraph.listItem && paragraph.headingStyle == 0) {
+        // A list item's label and text are its LBody, in the list (L) the
+        // items right before it began, as Publisher tags them.
+        const auto before = inStory > 0 ? tags.paragraphs.find(inStory - 1) : tags.paragraphs.end();
+        const bool goesOn = before != tags.paragraphs.end() && tree.node(before->second).type == "LBody";
+        const StructureTree::Element list
+            = goesOn ? *tree.node(*tree.node(before->second).parent).parent : tree.add(tags.section, "L", rank);
+        element = tree.add(tree.add(list, "LI", rank), "LBody");
+    } else {
+        element
+            = paragraph.headingStyle > 0 ? tree.addHeading(tags.section, paragraph.headingStyle, rank) : tree.add(tags.section, "P", rank);
+    }
     tags.paragraphs.emplace(inStory, element);
     return element;
 }

@@ -159,6 +159,7 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
 
         LaidOutParagraph result;
         result.headingStyle = static_cast<int>(numberValue(properties, headingStyleProperty, 0));
+        result.listItem = !label.isEmpty();
         result.layout = std::make_unique<QTextLayout>(paragraph.text, paragraph.lastFont, &device);
         QTextLayout& layout = *result.layout;
         layout.setFormats(withOwnUnderlines(paragraph.formats));

@@ -36,6 +36,8 @@ struct LaidOutParagraph {
     /// The heading style the paragraph's style is (headingStyleProperty), 0
     /// for body text.
     int headingStyle = 0;
+    /// Whether the paragraph is a list item (it has a label of its own).
+    bool listItem = false;
 };
 
 struct AnchoredText;

@@ -192,6 +192,42 @@ TEST_F(TaggedPdf, HoldsEachItemInReadingOrder)
     EXPECT_EQ(cells, (std::vector<std::string>{"P North", "P South", "P East", "P West"}));
 }
 
+TEST_F(TaggedPdf, ListItemsRightAfterOneAnotherFormOneList)
+{
+    const auto item = [](const std::string& text) {
+        mkpub::Paragraph paragraph = mkpub::makeParagraph(mkpub::Run{text, "Arial", 12});
+        paragraph.list = mkpub::ListLabel{};
+        return paragraph;
+    };
+    const auto plain = [](const std::string& text) { return mkpub::makeParagraph(mkpub::Run{text, "Arial", 12}); };
+    Document written;
+    written.pages.push_back({{TextBox{Box{1, 1, 5, 4}, {plain("Before"), item("First"), item("Second"), plain("Between"), item("Last")}}}});
+    const Node root = structureOf(pdfOf(written));
+    ASSERT_EQ(typesOf(root), std::vector<std::string>{"Document"});
+    ASSERT_EQ(typesOf(root.kids[0]), std::vector<std::string>{"Div"});
+    const Node& page = root.kids[0].kids[0];
+    ASSERT_EQ(typesOf(page), std::vector<std::string>{"Art"});
+    ASSERT_EQ(typesOf(page.kids[0]), std::vector<std::string>{"Sect"});
+    const Node& section = page.kids[0].kids[0];
+    ASSERT_EQ(typesOf(section), (std::vector<std::string>{"P", "L", "P", "L"}));
+    const auto items = [](const Node& list) {
+        std::vector<std::string> texts;
+        for (const Node& listItem : list.kids)
+            texts.push_back(listItem.type + " " + (listItem.kids.empty() ? "" : listItem.kids[0].type + " " + listItem.kids[0].text));
+        return texts;
+    };
+    // The label stands before each item's text, in its LBody.
+    const auto endsWith = [](const std::string& text, const std::string& end) {
+        return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    };
+    const std::vector<std::string> first = items(section.kids[1]), last = items(section.kids[3]);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_TRUE(first[0].rfind("LI LBody ", 0) == 0 && endsWith(first[0], "First")) << first[0];
+    EXPECT_TRUE(endsWith(first[1], "Second")) << first[1];
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_TRUE(endsWith(last[0], "Last")) << last[0];
+}
+
 TEST_F(TaggedPdf, FigureHasTheBoxOfItsPicture)
 {
     const std::string pdf = pdfOf(storyPictureAndTable());
