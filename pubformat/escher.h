@@ -196,6 +196,8 @@ enum PropertyId : std::uint16_t {
     GeometryTextSizeProperty = 0x00C3,
     GeometryTextFontProperty = complexPropertyFlag | 0x00C5,
     GeometryTextFlagsProperty = 0x00FF,
+    // The shape's alternative text, in UTF-16 (Publisher's "Alt Text").
+    DescriptionProperty = complexPropertyFlag | 0x0381,
     // How far text flowing around the shape keeps from each side (EMU).
     WrapDistanceLeftProperty = 0x0384,
     WrapDistanceTopProperty = 0x0385,

@@ -99,6 +99,19 @@ inline constexpr std::uint32_t noToken = 0xFFFFFFFF;
 /// The page-number field; its text is the '#' Publisher shows where no page
 /// number is known.
 inline constexpr std::uint32_t pageNumberToken = 0xFFFFFFFB;
+/// A hyperlink over the token's text. Publisher's header keeps, after its
+/// mark, where the first stretch starts (the stretches then run from it,
+/// not from the story's start). The records may be followed by more
+/// records, and then by the links' table, which ends the chunk: a 32-bit
+/// length (the table's bytes less linkTableExtra), a 32-bit count m,
+/// linkTableSpare bytes, m 32-bit offsets of the addresses (from the
+/// first offset's position), and the addresses, each a 16-bit length in
+/// characters and UTF-16 text. The story's link tokens take the addresses
+/// in order.
+inline constexpr std::uint32_t hyperlinkToken = 1;
+inline constexpr std::size_t tokenFirstStartPosition = 8; // in the header
+inline constexpr std::size_t linkTableExtra = 20;
+inline constexpr std::size_t linkTableSpare = 12;
 
 /// Paragraph property runs: a 16-bit count n, six spare bytes, n 32-bit
 /// ends (the stream offset just past each run's last text byte) and n
@@ -173,6 +186,19 @@ inline constexpr std::uint32_t thickUnderline = 6;
 inline constexpr char styleSheetChunkName[] = "STSH";
 inline constexpr CountedTableLayout styleSheetTable{.countPosition = 4, .entriesPosition = 20};
 inline constexpr std::size_t styleElementSpare = 2;
+/// The first style sheet tells each style's kind, laid out as the second:
+/// per style, in the same order, a 16-bit spare and a signed 32-bit kind,
+/// -(n + 1) for Word's built-in style n (0 normal text, 1 to 9 heading 1 to
+/// 9, 34 caption, 66 body text).
+inline constexpr std::size_t styleKindSpare = 2;
+/// The heading a style kind is (1 for heading 1), or 0. Publisher tags the
+/// paragraphs of heading 1 to 6 as headings, those of heading 7 as body
+/// text (the pairs show both).
+constexpr int headingOfStyleKind(std::int32_t kind)
+{
+    constexpr std::int32_t heading1 = -2, heading6 = -7;
+    return kind <= heading1 && kind >= heading6 ? heading1 + 1 - kind : 0;
+}
 
 /// Where each cell of a table's story ends: a 32-bit count (one less than
 /// the cells), eight spare bytes and a 32-bit end per cell, one chunk per

@@ -13,6 +13,13 @@ inline constexpr char16_t pageNumberField = 0x05;
 /// An optional hyphen: shown only where a line breaks at it.
 inline constexpr char16_t optionalHyphen = 0x1F;
 
+/// Paragraph and line ends, which libmspub passes on as calls of their own
+/// rather than characters.
+constexpr bool isLineEnd(char16_t character)
+{
+    return character == u'\r' || character == u'\n' || character == u'\v' || character == u'\u2028' || character == u'\u2029';
+}
+
 /// Text-box properties in a shape's tertiary property table
 /// (escher::TertiaryPropertiesRecord): the number of columns and the gap
 /// between them (EMU).

@@ -30,6 +30,8 @@ void applyTo(librevenge::RVNGPropertyList& properties, const StoredParagraph& st
         properties.insert(listLabelFontProperty, librevenge::RVNGPropertyFactory::newStringProp(stored.labelFont.toUtf8().constData()));
     if (stored.labelSizeInches > 0)
         properties.insert(listLabelSizeProperty, stored.labelSizeInches, librevenge::RVNG_INCH);
+    if (stored.heading > 0)
+        properties.insert(headingStyleProperty, stored.heading);
 }
 
 } // namespace

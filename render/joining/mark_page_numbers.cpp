@@ -16,14 +16,6 @@ namespace {
 
 using namespace pubformat;
 
-// Paragraph and line ends, which libmspub's calls give as calls of their
-// own rather than characters.
-bool isLineEnd(char16_t character)
-{
-    return character == u'\r' || character == u'\n' || character == u'\v' || character == QChar::LineSeparator
-        || character == QChar::ParagraphSeparator;
-}
-
 // The story's page-number positions among its characters without line ends,
 // as the text object holds them.
 std::vector<std::size_t> positionsInObject(const PageNumberStory& story)

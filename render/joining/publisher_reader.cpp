@@ -5,6 +5,7 @@
 
 #include "render/container/compound_file_stream.h"
 #include "render/container/whole_compound_file.h"
+#include "render/joining/add_alternative_texts.h"
 #include "render/joining/add_gradient_focus.h"
 #include "render/joining/add_picture_adjustments.h"
 #include "render/joining/add_picture_crops.h"
@@ -17,12 +18,14 @@
 #include "render/joining/main_language.h"
 #include "render/joining/mark_header_lines.h"
 #include "render/joining/mark_hyphenation.h"
+#include "render/joining/mark_links.h"
 #include "render/joining/mark_page_numbers.h"
 #include "render/joining/place_on_sheet.h"
 #include "render/joining/recover_short_stories.h"
 #include "render/joining/shape_keys.h"
 #include "render/joining/story_text.h"
 #include "render/model/document_properties.h"
+#include "render/readers/alternative_texts.h"
 #include "render/readers/declared_pages.h"
 #include "render/readers/drawing_order.h"
 #include "render/readers/gradient_focus.h"
@@ -187,6 +190,7 @@ void addStorySettings(const SideStreams& streams, SpooledDocument& document)
         markLinesByHeader(document);
     applyParagraphSpacing(document, readStoredParagraphs(streams.quill));
     markPageNumbers(document, readPageNumberStories(streams.quill));
+    markLinks(document, readStoryLinks(streams.quill));
     const InlineStories inlineStories = inlineStoriesOf(streams);
     insertInlineObjects(document, inlineStories, inlineStoryCallsOf(streams, storiesOfObjects(inlineStories)));
 }
@@ -216,6 +220,7 @@ void addFillSettingsOf(const SideStreams& streams, SpooledDocument& document)
     if (streams.escher.empty())
         return;
     addPictureCrops(readPictureCrops(streams.escher), document);
+    addAlternativeTexts(readAlternativeTexts(streams.escher), document);
     addGradientFocus(readGradientFocus(streams.escher), document);
     addPictureAdjustments(readPictureAdjustments(streams.escher), paletteOf(streams), document);
 }

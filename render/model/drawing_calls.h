@@ -102,6 +102,10 @@ inline constexpr const char* wrapWholeLineProperty = "zentrope:wrap-whole-line";
 /// of the older layout (pubformat/contents.h).
 inline constexpr const char* linesByHeaderProperty = "zentrope:lines-by-header";
 
+/// The address the span's text links to (a string): the text is a live
+/// link.
+inline constexpr const char* linkProperty = "zentrope:link";
+
 // ---- A paragraph's open call.
 
 /// A list item's label: a bullet or a number such as "IV." (a string).
@@ -113,6 +117,9 @@ inline constexpr const char* listLabelFontProperty = "zentrope:list-label-font";
 /// A bullet's own size (inches); without it, the bullet takes the size of
 /// the paragraph's first run.
 inline constexpr const char* listLabelSizeProperty = "zentrope:list-label-size";
+/// The heading style of the paragraph's style (an int: 1 for the document's
+/// heading 1 style, ...); absent for body text.
+inline constexpr const char* headingStyleProperty = "zentrope:heading-style";
 
 // ---- A style call that stretches a picture over a shape.
 
@@ -122,6 +129,9 @@ inline constexpr const char* cropLeftProperty = "zentrope:crop-left";
 inline constexpr const char* cropTopProperty = "zentrope:crop-top";
 inline constexpr const char* cropRightProperty = "zentrope:crop-right";
 inline constexpr const char* cropBottomProperty = "zentrope:crop-bottom";
+/// The picture's alternative text, which a tagged PDF gives its figure (a
+/// string).
+inline constexpr const char* alternativeTextProperty = "zentrope:alternative-text";
 /// How the picture's pixels are changed, in this order: their distance
 /// from mid-grey scaled by the contrast (a double; absent: 1), moved toward
 /// white (brightness above 0) or black (below) by the brightness (a double

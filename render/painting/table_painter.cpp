@@ -6,6 +6,8 @@
 #include "render/model/property_reading.h"
 #include "render/painting/text_painter.h"
 
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace zentrope::render {
@@ -90,7 +92,7 @@ void paintBorderBars(QPainter& painter, const librevenge::RVNGPropertyList& tabl
 
 } // namespace
 
-void paintTable(QPainter& painter, const DrawingCall& start, std::span<const DrawingCall> content)
+void paintTable(QPainter& painter, const DrawingCall& start, std::span<const DrawingCall> content, ContentTagger* tagger, double rank)
 {
     const librevenge::RVNGPropertyList& table = start.properties;
     std::vector<double> columnWidths;
@@ -136,6 +138,13 @@ void paintTable(QPainter& painter, const DrawingCall& start, std::span<const Dra
     const std::vector<double> xs = offsetsFrom(columnWidths, lengthInInches(table, "svg:x", 0));
     const std::vector<double> ys = offsetsFrom(rowHeights, lengthInInches(table, "svg:y", 0));
     const int columnCount = static_cast<int>(columnWidths.size()), rowCount = static_cast<int>(rowHeights.size());
+    std::optional<StructureTree::Element> tableElement;
+    std::map<int, StructureTree::Element> rowElements;
+    if (tagger) {
+        tableElement = tagger->tree().add(tagger->pageElement(), "Table", rank);
+        const QRectF bounds(QPointF(xs.front(), ys.front()), QPointF(xs.back(), ys.back()));
+        tagger->tree().setBox(*tableElement, tagger->page(), tagger->boxOf(painter.transform().mapRect(bounds)));
+    }
     for (const Cell& cell : cells) {
         if (cell.column < 0 || cell.column >= columnCount || cell.row < 0 || cell.row >= rowCount)
             continue;
@@ -144,6 +153,8 @@ void paintTable(QPainter& painter, const DrawingCall& start, std::span<const Dra
         const int lastRow
             = std::min(rowCount, cell.row + std::max(1, static_cast<int>(numberValue(cell.properties, "table:number-rows-spanned", 1))));
         const QRectF box(QPointF(xs[cell.column], ys[cell.row]), QPointF(xs[lastColumn], ys[lastRow]));
+        if (tagger)
+            tagger->beginArtifact();
         if (const auto background = colorValue(cell.properties, "fo:background-color"))
             painter.fillRect(box, *background);
         painter.save();
@@ -157,6 +168,8 @@ void paintTable(QPainter& painter, const DrawingCall& start, std::span<const Dra
         paintBorder(painter, side("fo:border-left"), box.topLeft(), box.bottomLeft());
         paintBorder(painter, side("fo:border-right"), box.topRight(), box.bottomRight());
         painter.restore();
+        if (tagger)
+            tagger->end();
         TextFrame frame;
         frame.bounds = box;
         frame.paddingLeft = lengthInInches(cell.properties, "fo:padding-left", defaultCellSidePadding);
@@ -164,9 +177,23 @@ void paintTable(QPainter& painter, const DrawingCall& start, std::span<const Dra
         frame.paddingTop = lengthInInches(cell.properties, "fo:padding-top", defaultCellEndPadding);
         frame.paddingBottom = lengthInInches(cell.properties, "fo:padding-bottom", defaultCellEndPadding);
         frame.verticalAlignment = textValue(cell.properties, "style:vertical-align");
-        paintText(painter, frame, cell.content);
+        if (!tagger) {
+            paintText(painter, frame, cell.content);
+            continue;
+        }
+        StructureTree& tree = tagger->tree();
+        auto row = rowElements.find(cell.row);
+        if (row == rowElements.end())
+            row = rowElements.emplace(cell.row, tree.add(*tableElement, "TR")).first;
+        std::map<std::size_t, StructureTree::Element> paragraphs;
+        const ParagraphTags tags{*tagger, tree.add(row->second, "TD"), paragraphs};
+        paintText(painter, frame, cell.content, {}, {}, &tags);
     }
+    if (tagger)
+        tagger->beginArtifact();
     paintBorderBars(painter, table, xs, ys);
+    if (tagger)
+        tagger->end();
 }
 
 } // namespace zentrope::render

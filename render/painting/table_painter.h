@@ -3,6 +3,7 @@
 #pragma once
 
 #include "render/model/spooled_document.h"
+#include "render/painting/content_tagger.h"
 
 #include <QPainter>
 
@@ -12,7 +13,10 @@ namespace zentrope::render {
 
 /// Paints the table whose startTableObject call is start and whose content
 /// (rows, cells and their text) follows in content; painter's coordinates
-/// are inches.
-void paintTable(QPainter& painter, const DrawingCall& start, std::span<const DrawingCall> content);
+/// are inches. With tagger, the table is a Table of rows (TR) of cells (TD)
+/// on the tagger's page, ranked rank there, its fills and borders page
+/// furniture.
+void paintTable(QPainter& painter, const DrawingCall& start, std::span<const DrawingCall> content, ContentTagger* tagger = nullptr,
+                double rank = 0);
 
 } // namespace zentrope::render

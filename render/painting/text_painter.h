@@ -5,19 +5,32 @@
 #pragma once
 
 #include "render/model/drawing_calls.h"
+#include "render/painting/content_tagger.h"
 #include "render/text/text_fields.h"
 #include "render/text/text_frame.h"
 #include "render/text/text_layout.h"
 
 #include <QPainter>
 
+#include <map>
 #include <span>
 
 namespace zentrope::render {
 
+/// Where the paragraphs of a text go in a tagged PDF: the section (a text
+/// box's Sect, a table cell's TD) that holds them, and the elements made so
+/// far for its story's paragraphs, by their index in the story, which a
+/// paragraph that goes on from an earlier box keeps.
+struct ParagraphTags {
+    ContentTagger& tagger;
+    StructureTree::Element section;
+    std::map<std::size_t, StructureTree::Element>& paragraphs;
+};
+
 /// Paints text, laid out with the metrics of painter's device. painter's
-/// coordinates are inches.
-void paintLaidOutText(QPainter& painter, const LaidOutText& text);
+/// coordinates are inches. With tags, each paragraph that shows a line is
+/// marked as its paragraph's element (a heading where its style is one).
+void paintLaidOutText(QPainter& painter, const LaidOutText& text, const ParagraphTags* tags = nullptr);
 
 /// Lays out content (the calls between opening the frame and closing it:
 /// paragraphs, spans, text, tabs, spaces and line breaks) in frame and
@@ -25,6 +38,6 @@ void paintLaidOutText(QPainter& painter, const LaidOutText& text);
 /// output (for font metrics at the output's resolution). fields gives the
 /// values of the field codes in the text.
 void paintText(QPainter& painter, const TextFrame& frame, std::span<const DrawingCall> content, const PageFields& fields = {},
-               StoryPosition start = {});
+               StoryPosition start = {}, const ParagraphTags* tags = nullptr);
 
 } // namespace zentrope::render

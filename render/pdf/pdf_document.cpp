@@ -2,6 +2,7 @@
 
 #include "render/pdf/pdf_paint_engine.h"
 #include "render/pdf/pdf_properties.h"
+#include "render/pdf/pdf_structure.h"
 
 #include <qpdf/QPDFWriter.hh>
 
@@ -59,6 +60,16 @@ void PdfDocument::endMarkedContent()
     m_engine->endMarkedContent();
 }
 
+std::size_t PdfDocument::addLinkAnnotation(const QRectF& rectangle, std::string_view address)
+{
+    return m_engine->addLinkAnnotation(rectangle, address);
+}
+
+void PdfDocument::setLinkTextMarker(LinkTextMarker* marker)
+{
+    m_engine->setLinkTextMarker(marker);
+}
+
 int PdfDocument::metric(PaintDeviceMetric metric) const
 {
     switch (metric) {
@@ -87,12 +98,16 @@ int PdfDocument::metric(PaintDeviceMetric metric) const
     return 0;
 }
 
-Result<std::string> PdfDocument::finish(const DocumentProperties& properties)
+Result<std::string> PdfDocument::finish(const DocumentProperties& properties, const StructureTree* structure)
 {
     m_engine->endPage();
     TRY_STATUS(m_engine->finish());
     try {
         addDocumentProperties(*m_pdf, properties);
+        if (structure) {
+            const std::vector<QPDFObjectHandle> pages = m_pdf->getRoot().getKey("/Pages").getKey("/Kids").getArrayAsVector();
+            addStructureTree(*m_pdf, *structure, pages, m_engine->annotations());
+        }
         QPDFWriter writer(*m_pdf);
         writer.setOutputMemory();
         // No object streams: the page tree stays readable as plain text, as

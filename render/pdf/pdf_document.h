@@ -8,6 +8,7 @@
 #include "render/painting/marked_content.h"
 #include "render/pdf/passed_pictures.h"
 #include "render/pictures/passed_picture_sink.h"
+#include "render/structure/structure_tree.h"
 #include "core/result.h"
 
 #include <QPaintDevice>
@@ -34,15 +35,18 @@ public:
     void newPage(QSizeF pageInches);
 
     /// The finished PDF's bytes, with properties' Info and XMP metadata and
-    /// language; call after the painter has ended. Fails with the first
-    /// thing that could not be written.
-    Result<std::string> finish(const DocumentProperties& properties);
+    /// language, tagged with structure where given (its content marked
+    /// while painting); call after the painter has ended. Fails with the
+    /// first thing that could not be written.
+    Result<std::string> finish(const DocumentProperties& properties, const StructureTree* structure = nullptr);
 
     QPaintEngine* paintEngine() const override;
     QImage placeholderFor(const QByteArray& data) override;
     void beginTaggedContent(std::string_view type, int markedContentId) override;
     void beginArtifact() override;
     void endMarkedContent() override;
+    std::size_t addLinkAnnotation(const QRectF& rectangle, std::string_view address) override;
+    void setLinkTextMarker(LinkTextMarker* marker) override;
 
 protected:
     int metric(PaintDeviceMetric metric) const override;

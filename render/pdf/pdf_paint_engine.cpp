@@ -157,6 +157,8 @@ void PdfPaintEngine::endPage()
                                                     real(m_pagePoints.width()), real(m_pagePoints.height())}));
         page.replaceKey("/Resources", resources);
         page.replaceKey("/Contents", m_pdf.makeIndirectObject(contents));
+        if (!m_pageAnnotations.empty())
+            page.replaceKey("/Annots", QPDFObjectHandle::newArray(m_pageAnnotations));
         QPDFObjectHandle pages = m_pdf.getRoot().getKey("/Pages");
         page.replaceKey("/Parent", pages);
         pages.getKey("/Kids").appendItem(m_pdf.makeIndirectObject(page));
@@ -165,6 +167,30 @@ void PdfPaintEngine::endPage()
         fail(std::string("a page could not be written: ") + error.what());
     }
     m_content = PdfContent();
+    m_annotations.push_back(std::move(m_pageAnnotations));
+    m_pageAnnotations.clear();
+}
+
+std::size_t PdfPaintEngine::addLinkAnnotation(const QRectF& rectangle, std::string_view address)
+{
+    const QRectF points = m_pageMatrix.mapRect(rectangle).normalized();
+    QPDFObjectHandle action = QPDFObjectHandle::newDictionary();
+    action.replaceKey("/S", name("/URI"));
+    action.replaceKey("/URI", QPDFObjectHandle::newString(std::string(address)));
+    QPDFObjectHandle annotation = QPDFObjectHandle::newDictionary();
+    annotation.replaceKey("/Type", name("/Annot"));
+    annotation.replaceKey("/Subtype", name("/Link"));
+    annotation.replaceKey("/Rect",
+                          QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{real(points.left()), real(points.top()),
+                                                                                   real(points.right()), real(points.bottom())}));
+    // No border; printed with the page.
+    annotation.replaceKey("/Border",
+                          QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
+                              QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0), QPDFObjectHandle::newInteger(0)}));
+    annotation.replaceKey("/F", QPDFObjectHandle::newInteger(4));
+    annotation.replaceKey("/A", action);
+    m_pageAnnotations.push_back(m_pdf.makeIndirectObject(annotation));
+    return m_pageAnnotations.size() - 1;
 }
 
 Status PdfPaintEngine::finish()
@@ -618,11 +644,27 @@ void PdfPaintEngine::drawTextItem(const QPointF& origin, const QTextItem& item)
         QPaintEngine::drawTextItem(origin, item);
         return;
     }
+    // The marker hears where linking text begins and ends, not of each of
+    // the items its text is drawn in.
+    const QByteArray address = m_linkTextMarker ? text.charFormat.anchorHref().toUtf8() : QByteArray();
+    if (m_linkTextMarker && address != m_linkAddress) {
+        if (!m_linkAddress.isEmpty())
+            m_linkTextMarker->endLinkText();
+        if (!address.isEmpty())
+            m_linkTextMarker->beginLinkText(std::string_view(address.constData(), static_cast<std::size_t>(address.size())));
+        m_linkAddress = address;
+    }
     try {
         drawGlyphs(origin, item, *face);
     } catch (const std::exception& error) {
         fail(std::string("text could not be written: ") + error.what());
     }
+}
+
+void PdfPaintEngine::setLinkTextMarker(LinkTextMarker* marker)
+{
+    m_linkTextMarker = marker;
+    m_linkAddress.clear();
 }
 
 void PdfPaintEngine::drawGlyphs(const QPointF& origin, const QTextItem& item, PdfFonts::Face& face)

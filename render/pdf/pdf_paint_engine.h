@@ -7,6 +7,7 @@
 // close between drawn items without breaking the nesting of q/Q and BDC/EMC.
 #pragma once
 
+#include "render/painting/marked_content.h"
 #include "render/pdf/pdf_content.h"
 #include "render/pdf/pdf_fonts.h"
 #include "render/pdf/pdf_images.h"
@@ -44,6 +45,14 @@ public:
     void beginTaggedContent(std::string_view type, int markedContentId);
     void beginArtifact();
     void endMarkedContent();
+    /// Adds a link annotation to address over rectangle (device pixels) on
+    /// the open page: its index among the page's annotations.
+    std::size_t addLinkAnnotation(const QRectF& rectangle, std::string_view address);
+    /// The marker told where text of a format with an anchor's address
+    /// begins and ends, from the next text drawn on; null: none.
+    void setLinkTextMarker(LinkTextMarker* marker);
+    /// Each ended page's annotations, by page.
+    const std::vector<std::vector<QPDFObjectHandle>>& annotations() const { return m_annotations; }
 
     bool begin(QPaintDevice* device) override;
     bool end() override;
@@ -86,6 +95,10 @@ private:
     PdfContent m_content;
     std::map<std::string, std::map<std::string, QPDFObjectHandle>> m_resources; // by category, then name
     int m_markedDepth = 0;
+    std::vector<QPDFObjectHandle> m_pageAnnotations;
+    LinkTextMarker* m_linkTextMarker = nullptr;
+    QByteArray m_linkAddress; // of the linking text drawn last, or empty
+    std::vector<std::vector<QPDFObjectHandle>> m_annotations;
 
     // The painter's state.
     QPen m_pen;

@@ -38,14 +38,18 @@ Result<std::string> paintPdf(const SpooledDocument& document, const std::string&
     if (!painter.begin(&pdf))
         return cannotWrite(pdfPath, "the PDF could not be started.");
     const ChainStarts chainStarts = chainStartsOf(document, pdf);
+    // Every item painted is marked, for a tagged PDF.
+    StructureTree structure;
+    ContentTagger tagger(structure, pdf);
     for (std::size_t index = 0; index < document.pageCount(); ++index) {
         const SpooledPage& page = document.page(index);
         if (index > 0)
             pdf.newPage(pageInches(page));
-        paintPage(painter, page, chainStarts, &pdf);
+        tagger.startPage(index, page.heightInches * 72, outputDotsPerInch);
+        paintPage(painter, page, chainStarts, &pdf, &tagger);
     }
     painter.end();
-    auto finished = pdf.finish(document.properties());
+    auto finished = pdf.finish(document.properties(), &structure);
     if (!finished)
         return cannotWrite(pdfPath, finished.error().description + ".");
     return finished;

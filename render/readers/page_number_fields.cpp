@@ -11,30 +11,6 @@ namespace {
 
 using namespace pubformat;
 
-struct StoryText {
-    std::uint32_t id = 0;
-    std::u16string text;
-};
-
-std::vector<StoryText> storyTexts(const Bytes& bytes)
-{
-    const auto stories = readQuillStories(bytes);
-    const auto texts = quillChunksNamed(bytes, textChunkName);
-    if (!stories || !texts || texts->empty())
-        return {};
-    std::vector<StoryText> result;
-    ByteCursor characters = chunkCursor(bytes, texts->front());
-    for (const QuillStory& story : *stories) {
-        if (story.length > characters.remaining() / 2)
-            break;
-        std::u16string text(story.length, u'\0');
-        for (char16_t& character : text)
-            character = characters.readU16().value_or(0);
-        result.push_back({story.id, std::move(text)});
-    }
-    return result;
-}
-
 // The positions of the story's page-number fields, from its token chunk.
 std::vector<std::size_t> pageNumbersIn(const Bytes& bytes, const QuillChunk& chunk, std::size_t storyLength)
 {
@@ -70,12 +46,12 @@ std::vector<PageNumberStory> readPageNumberStories(const Bytes& quill)
     const auto tokens = quillChunksNamed(quill, storyTokensChunkName);
     if (!tokens || tokens->empty())
         return {};
-    const std::vector<StoryText> texts = storyTexts(quill);
+    const std::vector<QuillStoryText> texts = readQuillStoryTexts(quill);
     std::vector<PageNumberStory> stories;
     for (const QuillChunk& chunk : *tokens) {
         if (chunk.id >= texts.size())
             continue;
-        const StoryText& story = texts[chunk.id];
+        const QuillStoryText& story = texts[chunk.id];
         std::vector<std::size_t> positions = pageNumbersIn(quill, chunk, story.text.size());
         if (!positions.empty())
             stories.push_back({story.id, story.text, std::move(positions)});

@@ -19,6 +19,8 @@ using namespace pubformat;
 // The spacing and list records of one set of paragraph properties.
 struct SpacingRecords {
     std::optional<std::uint32_t> styleIndex, lineSpacing, spaceBefore, spaceAfter, numbering, bullet, bulletFont, bulletSize;
+    /// For a style: the heading it is (pubformat::headingOfStyleKind), or 0.
+    int heading = 0;
 };
 
 std::optional<SpacingRecords> spacingRecordsOf(const Bytes& bytes, const std::vector<Record>& records)
@@ -65,9 +67,10 @@ std::optional<std::vector<SpacingRecords>> readStyles(const Bytes& bytes)
         return std::nullopt;
     std::vector<SpacingRecords> styles;
     for (const QuillStyle& style : *sheet) {
-        const auto spacing = spacingRecordsOf(bytes, style.paragraph);
+        auto spacing = spacingRecordsOf(bytes, style.paragraph);
         if (!spacing)
             return std::nullopt;
+        spacing->heading = style.heading;
         styles.push_back(*spacing);
     }
     return styles;
@@ -195,6 +198,9 @@ std::map<std::uint32_t, std::vector<StoredParagraph>> readStoredParagraphs(const
                                                                                           : QString::fromLatin1(defaultBulletFont);
             stored.labelSizeInches = resolved.bulletSize.value_or(0) / emuPerInch;
         }
+        // A heading is a paragraph of a heading style it names itself.
+        const std::optional<std::uint32_t> styleIndex = run->spacing.styleIndex;
+        stored.heading = styleIndex && *styleIndex < styles->size() ? (*styles)[*styleIndex].heading : 0;
         story.push_back(stored);
     };
     for (const QuillStory& story : *stories) {

@@ -34,6 +34,8 @@ struct StoredParagraph {
     QString labelFont = {};
     /// A bullet's own size; 0: the size of the paragraph's first run.
     double labelSizeInches = 0;
+    /// The heading its style is (1 for heading 1), 0 for body text.
+    int heading = 0;
 };
 
 /// The paragraphs of each story of a Quill stream, by the story's id, cut

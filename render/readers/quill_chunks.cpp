@@ -94,6 +94,25 @@ std::optional<std::vector<QuillStory>> readQuillStories(const Bytes& bytes)
     return stories;
 }
 
+std::vector<QuillStoryText> readQuillStoryTexts(const Bytes& bytes)
+{
+    const auto stories = readQuillStories(bytes);
+    const auto texts = quillChunksNamed(bytes, textChunkName);
+    if (!stories || !texts || texts->empty())
+        return {};
+    std::vector<QuillStoryText> result;
+    ByteCursor characters = chunkCursor(bytes, texts->front());
+    for (const QuillStory& story : *stories) {
+        if (story.length > characters.remaining() / 2)
+            break;
+        std::u16string text(story.length, u'\0');
+        for (char16_t& character : text)
+            character = characters.readU16().value_or(0);
+        result.push_back({story.id, std::move(text)});
+    }
+    return result;
+}
+
 std::optional<std::vector<QuillRun>> readQuillRuns(const Bytes& bytes, const char* name)
 {
     const auto chunks = quillChunksNamed(bytes, name);
@@ -122,6 +141,28 @@ std::optional<std::vector<QuillRun>> readQuillRuns(const Bytes& bytes, const cha
     return runs;
 }
 
+namespace {
+
+// Gives styles the headings the kinds of the first sheet, kinds, say; a
+// sheet that does not list every style tells none.
+void addHeadings(const Bytes& bytes, const QuillChunk& kinds, std::vector<QuillStyle>& styles)
+{
+    auto table = readCountedTable(bytes, kinds, styleSheetTable);
+    if (!table)
+        return;
+    const std::vector<std::uint32_t> offsets = readNumbers(*table);
+    if (offsets.size() != styles.size())
+        return;
+    for (std::size_t index = 0; index < offsets.size(); ++index) {
+        ByteCursor cursor(bytes, kinds.offset + styleSheetTable.entriesPosition + offsets[index], std::size_t(kinds.offset) + kinds.length);
+        const auto kind = cursor.skip(styleKindSpare) ? cursor.readU32() : std::nullopt;
+        if (kind)
+            styles[index].heading = headingOfStyleKind(static_cast<std::int32_t>(*kind));
+    }
+}
+
+} // namespace
+
 std::optional<std::vector<QuillStyle>> readQuillStyles(const Bytes& bytes)
 {
     const auto sheets = quillChunksNamed(bytes, styleSheetChunkName);
@@ -145,6 +186,7 @@ std::optional<std::vector<QuillStyle>> readQuillStyles(const Bytes& bytes)
         }
         styles.push_back(std::move(style));
     }
+    addHeadings(bytes, (*sheets)[0], styles);
     return styles;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace zentrope::render {
@@ -36,6 +37,16 @@ struct QuillStory {
 /// The stories of the stream, in the order of their text; nothing when the
 /// story tables are absent or damaged.
 std::optional<std::vector<QuillStory>> readQuillStories(const Bytes& bytes);
+
+/// A story's id and its text.
+struct QuillStoryText {
+    std::uint32_t id = 0;
+    std::u16string text;
+};
+
+/// The text of every story, in story order (a story's index in it is the
+/// id of its token chunk); the stories the text chunk holds wholly.
+std::vector<QuillStoryText> readQuillStoryTexts(const Bytes& bytes);
 
 /// A run of text: the stream offset just past its last text byte, and its
 /// properties' records (none for a run without properties of its own).
@@ -68,6 +79,9 @@ std::optional<std::vector<QuillRun>> readQuillRuns(const Bytes& bytes, const cha
 struct QuillStyle {
     std::vector<Record> character;
     std::vector<Record> paragraph;
+    /// The heading the style is (pubformat::headingOfStyleKind), 0 for
+    /// other styles and where the first sheet does not tell.
+    int heading = 0;
 };
 std::optional<std::vector<QuillStyle>> readQuillStyles(const Bytes& bytes);
 

@@ -167,6 +167,10 @@ QTextCharFormat formatOf(const librevenge::RVNGPropertyList& span, const libreve
         format.setUnderlineStyle(underlineStyleOf(textValue(span, "style:text-underline-style")));
     applyTextPosition(position, points, font, format);
     markTextEffects(span, format);
+    if (const QString address = textValue(span, linkProperty); !address.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(address);
+    }
     return format;
 }
 

@@ -69,7 +69,7 @@ void placeLabel(QTextLayout& label, const QTextLine& firstLine, double left)
 // The text of each inline object of paragraph that has text, laid out in the
 // object's box, which stands on the baseline of its line at the place of its
 // anchor.
-void layOutAnchoredTexts(LaidOutText& laidOut, const TextParagraph& paragraph, const LaidOutParagraph& placed,
+void layOutAnchoredTexts(LaidOutText& laidOut, std::size_t paragraphInStory, const TextParagraph& paragraph, const LaidOutParagraph& placed,
                          const std::vector<NestedText>& nested, QPaintDevice& device, const PageFields& fields)
 {
     const double dotsPerInch = laidOut.dotsPerInch;
@@ -87,7 +87,7 @@ void layOutAnchoredTexts(LaidOutText& laidOut, const TextParagraph& paragraph, c
         frame.bounds.moveTopLeft(QPointF(0, 0));
         laidOut.anchoredTexts.push_back(
             {QPointF(left, baseline - (object.room.size.height() + object.room.distances.bottom()) * dotsPerInch),
-             layOutText(frame, text->content, device, fields)});
+             layOutText(frame, text->content, device, fields), paragraphInStory});
     }
 }
 
@@ -117,7 +117,7 @@ std::optional<StoryPosition> overflowOf(const std::vector<LaidOutParagraph>& par
 LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> content, QPaintDevice& device, const PageFields& fields,
                        StoryPosition start)
 {
-    LaidOutText laidOut{frame, static_cast<double>(device.logicalDpiX()), 0, {}, {}, std::nullopt};
+    LaidOutText laidOut{frame, static_cast<double>(device.logicalDpiX()), 0, {}, start.paragraph, {}, std::nullopt};
     std::vector<NestedText> nested;
     std::vector<TextParagraph> paragraphs = paragraphsOf(content, fields, frame.hyphenate, frame.inlineObjects, &device, nested);
     dropTextBefore(paragraphs, start);
@@ -158,6 +158,8 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
         flow.skip(lengthInInches(properties, "fo:margin-top", 0) * dotsPerInch);
 
         LaidOutParagraph result;
+        result.headingStyle = static_cast<int>(numberValue(properties, headingStyleProperty, 0));
+        result.listItem = !label.isEmpty();
         result.layout = std::make_unique<QTextLayout>(paragraph.text, paragraph.lastFont, &device);
         QTextLayout& layout = *result.layout;
         layout.setFormats(withOwnUnderlines(paragraph.formats));
@@ -244,7 +246,7 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
     }
 
     for (std::size_t index = 0; index < paragraphs.size(); ++index)
-        layOutAnchoredTexts(laidOut, paragraphs[index], laidOut.paragraphs[index], nested, device, fields);
+        layOutAnchoredTexts(laidOut, start.paragraph + index, paragraphs[index], laidOut.paragraphs[index], nested, device, fields);
     laidOut.overflow = overflowOf(laidOut.paragraphs, start);
     return laidOut;
 }

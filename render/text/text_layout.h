@@ -33,6 +33,11 @@ struct LaidOutParagraph {
     /// A list item's bullet or number, on the baseline of its first line;
     /// null for other paragraphs.
     std::unique_ptr<QTextLayout> label;
+    /// The heading style the paragraph's style is (headingStyleProperty), 0
+    /// for body text.
+    int headingStyle = 0;
+    /// Whether the paragraph is a list item (it has a label of its own).
+    bool listItem = false;
 };
 
 struct AnchoredText;
@@ -56,6 +61,8 @@ struct LaidOutText {
     /// units.
     double top = 0;
     std::vector<LaidOutParagraph> paragraphs;
+    /// Which paragraph of the whole story the first of paragraphs is.
+    std::size_t firstParagraph = 0;
     /// The text of each object anchored in a shown line that has a text of
     /// its own, in the order of the paragraphs and of their anchors.
     std::vector<AnchoredText> anchoredTexts;
@@ -70,6 +77,9 @@ struct LaidOutText {
 struct AnchoredText {
     QPointF topLeft;
     LaidOutText text;
+    /// The paragraph of the frame's text its anchor stands in, counted in
+    /// the whole story.
+    std::size_t paragraph = 0;
 };
 
 /// Lays out content (the calls between opening the frame and closing it:
