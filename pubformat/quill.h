@@ -100,15 +100,17 @@ inline constexpr std::uint32_t noToken = 0xFFFFFFFF;
 /// number is known.
 inline constexpr std::uint32_t pageNumberToken = 0xFFFFFFFB;
 /// A hyperlink over the token's text. Publisher's header keeps, after its
-/// mark, where the first stretch starts (the stretches then run from it,
-/// not from the story's start). The records may be followed by more
-/// records, and then by the links' table, which ends the chunk: a 32-bit
-/// length (the table's bytes less linkTableExtra), a 32-bit count m,
-/// linkTableSpare bytes, m 32-bit offsets of the addresses (from the
-/// first offset's position), and the addresses, each a 16-bit length in
-/// characters and UTF-16 text. The story's link tokens take the addresses
-/// in order.
+/// mark, where the first stretch starts: the stretches then run from it,
+/// not from the story's start, and the last boundary ends the last one, so
+/// there are n token records. Then come n more records, one per token, each
+/// holding (as linkAddressIndex) which address of the links' table the
+/// token's link leads to: the table lists them in an order of its own. The
+/// links' table ends the chunk: a 32-bit length (the table's bytes less
+/// linkTableExtra), a 32-bit count m, linkTableSpare bytes, m 32-bit
+/// offsets of the addresses (from the first offset's position), and the
+/// addresses, each a 16-bit length in characters and UTF-16 text.
 inline constexpr std::uint32_t hyperlinkToken = 1;
+inline constexpr unsigned char linkAddressIndex = 0x00;
 inline constexpr std::size_t tokenFirstStartPosition = 8; // in the header
 inline constexpr std::size_t linkTableExtra = 20;
 inline constexpr std::size_t linkTableSpare = 12;

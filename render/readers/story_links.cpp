@@ -14,10 +14,12 @@ namespace {
 
 using namespace pubformat;
 
-// A link token: where its stretch starts and its text's length.
+// A link token: where its stretch starts, its text's length and which of
+// the links table's addresses it leads to.
 struct LinkToken {
     std::size_t start = 0;
     std::size_t length = 0;
+    std::size_t address = 0;
 };
 
 // The chunk's link tokens, in order, and where its records end.
@@ -27,10 +29,13 @@ std::optional<std::vector<LinkToken>> linkTokensOf(const Bytes& bytes, const Qui
     const auto firstStart = chunkCursor(bytes, chunk).readU32At(chunk.offset + storyTokensTable.entriesPosition + tokenFirstStartPosition);
     if (!table || !firstStart)
         return std::nullopt;
+    // The last boundary ends the last token's stretch.
     std::vector<std::size_t> starts{*firstStart};
     for (const std::uint32_t boundary : readNumbers(*table))
         starts.push_back(boundary);
+    starts.pop_back();
     std::vector<LinkToken> tokens;
+    std::vector<bool> links;
     std::uint32_t flags = noToken, length = 0, kind = 0;
     for (const std::size_t start : starts) {
         const auto records = readLengthPrefixedRecords(table->entries);
@@ -45,8 +50,21 @@ std::optional<std::vector<LinkToken>> linkTokensOf(const Bytes& bytes, const Qui
             else if (field.id == tokenKind)
                 kind = field.value;
         }
-        if (kind == hyperlinkToken && flags != noToken && flags != 0 && length > 0)
-            tokens.push_back({start, length});
+        const bool link = kind == hyperlinkToken && flags != noToken && length > 0;
+        links.push_back(link);
+        if (link)
+            tokens.push_back({start, length, tokens.size()});
+    }
+    // Then one record per token: the index of its link's address.
+    std::size_t link = 0;
+    for (const bool isLink : links) {
+        const auto records = readLengthPrefixedRecords(table->entries);
+        if (!records)
+            break;
+        for (const Record& field : *records)
+            if (isLink && field.id == linkAddressIndex)
+                tokens[link].address = field.value;
+        link += isLink ? 1 : 0;
     }
     recordsEnd = table->entries.position();
     return tokens;
@@ -111,12 +129,11 @@ std::map<std::uint32_t, std::vector<StoryLink>> readStoryLinks(const Bytes& quil
             continue;
         const std::vector<std::u16string> addresses = addressesOf(quill, chunk, recordsEnd);
         const QuillStoryText& story = stories[chunk.id];
-        for (std::size_t index = 0; index < tokens->size() && index < addresses.size(); ++index) {
-            const LinkToken& token = (*tokens)[index];
-            if (token.start + token.length > story.text.size())
+        for (const LinkToken& token : *tokens) {
+            if (token.address >= addresses.size() || token.start + token.length > story.text.size())
                 continue;
             const std::size_t start = withoutLineEnds(story.text, token.start);
-            links[story.id].push_back({start, withoutLineEnds(story.text, token.start + token.length) - start, addresses[index]});
+            links[story.id].push_back({start, withoutLineEnds(story.text, token.start + token.length) - start, addresses[token.address]});
         }
     }
     return links;

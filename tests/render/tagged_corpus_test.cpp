@@ -77,14 +77,26 @@ TEST(TaggedPdfOnCorpus, ReadsEachLinkOverItsTextWithItsAddress)
               (std::vector<std::string>{"https://www.instituteforgovernment.org.uk/sites/default/files/timeline-lockdown-web.pdf",
                                         "https://data.police.uk/data/", "https://data.police.uk/data/"}));
 
-    // A newsletter's links whose text is not their address: a story of six.
-    std::size_t newsletterLinks = 0;
-    for (const auto& [story, ofStory] : readStoryLinks(streamOf("ict4d-newsletter-pub2007", pubformat::quillStreamName)))
+    // A newsletter's links, some whose text is their address and some whose
+    // text is not: a story's links table lists the addresses in an order of
+    // its own, and a link whose text is an address leads there.
+    const Bytes newsletter = streamOf("ict4d-newsletter-pub2007", pubformat::quillStreamName);
+    std::map<std::uint32_t, std::u16string> newsletterTexts;
+    for (const QuillStoryText& story : readQuillStoryTexts(newsletter))
+        newsletterTexts[story.id] = withoutLineEnds(story.text);
+    std::size_t newsletterLinks = 0, shownAddresses = 0;
+    for (const auto& [story, ofStory] : readStoryLinks(newsletter))
         for (const StoryLink& link : ofStory) {
             ++newsletterLinks;
             EXPECT_EQ(utf8(link.address).rfind("http", 0), 0u) << utf8(link.address);
+            const std::string text = utf8(newsletterTexts[story].substr(link.start, link.length));
+            if (text.rfind("http", 0) == 0) {
+                ++shownAddresses;
+                EXPECT_EQ(text, utf8(link.address));
+            }
         }
     EXPECT_GE(newsletterLinks, 11u);
+    EXPECT_GE(shownAddresses, 2u);
 }
 
 TEST(TaggedPdfOnCorpus, ReadsPicturesAlternativeTexts)
