@@ -3,6 +3,7 @@
 #include "render/text/text_hyphenation.h"
 
 #include "render/text/hyphenation_patterns.h"
+#include "render/text/line_ends.h"
 
 #include <hyphen.h>
 #include <iconv.h>
@@ -200,11 +201,6 @@ bool breaksAfter(QChar character)
     return character.isSpace() || joinsWords(character);
 }
 
-int lineEnd(const QTextLine& line)
-{
-    return line.textStart() + line.textLength();
-}
-
 } // namespace
 
 void keepToHyphenationZone(QTextLine& line, const QString& text, double width, double zone)
@@ -217,24 +213,10 @@ void keepToHyphenationZone(QTextLine& line, const QString& text, double width, d
         --wordStart;
     if (wordStart <= line.textStart())
         return;
-    // Qt lays a line out to a number of glyph clusters (tabs count as
-    // several) but not to a character position: the largest count that
-    // ends the line at or before the word's start is searched for.
-    const auto endWith = [&](int clusters) {
-        line.setNumColumns(clusters, width);
-        return lineEnd(line);
-    };
-    int low = 0, high = wordStart - line.textStart();
-    while (endWith(high) <= wordStart && high < (1 << 20))
-        high *= 2;
-    while (high - low > 1) {
-        const int middle = (low + high) / 2;
-        (endWith(middle) <= wordStart ? low : high) = middle;
-    }
     // The room is measured from the end of the line's last whole word, as
     // Publisher's own line ends show (a hyphen where a word moved whole would
     // have left 20 pt against its quarter-inch zone, none at 17 pt).
-    const bool beforeWord = low > 0 && endWith(low) == wordStart;
+    const bool beforeWord = endLineBy(line, width, wordStart);
     if (!beforeWord || width - line.naturalTextWidth() > zone)
         line.setLineWidth(width);
 }

@@ -5,6 +5,7 @@
 
 #include "render/model/property_reading.h"
 #include "render/text/flow_around.h"
+#include "render/text/line_ends.h"
 #include "render/text/line_heights.h"
 #include "render/text/list_labels.h"
 #include "render/text/span_format.h"
@@ -170,6 +171,7 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
         // otherwise leave more than its zone free.
         const auto setLineWidth = [&](QTextLine& line, double width) {
             line.setLineWidth(width);
+            keepDigitsWithSeparators(line, paragraph.text, width);
             if (frame.hyphenate)
                 keepToHyphenationZone(line, paragraph.text, width, frame.hyphenationZone * dotsPerInch);
         };
