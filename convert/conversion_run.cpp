@@ -1,6 +1,7 @@
 // A whole zentrope-convert run.
 #include "convert/conversion_run.h"
 
+#include "export/left_out_pictures_notice.h"
 #include "export/missing_fonts.h"
 
 #include <atomic>
@@ -31,13 +32,18 @@ public:
         return index < m_jobs.size() ? &m_jobs[index] : nullptr;
     }
 
-    void finished(const ConversionJob& job, const Status& status, std::chrono::milliseconds took)
+    void finished(const ConversionJob& job, const Status& status, const std::vector<std::string>& leftOutPictures,
+                  std::chrono::milliseconds took)
     {
         std::lock_guard lock(m_mutex);
         if (m_observer)
             m_observer(job, status, took);
         if (status.ok()) {
             ++m_tally.converted;
+            if (const std::string notice = leftOutPicturesNotice(job.source, leftOutPictures); !notice.empty()) {
+                clearProgress();
+                m_errors << "zentrope-convert: " << notice << "\n" << std::flush;
+            }
         } else {
             ++m_tally.failed;
             clearProgress();
@@ -103,7 +109,7 @@ ConversionTally runConversions(const std::vector<ConversionJob>& jobs, int worke
         while (auto* job = run.nextJob()) {
             const auto start = std::chrono::steady_clock::now();
             auto status = worker->convert(*job);
-            run.finished(*job, status, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start));
+            run.finished(*job, status, worker->leftOutPictures(), std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start));
         }
         run.lacked(worker->missingFaces());
     };

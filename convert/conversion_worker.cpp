@@ -18,6 +18,7 @@ Status ConversionWorker::convert(const ConversionJob& job)
     if (!m_application)
         m_documentsThroughInstance = 0;
     ++m_documentsThroughInstance;
+    m_leftOutPictures.clear();
     auto status = convertThroughInstance(job);
     retireInstancePastItsLimits();
     return status;
@@ -102,6 +103,7 @@ Status ConversionWorker::waitForPdf(const ConversionJob& job)
             return failure(outcome->reason);
         if (outcome->path != job.output)
             return failure("the printer wrote \"" + outcome->path + "\" instead of \"" + job.output + "\"");
+        m_leftOutPictures = outcome->leftOutPictures;
         return {};
     }
 }

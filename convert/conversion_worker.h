@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace zentrope {
 
@@ -42,6 +43,10 @@ public:
     /// The fonts the printer lacked for the documents converted so far.
     const std::set<std::string>& missingFaces() const { return m_missingFaces; }
 
+    /// The pictures the last document's PDF was written without, as they
+    /// could not be decoded, each named with its page.
+    const std::vector<std::string>& leftOutPictures() const { return m_leftOutPictures; }
+
 private:
     Status convertThroughInstance(const ConversionJob& job);
     Status openDocument(const ConversionJob& job);
@@ -57,6 +62,7 @@ private:
     int m_documentsThroughInstance = 0;
     std::optional<pid_t> m_instanceProcess;
     std::set<std::string> m_missingFaces;
+    std::vector<std::string> m_leftOutPictures;
 };
 
 } // namespace zentrope

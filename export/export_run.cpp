@@ -3,6 +3,7 @@
 
 #include "export/document_failure.h"
 #include "export/is_installed.h"
+#include "export/left_out_pictures_notice.h"
 #include "export/missing_fonts.h"
 #include "export/output_names.h"
 #include "export/publisher1.h"
@@ -14,6 +15,8 @@
 
 #include <cmath>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace zentrope {
 
@@ -22,8 +25,9 @@ namespace {
 // One document of the run, from its place in the list to its PDF.
 class DocumentExport {
 public:
-    DocumentExport(Platform& platform, GuardedProcedure& procedure, OutputNames& names, std::set<std::string>& missingFaces)
-        : m_platform(platform), m_procedure(procedure), m_names(names), m_missingFaces(missingFaces)
+    DocumentExport(Platform& platform, GuardedProcedure& procedure, OutputNames& names, std::set<std::string>& missingFaces,
+                   std::vector<std::string>& leftOutPictures)
+        : m_platform(platform), m_procedure(procedure), m_names(names), m_missingFaces(missingFaces), m_leftOutPictures(leftOutPictures)
     { }
 
     void run(int position)
@@ -74,8 +78,11 @@ private:
             }
             if (outcome.value()) {
                 m_missingFaces.insert(outcome.value()->missingFaces.begin(), outcome.value()->missingFaces.end());
-                if (outcome.value()->written)
+                if (outcome.value()->written) {
+                    if (auto notice = leftOutPicturesNotice(m_source, outcome.value()->leftOutPictures); !notice.empty())
+                        m_leftOutPictures.push_back(std::move(notice));
                     return true;
+                }
                 m_procedure.report(152, failure(documentFailure(m_source, outcome.value()->reason)));
                 return false;
             }
@@ -87,6 +94,7 @@ private:
     GuardedProcedure& m_procedure;
     OutputNames& m_names;
     std::set<std::string>& m_missingFaces; // of the whole run, told once at its end
+    std::vector<std::string>& m_leftOutPictures; // a notice for each document, told at the run's end
     std::string m_source;
     std::string m_output;
 };
@@ -114,16 +122,23 @@ void PushButton2_Click(Platform& platform, ExportState& state)
         const int count = list.count();
         OutputNames names;
         std::set<std::string> missingFaces;
+        std::vector<std::string> leftOutPictures;
         // The list may shrink while the run yields; the run then ends at the
         // list's new end.
         for (int position = 1; position <= count && position <= list.count(); ++position)
-            DocumentExport(platform, procedure, names, missingFaces).run(position);
+            DocumentExport(platform, procedure, names, missingFaces, leftOutPictures).run(position);
         window.setPointer(MousePointer::Default);
         window.setProgressValue(0);
         window.setProgressText("Progress Bar");
         // Told before "Done.", which closes the run.
         if (const std::string notice = missingFontsNotice(missingFaces); !notice.empty())
             tell(notice.c_str());
+        if (!leftOutPictures.empty()) {
+            std::string notices;
+            for (const std::string& notice : leftOutPictures)
+                notices += (notices.empty() ? "" : "\n") + notice;
+            tell(notices.c_str());
+        }
         tell("Done.");
     }
     state.ExportRunning = false;

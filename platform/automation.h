@@ -22,6 +22,9 @@ struct PrintOutcome {
     /// Fonts the document names whose stand-in faces the printer's machine
     /// lacks (other faces stood in for them).
     std::vector<std::string> missingFaces;
+    /// Pictures the PDF was written without, as they could not be decoded,
+    /// each named with its page.
+    std::vector<std::string> leftOutPictures;
 };
 
 /// The active publication of an application (`ActiveDocument`).

@@ -11,7 +11,7 @@ namespace zentrope::standin {
 
 static PrintOutcome failedJob(std::string target, std::string reason)
 {
-    return PrintOutcome{false, std::move(target), std::move(reason), {}};
+    return PrintOutcome{false, std::move(target), std::move(reason), {}, {}};
 }
 
 std::variant<SpooledJob, PrintOutcome> spoolJob(const std::string& printerName, Printers& printers, Registry& registry)
@@ -47,8 +47,10 @@ std::variant<SpooledJob, PrintOutcome> spoolJob(const std::string& printerName, 
 
 PrintOutcome printJob(const render::SpooledDocument& document, const SpooledJob& job)
 {
-    const Status written = render::writePdf(document, job.target);
-    PrintOutcome outcome = written ? PrintOutcome{true, job.target, "", {}} : failedJob(job.target, written.error().description);
+    std::vector<std::string> leftOutPictures;
+    const Status written = render::writePdf(document, job.target, &leftOutPictures);
+    PrintOutcome outcome = written ? PrintOutcome{true, job.target, "", {}, std::move(leftOutPictures)}
+                                   : failedJob(job.target, written.error().description);
     outcome.missingFaces = render::takeLackedFaces();
     return outcome;
 }

@@ -121,9 +121,12 @@ Result<Message> PublisherInstance::printOutcome() const
 {
     if (!m_jobStarted || !m_outcome)
         return Message{"none"};
-    // The faces the printer lacked follow the outcome, one text each.
-    Message answer{m_outcome->written ? "written" : "failed", m_outcome->path, m_outcome->reason};
+    // The faces the printer lacked follow the outcome, after their count,
+    // one text each; then the pictures it left out.
+    Message answer{m_outcome->written ? "written" : "failed", m_outcome->path, m_outcome->reason,
+                   std::to_string(m_outcome->missingFaces.size())};
     answer.insert(answer.end(), m_outcome->missingFaces.begin(), m_outcome->missingFaces.end());
+    answer.insert(answer.end(), m_outcome->leftOutPictures.begin(), m_outcome->leftOutPictures.end());
     return answer;
 }
 

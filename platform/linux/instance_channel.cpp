@@ -2,8 +2,10 @@
 #include "platform/linux/instance_channel.h"
 #include "platform/linux/automation_protocol.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <poll.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -142,8 +144,15 @@ void InstanceChannel::storeOutcome(const Message& answer)
     outcome.written = answer[0] == "written";
     outcome.path = answer.size() > 1 ? answer[1] : "";
     outcome.reason = answer.size() > 2 ? answer[2] : "";
-    if (answer.size() > 3)
-        outcome.missingFaces.assign(answer.begin() + 3, answer.end());
+    // The lacked faces come after their count, the pictures left out after
+    // them.
+    const auto faces = answer.size() > 3 ? std::strtoul(answer[3].c_str(), nullptr, 10) : 0;
+    const auto listed = answer.size() > 4 ? answer.size() - 4 : 0;
+    const auto facesEnd = answer.begin() + 4 + static_cast<std::ptrdiff_t>(std::min<std::size_t>(faces, listed));
+    if (listed > 0) {
+        outcome.missingFaces.assign(answer.begin() + 4, facesEnd);
+        outcome.leftOutPictures.assign(facesEnd, answer.end());
+    }
     m_outcome = outcome;
 }
 

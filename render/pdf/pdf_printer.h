@@ -11,6 +11,7 @@
 #include "core/result.h"
 
 #include <string>
+#include <vector>
 
 namespace zentrope::render {
 
@@ -19,7 +20,10 @@ namespace zentrope::render {
 /// always complete; on failure the one already there stays as it was, no
 /// temporary is left, and the error gives the system's reason. pdfPath is
 /// taken as bytes, whatever their encoding. Needs a QGuiApplication (see
-/// above).
-Status writePdf(const SpooledDocument& document, const std::string& pdfPath);
+/// above). A picture that cannot be decoded is left out of its page; each
+/// one left out is named in leftOutPictures, when given, with its page
+/// ("page 2: a picture of 1,234 bytes (image/jpeg)").
+Status writePdf(const SpooledDocument& document, const std::string& pdfPath,
+                std::vector<std::string>* leftOutPictures = nullptr);
 
 } // namespace zentrope::render

@@ -7,6 +7,7 @@
 #include "render/painting/page_painter.h"
 #include "render/pdf/pdf_document.h"
 #include "render/pdf/pdf_printer.h"
+#include "render/pictures/left_out_pictures.h"
 #include "core/replacing_file.h"
 
 #include <QGuiApplication>
@@ -29,7 +30,7 @@ QSizeF pageInches(const SpooledPage& page)
 }
 
 // The whole PDF of the document, painted page by page.
-Result<std::string> paintPdf(const SpooledDocument& document, const std::string& pdfPath)
+Result<std::string> paintPdf(const SpooledDocument& document, const std::string& pdfPath, std::vector<std::string>& leftOutPictures)
 {
     // The document's own fonts, for this document alone.
     const DocumentFonts documentFonts(document.embeddedFonts());
@@ -47,6 +48,8 @@ Result<std::string> paintPdf(const SpooledDocument& document, const std::string&
             pdf.newPage(pageInches(page));
         tagger.startPage(index, page.heightInches * 72, outputDotsPerInch);
         paintPage(painter, page, chainStarts, &pdf, &tagger);
+        for (const std::string& picture : takeLeftOutPictures())
+            leftOutPictures.push_back("page " + std::to_string(index + 1) + ": " + picture);
     }
     painter.end();
     auto finished = pdf.finish(document.properties(), &structure);
@@ -57,14 +60,20 @@ Result<std::string> paintPdf(const SpooledDocument& document, const std::string&
 
 } // namespace
 
-Status writePdf(const SpooledDocument& document, const std::string& pdfPath)
+Status writePdf(const SpooledDocument& document, const std::string& pdfPath, std::vector<std::string>* leftOutPictures)
 {
     if (!QGuiApplication::instance())
         return cannotWrite(pdfPath, "the PDF printer was started without its graphics environment.");
     if (document.pageCount() == 0)
         return cannotWrite(pdfPath, "the document has no page to print.");
-    const auto finished = TRY(paintPdf(document, pdfPath));
-    return replaceFileWhole(pdfPath, finished);
+    // What a page before this document left noted is not this document's.
+    (void)takeLeftOutPictures();
+    std::vector<std::string> leftOut;
+    const auto finished = TRY(paintPdf(document, pdfPath, leftOut));
+    TRY_STATUS(replaceFileWhole(pdfPath, finished));
+    if (leftOutPictures)
+        *leftOutPictures = std::move(leftOut);
+    return {};
 }
 
 } // namespace zentrope::render

@@ -1,6 +1,6 @@
 // Where a picture may go into the output as it is, neither decoded nor
 // encoded again: an output that can carry a picture's own bytes (the PDF
-// writer carries JPEGs, pdf/picture_carrying_writer.h) implements this, and
+// writer carries JPEGs, pdf/pdf_document.h) implements this, and
 // the picture decoder draws the image it hands back in the picture's place.
 #pragma once
 

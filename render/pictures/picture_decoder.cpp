@@ -4,6 +4,7 @@
 #include "render/pictures/picture_decoder.h"
 
 #include "render/pictures/dib.h"
+#include "render/pictures/left_out_pictures.h"
 #include "render/pictures/png_decoder.h"
 #include "render/pictures/wmf_player.h"
 
@@ -97,16 +98,22 @@ bool drawPicture(QPainter& painter, const QByteArray& data, const QString& mimeT
     if (data.isEmpty() || target.isEmpty())
         return false;
     const bool metafile = looksLikeWmf(data) || looksLikeEmf(data);
-    if (metafile && adjustments.leaveAsIs())
-        return drawMetafile(painter, data, target);
+    if (metafile && adjustments.leaveAsIs()) {
+        if (drawMetafile(painter, data, target))
+            return true;
+        noteLeftOutPicture(data, mimeType);
+        return false;
+    }
     // Into our PDF, a JPEG goes as it is; its placeholder's samples must
     // reach the PDF exactly. An adjusted one cannot go as it is.
     QImage image = passedPictures && !metafile && adjustments.leaveAsIs() ? passedPictures->placeholderFor(data) : QImage();
     const bool placeholder = !image.isNull();
     if (!placeholder)
         image = adjustedImage(metafile ? metafileImage(painter, data, target) : rasterImage(data, mimeType), adjustments);
-    if (image.isNull())
+    if (image.isNull()) {
+        noteLeftOutPicture(data, mimeType);
         return false;
+    }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::LosslessImageRendering, placeholder);

@@ -20,7 +20,8 @@ namespace zentrope::render {
 /// placeholder it gives. A picture with adjustments is drawn adjusted: a
 /// raster one decoded (never passed as it is), a metafile drawn as a raster
 /// picture of the target's size on the painter's device. Returns false,
-/// drawing nothing, when the picture cannot be decoded (PICT, for example).
+/// drawing nothing, when the picture cannot be decoded (PICT, for example),
+/// and notes it for takeLeftOutPictures (left_out_pictures.h).
 bool drawPicture(QPainter& painter, const QByteArray& data, const QString& mimeType, const QRectF& target,
                  PassedPictureSink* passedPictures = nullptr, const PixelAdjustments& adjustments = {});
 

@@ -32,7 +32,7 @@ TEST(ConversionRun, MissingFontsAreToldOnceForTheRun)
         std::vector<std::string> missing{"Century Gothic"};
         if (document.find("second") != std::string::npos)
             missing.push_back("Pristina");
-        return std::optional<PrintOutcome>(PrintOutcome{true, pdfOf(document), {}, missing});
+        return std::optional<PrintOutcome>(PrintOutcome{true, pdfOf(document), {}, missing, {}});
     };
     const std::vector<ConversionJob> jobs{{"/in/first.pub", "/in/first.pdf"}, {"/in/second.pub", "/in/second.pdf"}};
     std::ostringstream errors;
@@ -44,11 +44,30 @@ TEST(ConversionRun, MissingFontsAreToldOnceForTheRun)
     EXPECT_EQ(occurrences(errors.str(), "Century Gothic, Pristina"), 1U) << errors.str();
 }
 
+TEST(ConversionRun, PicturesLeftOutAreNamedWithTheirDocumentWhichCountsConverted)
+{
+    fakes::FakePlatform fake;
+    fake.publisher.printOutcome = [](const std::string& document) {
+        std::vector<std::string> leftOut;
+        if (document.find("second") != std::string::npos)
+            leftOut = {"page 2: a picture of 10 bytes (image/jpeg)", "page 5: a picture of 7 bytes"};
+        return std::optional<PrintOutcome>(PrintOutcome{true, pdfOf(document), {}, {}, leftOut});
+    };
+    const std::vector<ConversionJob> jobs{{"/in/first.pub", "/in/first.pdf"}, {"/in/second.pub", "/in/second.pdf"}, {"/in/third.pub", "/in/third.pdf"}};
+    std::ostringstream errors;
+    const ConversionTally tally = runConversions(
+        jobs, 1, [&] { return std::make_unique<ConversionWorker>(fake.automation, fake.registry, fake.printers); }, errors, nullptr);
+
+    EXPECT_EQ(tally.converted, 3) << errors.str();
+    EXPECT_EQ(errors.str(), "zentrope-convert: \"/in/second.pub\" was converted without the pictures of it that cannot be decoded: "
+                            "page 2: a picture of 10 bytes (image/jpeg); page 5: a picture of 7 bytes.\n");
+}
+
 TEST(ConversionRun, NothingIsToldWhenNoFontIsMissing)
 {
     fakes::FakePlatform fake;
     fake.publisher.printOutcome = [](const std::string& document) {
-        return std::optional<PrintOutcome>(PrintOutcome{true, pdfOf(document), {}, {}});
+        return std::optional<PrintOutcome>(PrintOutcome{true, pdfOf(document), {}, {}, {}});
     };
     std::ostringstream errors;
     const ConversionTally tally = runConversions(

@@ -42,7 +42,7 @@ TEST_P(InstanceRecycling, ReplacesTheInstancePastItsLimits)
 {
     CallLog log;
     FakePublisherScript script;
-    script.printOutcome = [](const std::string& document) { return PrintOutcome{true, document + ".pdf", "", {}}; };
+    script.printOutcome = [](const std::string& document) { return PrintOutcome{true, document + ".pdf", "", {}, {}}; };
     FakeAutomation automation(log, script);
     FakeRegistry registry(log);
     FakePrinters printers(log);
@@ -74,8 +74,8 @@ TEST(ConversionWorker, ADocumentThatEndsItsInstanceFailsAloneAndTheNextGetsAFres
     FakePublisherScript script;
     script.printOutcome = [](const std::string& document) -> std::optional<PrintOutcome> {
         if (document.find("killer") != std::string::npos)
-            return PrintOutcome{false, document + ".pdf", "the Publisher instance ended unexpectedly (killed by signal 9)", {}};
-        return PrintOutcome{true, document + ".pdf", "", {}};
+            return PrintOutcome{false, document + ".pdf", "the Publisher instance ended unexpectedly (killed by signal 9)", {}, {}};
+        return PrintOutcome{true, document + ".pdf", "", {}, {}};
     };
     FakeAutomation automation(log, script);
     FakeRegistry registry(log);

@@ -621,11 +621,12 @@ TEST_F(ConvertProgram, LinksThatLeadNowhereAreToldForWhatTheyAre)
     EXPECT_EQ(fileNamesIn(output), std::vector<std::string>{"present.pdf"});
 }
 
-TEST_F(ConvertProgram, ADamagedPictureLeavesNoLibraryMessagesOnTheErrorOutput)
+TEST_F(ConvertProgram, ADamagedPictureIsLeftOutAndNamedWithoutTheLibrarysMessages)
 {
     using namespace mkpub;
     // A PNG whose header chunk fails its checksum: the image library
-    // complains, the picture is left out, the page converts.
+    // complains, the picture is left out, the page converts, and the
+    // converter's own line names the picture.
     const std::string signature = "\x89PNG\r\n\x1a\n";
     const std::string header = std::string("\0\0\0\x0dIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0", 21) + "BAD!";
     const std::string damaged = signature + header + std::string(64, '\x55');
@@ -638,6 +639,7 @@ TEST_F(ConvertProgram, ADamagedPictureLeavesNoLibraryMessagesOnTheErrorOutput)
     const auto run = convert({"-o", output, path});
 
     EXPECT_EQ(run.exitStatus, 0) << run.errors;
-    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.errors, "zentrope-convert: \"" + path + "\" was converted without the pictures of it that cannot be decoded: page 1: a picture of "
+                              + std::to_string(damaged.size()) + " bytes (image/png).\n");
     expectWordsOf("pictured.pdf", words[0], {});
 }

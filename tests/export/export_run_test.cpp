@@ -21,7 +21,7 @@ struct ExportRunTest : ::testing::Test {
     {
         fake.printers.names = {"Kestrelon PDF Writer"};
         fake.publisher.printOutcome = [](const std::string& document) {
-            return std::optional<PrintOutcome>(PrintOutcome{true, document, {}, {}});
+            return std::optional<PrintOutcome>(PrintOutcome{true, document, {}, {}, {}});
         };
         outputFolder = test_support::makeTemporaryFolder("out");
         fake.window.setOutputFolderText(outputFolder + "/");
@@ -166,8 +166,8 @@ TEST_F(ExportRunTest, PrinterFailureIsReportedNamingTheDocumentAndTheRunGoesOn)
     add({"/docs/a.pub", "/docs/b.pub"});
     fake.publisher.printOutcome = [](const std::string& document) {
         if (document == "/docs/a.pub")
-            return std::optional<PrintOutcome>(PrintOutcome{false, {}, "the disk is full", {}});
-        return std::optional<PrintOutcome>(PrintOutcome{true, document, {}, {}});
+            return std::optional<PrintOutcome>(PrintOutcome{false, {}, "the disk is full", {}, {}});
+        return std::optional<PrintOutcome>(PrintOutcome{true, document, {}, {}, {}});
     };
     run();
     auto texts = messageTexts();
@@ -187,7 +187,7 @@ TEST_F(ExportRunTest, FontsThePrinterLackedAreToldOnceForTheRunBeforeDone)
             missing.push_back("Pristina");
         if (document == "/docs/b.pub")
             missing.push_back("Century Gothic");
-        return std::optional<PrintOutcome>(PrintOutcome{true, document, {}, missing});
+        return std::optional<PrintOutcome>(PrintOutcome{true, document, {}, missing, {}});
     };
     run();
     EXPECT_EQ(
@@ -198,10 +198,27 @@ TEST_F(ExportRunTest, FontsThePrinterLackedAreToldOnceForTheRunBeforeDone)
     // The next run tells only its own.
     fake.dialogs.messages.clear();
     fake.publisher.printOutcome = [](const std::string& document) {
-        return std::optional<PrintOutcome>(PrintOutcome{true, document, {}, {}});
+        return std::optional<PrintOutcome>(PrintOutcome{true, document, {}, {}, {}});
     };
     run();
     EXPECT_EQ(messageTexts(), std::vector<std::string>{"Done."});
+}
+
+TEST_F(ExportRunTest, PicturesLeftOutAreToldForEachDocumentInOneMessageBeforeDone)
+{
+    add({"/docs/a.pub", "/docs/b.pub", "/docs/c.pub"});
+    fake.publisher.printOutcome = [](const std::string& document) {
+        std::vector<std::string> leftOut;
+        if (document != "/docs/b.pub")
+            leftOut.push_back("page 1: a picture of 12 bytes (image/png)");
+        return std::optional<PrintOutcome>(PrintOutcome{true, document, {}, {}, leftOut});
+    };
+    run();
+    EXPECT_EQ(messageTexts(),
+              (std::vector<std::string>{
+                  "\"/docs/a.pub\" was converted without the pictures of it that cannot be decoded: page 1: a picture of 12 bytes (image/png).\n"
+                  "\"/docs/c.pub\" was converted without the pictures of it that cannot be decoded: page 1: a picture of 12 bytes (image/png).",
+                  "Done."}));
 }
 
 TEST_F(ExportRunTest, FailedPrintIsReportedOnceAndItsWaitIsSkipped)
