@@ -3,6 +3,7 @@
 #include "render/pictures/pixel_adjustments.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -20,10 +21,26 @@ double adjustedChannel(double value, const PixelAdjustments& adjustments)
     return value;
 }
 
+// The nearest byte to value (0 to 1): rounding half up, as std::lround
+// does for values that are not negative, without its call.
 int toByte(double value)
 {
-    return static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
+    return static_cast<int>(std::clamp(value, 0.0, 1.0) * 255 + 0.5);
 }
+
+// Contrast and brightness move a channel by its value alone: the adjusted
+// value of each of the 256 a channel may have, worked out once.
+struct ChannelTable {
+    explicit ChannelTable(const PixelAdjustments& adjustments)
+    {
+        for (int value = 0; value < 256; ++value) {
+            adjusted[static_cast<std::size_t>(value)] = adjustedChannel(value / 255.0, adjustments);
+            bytes[static_cast<std::size_t>(value)] = toByte(adjusted[static_cast<std::size_t>(value)]);
+        }
+    }
+    std::array<double, 256> adjusted;
+    std::array<int, 256> bytes;
+};
 
 } // namespace
 
@@ -38,9 +55,10 @@ QImage adjustedImage(const QImage& image, const PixelAdjustments& adjustments)
         return image;
     QImage result = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb transparent = adjustments.transparent ? adjustments.transparent->rgb() & RGB_MASK : 0;
-    // Contrast and brightness first, noting each pixel's lightness and the
-    // least of the pixels that show.
-    std::vector<float> lightness(static_cast<std::size_t>(result.width()) * static_cast<std::size_t>(result.height()), 1);
+    // Contrast and brightness first, noting each pixel's lightness (for a
+    // recolour) and the least of the pixels that show.
+    const ChannelTable table(adjustments);
+    std::vector<float> lightness(adjustments.recolor ? static_cast<std::size_t>(result.width()) * static_cast<std::size_t>(result.height()) : 0, 1);
     double darkest = 1;
     for (int y = 0; y < result.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
@@ -50,11 +68,12 @@ QImage adjustedImage(const QImage& image, const PixelAdjustments& adjustments)
                 row[x] = 0;
                 continue;
             }
-            const double red = adjustedChannel(qRed(pixel) / 255.0, adjustments);
-            const double green = adjustedChannel(qGreen(pixel) / 255.0, adjustments);
-            const double blue = adjustedChannel(qBlue(pixel) / 255.0, adjustments);
-            row[x] = qRgba(toByte(red), toByte(green), toByte(blue), qAlpha(pixel));
-            const double light = 0.299 * red + 0.587 * green + 0.114 * blue;
+            const auto red = static_cast<std::size_t>(qRed(pixel)), green = static_cast<std::size_t>(qGreen(pixel)),
+                       blue = static_cast<std::size_t>(qBlue(pixel));
+            row[x] = qRgba(table.bytes[red], table.bytes[green], table.bytes[blue], qAlpha(pixel));
+            if (!adjustments.recolor)
+                continue;
+            const double light = 0.299 * table.adjusted[red] + 0.587 * table.adjusted[green] + 0.114 * table.adjusted[blue];
             lightness[static_cast<std::size_t>(y) * static_cast<std::size_t>(result.width()) + static_cast<std::size_t>(x)]
                 = static_cast<float>(light);
             if (qAlpha(pixel) > 0)
