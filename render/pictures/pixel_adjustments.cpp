@@ -84,15 +84,14 @@ QImage adjustedImage(const QImage& image, const PixelAdjustments& adjustments)
         return result;
     // The recolour's tints run from the picture's darkest pixel (the colour
     // itself) to white: a picture of one colour becomes the recolour.
-    const QColor& color = *adjustments.recolor;
+    const double red = adjustments.recolor->redF(), green = adjustments.recolor->greenF(), blue = adjustments.recolor->blueF();
+    const float* light = lightness.data();
     for (int y = 0; y < result.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < result.width(); ++x) {
-            const double light
-                = lightness[static_cast<std::size_t>(y) * static_cast<std::size_t>(result.width()) + static_cast<std::size_t>(x)];
-            const double tint = darkest < 1 ? std::clamp((light - darkest) / (1 - darkest), 0.0, 1.0) : 1.0;
+            const double tint = darkest < 1 ? std::clamp((*light++ - darkest) / (1 - darkest), 0.0, 1.0) : 1.0;
             const auto mix = [tint](double channel) { return toByte(channel + (1 - channel) * tint); };
-            row[x] = qRgba(mix(color.redF()), mix(color.greenF()), mix(color.blueF()), qAlpha(row[x]));
+            row[x] = qRgba(mix(red), mix(green), mix(blue), qAlpha(row[x]));
         }
     }
     return result;
