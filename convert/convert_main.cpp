@@ -139,17 +139,23 @@ ManifestRecord recordOf(const ConversionJob& job, const Status& status, std::chr
     return record;
 }
 
-// --merge-manifests OUT IN...: the last record of each document wins.
+// --merge-manifests OUT IN...: the last record of each document wins. Lines
+// that give no record are named and counted, and the merge is not whole.
 int mergeManifests(const ConvertOptions& options)
 {
     std::vector<std::vector<ManifestRecord>> manifests;
+    std::size_t leftOut = 0;
     for (const auto& input : options.inputs) {
         if (!std::filesystem::exists(input))
             return fail("The manifest \"" + input + "\" does not exist.");
-        auto records = readManifestFile(input);
-        if (!records)
-            return fail(records.error().description);
-        manifests.push_back(std::move(records.value()));
+        auto contents = readManifestFile(input);
+        if (!contents)
+            return fail(contents.error().description);
+        for (const auto& line : contents.value().leftOut)
+            std::cerr << "zentrope-convert: line " << line.number << " of the manifest \"" << input << "\" is left out: " << line.reason
+                      << ".\n";
+        leftOut += contents.value().leftOut.size();
+        manifests.push_back(std::move(contents.value().records));
     }
     const auto merged = mergeManifestRecords(manifests);
     auto writer = ManifestWriter::open(options.mergedManifest, false);
@@ -160,8 +166,12 @@ int mergeManifests(const ConvertOptions& options)
             return fail(written.error().description);
     const auto totals = totalsOf(merged);
     std::cout << totals.documents << (totals.documents == 1 ? " document: " : " documents: ") << totals.converted << " converted, "
-              << totals.failed << " failed, " << totals.skipped << " skipped\n";
-    return totals.failed == 0 ? allConverted : someFailed;
+              << totals.failed << " failed, " << totals.skipped << " skipped";
+    if (leftOut > 0)
+        std::cout << "; " << leftOut << (leftOut == 1 ? " line" : " lines") << " left out";
+    std::cout << "\n";
+    const bool told = outputWritten();
+    return told && totals.failed == 0 && leftOut == 0 ? allConverted : someFailed;
 }
 
 } // namespace
@@ -204,10 +214,10 @@ int main(int argc, char** argv)
     // --resume leaves out what an earlier run converted.
     std::vector<ManifestRecord> earlier;
     if (options.resume && !options.manifest.empty()) {
-        auto records = readManifestFile(options.manifest);
-        if (!records)
-            return fail(records.error().description);
-        earlier = std::move(records.value());
+        auto contents = readManifestFile(options.manifest);
+        if (!contents)
+            return fail(contents.error().description);
+        earlier = std::move(contents.value().records);
     }
     auto split = options.resume ? splitForResume(jobs, earlier) : ResumeSplit{jobs, {}};
     std::unique_ptr<ManifestWriter> manifest;

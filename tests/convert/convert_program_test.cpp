@@ -389,6 +389,38 @@ TEST_F(ConvertProgram, ShardsTogetherConvertEachDocumentOnceUnderTheUnshardedNam
     EXPECT_EQ(seen, fileNamesIn(whole)) << "a document converted twice or not at all";
 }
 
+// A merge names each line it leaves out and counts them, never counts a
+// record without its PDF as converted, and is not whole when it left any.
+TEST_F(ConvertProgram, MergingManifestsNamesAndCountsTheLinesItLeavesOut)
+{
+    const auto first = output + "/0.jsonl";
+    const auto second = output + "/1.jsonl";
+    writeFile(first, manifestLine({"/in/a.pub", "/out/a.pdf", "converted", "", 1, 900, 5, "0/2"}) + "\nnot json\n");
+    writeFile(second, manifestLine({"/in/b.pub", "/out/b.pdf", "failed", "damaged", {}, {}, 5, "1/2"}) + "\n"
+                          + "{\"input\":\"/in/c.pub\",\"status\":\"converted\"}\n");
+    const auto merged = output + "/all.jsonl";
+
+    const auto run = convert({"--merge-manifests", merged, first, second});
+
+    EXPECT_EQ(run.exitStatus, 1) << run.errors;
+    EXPECT_NE(run.output.find("2 documents: 1 converted, 1 failed, 0 skipped; 2 lines left out"), std::string::npos) << run.output;
+    const auto errors = linesOf(run.errors);
+    ASSERT_EQ(errors.size(), 2u) << run.errors;
+    EXPECT_EQ(errors[0], "zentrope-convert: line 2 of the manifest \"" + first + "\" is left out: it is not a whole record.");
+    EXPECT_EQ(errors[1], "zentrope-convert: line 2 of the manifest \"" + second + "\" is left out: the record of \"/in/c.pub\" names no PDF.");
+    std::istringstream lines(readFile(merged));
+    const auto contents = readManifest(lines);
+    EXPECT_TRUE(contents.leftOut.empty());
+    ASSERT_EQ(contents.records.size(), 2u);
+    EXPECT_EQ(contents.records[0].input, "/in/a.pub");
+    EXPECT_EQ(contents.records[1].input, "/in/b.pub");
+
+    const auto whole = convert({"--merge-manifests", merged, merged});
+    EXPECT_EQ(whole.exitStatus, 1) << "a failed document fails the merge";
+    EXPECT_TRUE(whole.errors.empty()) << whole.errors;
+    EXPECT_NE(whole.output.find("2 documents: 1 converted, 1 failed, 0 skipped\n"), std::string::npos) << whole.output;
+}
+
 TEST_F(ConvertProgram, TheTreeIsKeptBelowTheFolderArgument)
 {
     writeWordDocument(sources + "/a/b/report.pub", words[0]);
@@ -457,7 +489,7 @@ TEST_F(ConvertProgram, ResumingAKilledWorkerLosesNothingAndConvertsNothingTwice)
     EXPECT_EQ(resumed.exitStatus, 0) << resumed.errors;
     std::map<std::string, std::vector<std::string>> statuses; // input -> statuses in order
     std::istringstream lines(readFile(manifest));
-    for (const auto& record : readManifest(lines))
+    for (const auto& record : readManifest(lines).records)
         statuses[record.input].push_back(record.status);
     for (const auto& document : documents) {
         const auto word = std::filesystem::path(document).stem().string();
