@@ -7,6 +7,7 @@
 #include "convert/job_order.h"
 #include "convert/job_plan.h"
 #include "convert/manifest.h"
+#include "convert/output_folders.h"
 #include "convert/pdf_page_count.h"
 #include "convert/private_run_state.h"
 #include "convert/process_memory.h"
@@ -25,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -104,24 +104,6 @@ Result<DocumentCollection> documentsToConvert(const ConvertOptions& options)
         = listedDocuments(options.filesFrom == "-" ? std::cin : file, options.nulSeparated, std::filesystem::current_path().string());
     collection.documents.insert(collection.documents.end(), listed.begin(), listed.end());
     return collection;
-}
-
-// --keep-tree writes below the output folder: the folders are made first,
-// and temporaries dead printers left in them removed.
-Status prepareOutputFolders(const std::vector<ConversionJob>& jobs)
-{
-    std::set<std::filesystem::path> folders;
-    for (const auto& job : jobs)
-        folders.insert(std::filesystem::path(job.output).parent_path());
-    PosixFileSystem files;
-    for (const auto& folder : folders) {
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (error)
-            return failure("The output folder \"" + folder.string() + "\" cannot be made: " + error.message() + ".");
-        files.removeLeftTemporaries(folder.string());
-    }
-    return {};
 }
 
 ManifestRecord recordOf(const ConversionJob& job, const Status& status, std::chrono::milliseconds took, const std::string& shard)
@@ -238,12 +220,20 @@ int main(int argc, char** argv)
     };
     for (const auto& job : split.skipped)
         record({job.source, job.output, "skipped", "", std::nullopt, std::nullopt, 0, shardName});
-    if (auto made = prepareOutputFolders(split.toConvert); !made)
-        return fail(made.error().description);
+    // A folder that takes no PDF fails its documents with one line, told once.
+    const auto folders = prepareOutputFolders(split.toConvert);
+    int refused = 0;
+    for (const auto& folder : folders.unwritable) {
+        std::cerr << "zentrope-convert: " << folder.reason << " " << folder.jobs.size()
+                  << (folder.jobs.size() == 1 ? " document is" : " documents are") << " not converted.\n";
+        for (const auto& job : folder.jobs)
+            record({job.source, job.output, "failed", folder.reason, std::nullopt, std::nullopt, 0, shardName});
+        refused += static_cast<int>(folder.jobs.size());
+    }
 
     // The stand-ins run on state of this run's own, on this host.
     std::unique_ptr<PrivateRunState> state;
-    if (!split.toConvert.empty()) {
+    if (!folders.writable.empty()) {
         auto created = PrivateRunState::create();
         if (!created) {
             std::cerr << "zentrope-convert: " << created.error().description << "\n";
@@ -254,7 +244,7 @@ int main(int argc, char** argv)
     const InstanceLimits limits{options.recycleAfter, static_cast<long long>(options.maxMemoryMegabytes) << 20, residentBytesOf};
     auto makeWorker
         = [&] { return std::unique_ptr<ConversionWorker>(std::make_unique<OwningWorker>(std::make_unique<WorkerPlatform>(), limits)); };
-    const auto order = largestFirst(split.toConvert, fileSizeOnDisk);
+    const auto order = largestFirst(folders.writable, fileSizeOnDisk);
     auto tally = runConversions(order, options.jobs, makeWorker, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr,
                                 [&](const ConversionJob& job, const Status& status, std::chrono::milliseconds took) {
                                     // Counting a PDF's pages reads all of it: only for a manifest.
@@ -262,6 +252,7 @@ int main(int argc, char** argv)
                                         record(recordOf(job, status, took, shardName));
                                 });
     state.reset();
+    tally.failed += refused;
 
     errno = 0;
     std::cout << jobs.size() << (jobs.size() == 1 ? " document: " : " documents: ") << tally.converted << " converted, " << tally.failed

@@ -557,6 +557,39 @@ TEST_F(ConvertProgram, AFullDiskFailsTheDocumentWithTheReasonAndKeepsTheEarlierP
     EXPECT_EQ(fileNamesIn(disk.folder()), (std::vector<std::string>{"filler", "report.pdf"}));
 }
 
+// A read-only output folder takes no PDF: every document fails with the
+// system's reason, told once, and no stand-in is started for them.
+TEST_F(ConvertProgram, AReadOnlyOutputFolderFailsEveryDocumentWithOneLine)
+{
+    SmallFileSystem disk("200k");
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.failure();
+    std::vector<std::string> documents;
+    for (int i = 0; i < 3; ++i)
+        documents.push_back(writeWordDocument(sources + "/" + words[i] + ".pub", words[i]));
+    const auto earlier = convert({"-o", disk.folder(), documents[0]});
+    ASSERT_EQ(earlier.exitStatus, 0) << earlier.errors;
+    const auto earlierPdf = contentsOf(disk.folder() + "/" + words[0] + ".pdf");
+    if (!disk.makeReadOnly())
+        GTEST_SKIP() << disk.failure();
+    const auto manifest = output + "/manifest.jsonl";
+
+    const auto run = convert({"-j", "2", "--manifest", manifest, "-o", disk.folder(), sources});
+
+    EXPECT_EQ(run.exitStatus, 1) << run.errors;
+    const auto reason = "The output folder \"" + disk.folder() + "\" cannot be written: Read-only file system.";
+    EXPECT_EQ(linesOf(run.errors), (std::vector<std::string>{"zentrope-convert: " + reason + " 3 documents are not converted."}));
+    EXPECT_NE(run.output.find("3 documents: 0 converted, 3 failed\n"), std::string::npos) << run.output;
+    std::istringstream lines(readFile(manifest));
+    const auto records = readManifest(lines).records;
+    ASSERT_EQ(records.size(), 3u) << readFile(manifest);
+    for (const auto& record : records) {
+        EXPECT_EQ(record.status, "failed") << record.input;
+        EXPECT_EQ(record.reason, reason) << record.input;
+    }
+    EXPECT_EQ(contentsOf(disk.folder() + "/" + words[0] + ".pdf"), earlierPdf);
+}
+
 TEST_F(ConvertProgram, NamesThatAreNotUtf8KeepTheirBytesAndNeverShareAPdf)
 {
     // Latin-1 names from an old archive: "café" and "cafè".
