@@ -38,10 +38,28 @@ constexpr int allConverted = 0;
 constexpr int someFailed = 1;
 constexpr int usageOrSetUpError = 2;
 
+// The deadlines of the settings, with the time limit of the command line.
+AutomationDeadlines deadlinesOf(SettingsStore& settings, const ConvertOptions& options)
+{
+    auto deadlines = deadlinesFromSettings(settings);
+    if (options.timeLimitSeconds > 0)
+        deadlines.document = std::chrono::seconds(options.timeLimitSeconds);
+    return deadlines;
+}
+
+// Each instance's memory ceiling: the command line's, else the setting's.
+long long memoryCeilingOf(SettingsStore& settings, const ConvertOptions& options)
+{
+    return options.maxMemoryMegabytes > 0 ? static_cast<long long>(options.maxMemoryMegabytes) << 20 : memoryCeilingFromSettings(settings);
+}
+
 // The platform objects one worker owns.
 struct WorkerPlatform {
+    explicit WorkerPlatform(const ConvertOptions& options) : automation(deadlinesOf(settings, options), memoryCeilingOf(settings, options))
+    { }
+
     XdgSettingsStore settings;
-    StandInAutomation automation{deadlinesFromSettings(settings)};
+    StandInAutomation automation;
     FileRegistry registry;
     PrinterList printers{printerLockDeadlineFromSettings(settings)};
 };
@@ -241,9 +259,11 @@ int main(int argc, char** argv)
         }
         state = std::move(created.value());
     }
-    const InstanceLimits limits{options.recycleAfter, static_cast<long long>(options.maxMemoryMegabytes) << 20, residentBytesOf};
-    auto makeWorker
-        = [&] { return std::unique_ptr<ConversionWorker>(std::make_unique<OwningWorker>(std::make_unique<WorkerPlatform>(), limits)); };
+    XdgSettingsStore runSettings;
+    const InstanceLimits limits{options.recycleAfter, memoryCeilingOf(runSettings, options), residentBytesOf};
+    auto makeWorker = [&] {
+        return std::unique_ptr<ConversionWorker>(std::make_unique<OwningWorker>(std::make_unique<WorkerPlatform>(options), limits));
+    };
     const auto order = largestFirst(folders.writable, fileSizeOnDisk);
     auto tally = runConversions(order, options.jobs, makeWorker, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr,
                                 [&](const ConversionJob& job, const Status& status, std::chrono::milliseconds took) {

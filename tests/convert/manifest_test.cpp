@@ -70,12 +70,12 @@ TEST(Manifest, ACutOffLineOrAForeignLineIsSkipped)
 // so a merge can never count it converted.
 TEST(Manifest, LinesThatGiveNoCompleteRecordAreNamedWithTheReason)
 {
-    std::istringstream manifest(manifestLine(converted("/in/a.pub", "/out/a.pdf")) + "\n"                      // 1
+    std::istringstream manifest(manifestLine(converted("/in/a.pub", "/out/a.pdf")) + "\n"                     // 1
                                 + "not json\n"                                                                // 2
                                 + "\n"                                                                        // 3
-                                + "{\"input\":\"/in/b.pub\",\"status\":\"converted\"}\n"                       // 4
-                                + "{\"input\":\"/in/c.pub\",\"output\":\"/out/c.pdf\",\"status\":\"done\"}\n"    // 5
-                                + manifestLine(failed("/in/d.pub", "damaged")) + "\n"                           // 6
+                                + "{\"input\":\"/in/b.pub\",\"status\":\"converted\"}\n"                      // 4
+                                + "{\"input\":\"/in/c.pub\",\"output\":\"/out/c.pdf\",\"status\":\"done\"}\n" // 5
+                                + manifestLine(failed("/in/d.pub", "damaged")) + "\n"                         // 6
                                 + manifestLine(converted("/in/e.pub", "/out/e.pdf")).substr(0, 30));          // 7
 
     const auto contents = readManifest(manifest);

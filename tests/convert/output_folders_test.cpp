@@ -27,11 +27,8 @@ TEST(OutputFolders, AFolderThatCannotBeMadeHoldsBackOnlyItsOwnDocuments)
     const auto root = makeTemporaryFolder("output-folders");
     writeFile(root + "/plain", "a file where a folder should be");
     const std::vector<ConversionJob> jobs{
-        {"/in/a.pub", root + "/made/below/a.pdf"},
-        {"/in/b.pub", root + "/plain/b.pdf"},
-        {"/in/c.pub", root + "/c.pdf"},
-        {"/in/d.pub", root + "/plain/d.pdf"},
-        {"/in/e.pub", root + "/plain/inner/e.pdf"},
+        {"/in/a.pub", root + "/made/below/a.pdf"}, {"/in/b.pub", root + "/plain/b.pdf"},       {"/in/c.pub", root + "/c.pdf"},
+        {"/in/d.pub", root + "/plain/d.pdf"},      {"/in/e.pub", root + "/plain/inner/e.pdf"},
     };
 
     const auto check = prepareOutputFolders(jobs);
