@@ -32,15 +32,20 @@ Paragraph wordParagraph(const std::string& text)
 
 Document textBoxes(std::size_t count)
 {
-    // A grid over the page, the boxes overlapping when there are many.
+    // A grid of boxes of one size that never overlap (overlapping boxes wrap
+    // their text around each other, a cost of its own), on a page as big as
+    // the grid needs.
+    constexpr double width = 0.4, height = 0.25, margin = 0.5;
     const auto columns = static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(count))));
-    const double width = 7.5 / static_cast<double>(columns), height = 10.0 / static_cast<double>(columns);
+    const auto rows = (count + columns - 1) / columns;
     Page page;
     for (std::size_t index = 0; index < count; ++index)
-        page.elements.push_back(TextBox{{0.5 + width * static_cast<double>(index % columns),
-                                         0.5 + height * static_cast<double>(index / columns), std::max(width, 0.5), std::max(height, 0.3)},
-                                        {wordParagraph("w" + std::to_string(index % 10))}});
+        page.elements.push_back(TextBox{
+            {margin + width * static_cast<double>(index % columns), margin + height * static_cast<double>(index / columns), width, height},
+            {wordParagraph("w" + std::to_string(index % 10))}});
     Document document;
+    document.widthInches = 2 * margin + width * static_cast<double>(columns);
+    document.heightInches = 2 * margin + height * static_cast<double>(rows);
     document.pages.push_back(std::move(page));
     return document;
 }
