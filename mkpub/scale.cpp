@@ -84,9 +84,13 @@ Document story(std::size_t count, bool inLongWords)
         for (std::size_t written = 0; written < count; written += longWordLength)
             text += (written ? " " : "") + letters(std::min(longWordLength, count - written));
     }
-    TextBox box{{0.5, 0.5, 7.5, 10}, {wordParagraph(text)}};
+    // A box tall enough for the whole story (about 90 letters a line of
+    // 7.5 inches at 10 points), so that all of it is laid out.
+    const double height = 0.2 * static_cast<double>(count / 90 + 2);
+    TextBox box{{0.5, 0.5, 7.5, height}, {wordParagraph(text)}};
     box.hyphenate = inLongWords;
     Document document;
+    document.heightInches = height + 1;
     document.pages.push_back(Page{{std::move(box)}});
     return document;
 }
