@@ -24,7 +24,7 @@ int main(int argc, char** argv)
     zentrope::XdgSettingsStore settings;
     zentrope::FileRegistry registry;
     zentrope::PrinterList printers(zentrope::printerLockDeadlineFromSettings(settings));
-    zentrope::StandInAutomation automation(zentrope::deadlinesFromSettings(settings));
+    zentrope::StandInAutomation automation(zentrope::deadlinesFromSettings(settings), zentrope::memoryCeilingFromSettings(settings));
     zentrope::QtClock clock;
     zentrope::StandardRandom random;
     zentrope::Platform platform{window, dialogs, shell, files, settings, registry, printers, automation, clock, random};

@@ -7,6 +7,7 @@
 #include "convert/job_order.h"
 #include "convert/job_plan.h"
 #include "convert/manifest.h"
+#include "convert/output_folders.h"
 #include "convert/pdf_page_count.h"
 #include "convert/private_run_state.h"
 #include "convert/process_memory.h"
@@ -25,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -38,10 +38,28 @@ constexpr int allConverted = 0;
 constexpr int someFailed = 1;
 constexpr int usageOrSetUpError = 2;
 
+// The deadlines of the settings, with the time limit of the command line.
+AutomationDeadlines deadlinesOf(SettingsStore& settings, const ConvertOptions& options)
+{
+    auto deadlines = deadlinesFromSettings(settings);
+    if (options.timeLimitSeconds > 0)
+        deadlines.document = std::chrono::seconds(options.timeLimitSeconds);
+    return deadlines;
+}
+
+// Each instance's memory ceiling: the command line's, else the setting's.
+long long memoryCeilingOf(SettingsStore& settings, const ConvertOptions& options)
+{
+    return options.maxMemoryMegabytes > 0 ? static_cast<long long>(options.maxMemoryMegabytes) << 20 : memoryCeilingFromSettings(settings);
+}
+
 // The platform objects one worker owns.
 struct WorkerPlatform {
+    explicit WorkerPlatform(const ConvertOptions& options) : automation(deadlinesOf(settings, options), memoryCeilingOf(settings, options))
+    { }
+
     XdgSettingsStore settings;
-    StandInAutomation automation{deadlinesFromSettings(settings)};
+    StandInAutomation automation;
     FileRegistry registry;
     PrinterList printers{printerLockDeadlineFromSettings(settings)};
 };
@@ -106,24 +124,6 @@ Result<DocumentCollection> documentsToConvert(const ConvertOptions& options)
     return collection;
 }
 
-// --keep-tree writes below the output folder: the folders are made first,
-// and temporaries dead printers left in them removed.
-Status prepareOutputFolders(const std::vector<ConversionJob>& jobs)
-{
-    std::set<std::filesystem::path> folders;
-    for (const auto& job : jobs)
-        folders.insert(std::filesystem::path(job.output).parent_path());
-    PosixFileSystem files;
-    for (const auto& folder : folders) {
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (error)
-            return failure("The output folder \"" + folder.string() + "\" cannot be made: " + error.message() + ".");
-        files.removeLeftTemporaries(folder.string());
-    }
-    return {};
-}
-
 ManifestRecord recordOf(const ConversionJob& job, const Status& status, std::chrono::milliseconds took, const std::string& shard)
 {
     ManifestRecord record{job.source,   job.output, status.ok() ? "converted" : "failed", "", std::nullopt, std::nullopt,
@@ -139,17 +139,23 @@ ManifestRecord recordOf(const ConversionJob& job, const Status& status, std::chr
     return record;
 }
 
-// --merge-manifests OUT IN...: the last record of each document wins.
+// --merge-manifests OUT IN...: the last record of each document wins. Lines
+// that give no record are named and counted, and the merge is not whole.
 int mergeManifests(const ConvertOptions& options)
 {
     std::vector<std::vector<ManifestRecord>> manifests;
+    std::size_t leftOut = 0;
     for (const auto& input : options.inputs) {
         if (!std::filesystem::exists(input))
             return fail("The manifest \"" + input + "\" does not exist.");
-        auto records = readManifestFile(input);
-        if (!records)
-            return fail(records.error().description);
-        manifests.push_back(std::move(records.value()));
+        auto contents = readManifestFile(input);
+        if (!contents)
+            return fail(contents.error().description);
+        for (const auto& line : contents.value().leftOut)
+            std::cerr << "zentrope-convert: line " << line.number << " of the manifest \"" << input << "\" is left out: " << line.reason
+                      << ".\n";
+        leftOut += contents.value().leftOut.size();
+        manifests.push_back(std::move(contents.value().records));
     }
     const auto merged = mergeManifestRecords(manifests);
     auto writer = ManifestWriter::open(options.mergedManifest, false);
@@ -160,8 +166,12 @@ int mergeManifests(const ConvertOptions& options)
             return fail(written.error().description);
     const auto totals = totalsOf(merged);
     std::cout << totals.documents << (totals.documents == 1 ? " document: " : " documents: ") << totals.converted << " converted, "
-              << totals.failed << " failed, " << totals.skipped << " skipped\n";
-    return totals.failed == 0 ? allConverted : someFailed;
+              << totals.failed << " failed, " << totals.skipped << " skipped";
+    if (leftOut > 0)
+        std::cout << "; " << leftOut << (leftOut == 1 ? " line" : " lines") << " left out";
+    std::cout << "\n";
+    const bool told = outputWritten();
+    return told && totals.failed == 0 && leftOut == 0 ? allConverted : someFailed;
 }
 
 } // namespace
@@ -204,10 +214,10 @@ int main(int argc, char** argv)
     // --resume leaves out what an earlier run converted.
     std::vector<ManifestRecord> earlier;
     if (options.resume && !options.manifest.empty()) {
-        auto records = readManifestFile(options.manifest);
-        if (!records)
-            return fail(records.error().description);
-        earlier = std::move(records.value());
+        auto contents = readManifestFile(options.manifest);
+        if (!contents)
+            return fail(contents.error().description);
+        earlier = std::move(contents.value().records);
     }
     auto split = options.resume ? splitForResume(jobs, earlier) : ResumeSplit{jobs, {}};
     std::unique_ptr<ManifestWriter> manifest;
@@ -228,12 +238,20 @@ int main(int argc, char** argv)
     };
     for (const auto& job : split.skipped)
         record({job.source, job.output, "skipped", "", std::nullopt, std::nullopt, 0, shardName});
-    if (auto made = prepareOutputFolders(split.toConvert); !made)
-        return fail(made.error().description);
+    // A folder that takes no PDF fails its documents with one line, told once.
+    const auto folders = prepareOutputFolders(split.toConvert);
+    int refused = 0;
+    for (const auto& folder : folders.unwritable) {
+        std::cerr << "zentrope-convert: " << folder.reason << " " << folder.jobs.size()
+                  << (folder.jobs.size() == 1 ? " document is" : " documents are") << " not converted.\n";
+        for (const auto& job : folder.jobs)
+            record({job.source, job.output, "failed", folder.reason, std::nullopt, std::nullopt, 0, shardName});
+        refused += static_cast<int>(folder.jobs.size());
+    }
 
     // The stand-ins run on state of this run's own, on this host.
     std::unique_ptr<PrivateRunState> state;
-    if (!split.toConvert.empty()) {
+    if (!folders.writable.empty()) {
         auto created = PrivateRunState::create();
         if (!created) {
             std::cerr << "zentrope-convert: " << created.error().description << "\n";
@@ -241,10 +259,12 @@ int main(int argc, char** argv)
         }
         state = std::move(created.value());
     }
-    const InstanceLimits limits{options.recycleAfter, static_cast<long long>(options.maxMemoryMegabytes) << 20, residentBytesOf};
-    auto makeWorker
-        = [&] { return std::unique_ptr<ConversionWorker>(std::make_unique<OwningWorker>(std::make_unique<WorkerPlatform>(), limits)); };
-    const auto order = largestFirst(split.toConvert, fileSizeOnDisk);
+    XdgSettingsStore runSettings;
+    const InstanceLimits limits{options.recycleAfter, memoryCeilingOf(runSettings, options), residentBytesOf};
+    auto makeWorker = [&] {
+        return std::unique_ptr<ConversionWorker>(std::make_unique<OwningWorker>(std::make_unique<WorkerPlatform>(options), limits));
+    };
+    const auto order = largestFirst(folders.writable, fileSizeOnDisk);
     auto tally = runConversions(order, options.jobs, makeWorker, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr,
                                 [&](const ConversionJob& job, const Status& status, std::chrono::milliseconds took) {
                                     // Counting a PDF's pages reads all of it: only for a manifest.
@@ -252,6 +272,7 @@ int main(int argc, char** argv)
                                         record(recordOf(job, status, took, shardName));
                                 });
     state.reset();
+    tally.failed += refused;
 
     errno = 0;
     std::cout << jobs.size() << (jobs.size() == 1 ? " document: " : " documents: ") << tally.converted << " converted, " << tally.failed

@@ -42,8 +42,14 @@ std::string convertUsage()
            "      --merge-manifests=OUT  join the manifests given as arguments into OUT (the last\n"
            "                          record of each document wins) and print the totals\n"
            "      --recycle-after=N   replace each Publisher instance after N documents (default: 300)\n"
-           "      --max-memory=MB     replace a Publisher instance whose resident memory passes MB\n"
-           "                          megabytes between documents (default: 3072)\n"
+           "      --max-memory=MB     let each Publisher instance take at most MB megabytes for\n"
+           "                          its data: a document that needs more fails, and its\n"
+           "                          instance is replaced; one whose resident memory passes MB\n"
+           "                          is replaced between documents (default: the\n"
+           "                          InstanceMemoryMegabytes setting, else 1024)\n"
+           "      --time-limit=S      stop a document that takes more than S seconds, and go on\n"
+           "                          with the next (default: the DocumentTimeLimitSeconds\n"
+           "                          setting, else 120)\n"
            "  -h, --help              show this help and exit\n"
            "      --version           show the version and exit\n"
            "\n"
@@ -164,6 +170,11 @@ const std::vector<OptionRule>& optionRules()
         {nullptr, "--max-memory", true,
          [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
              o.maxMemoryMegabytes = TRY(wholeNumber(spelled, v, 1));
+             return {};
+         }},
+        {nullptr, "--time-limit", true,
+         [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
+             o.timeLimitSeconds = TRY(wholeNumber(spelled, v, 1));
              return {};
          }},
         {"-h", "--help", false,

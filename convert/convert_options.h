@@ -36,7 +36,8 @@ struct ConvertOptions {
     bool resume = false;               ///< --resume: skip documents converted already
     std::string mergedManifest;        ///< --merge-manifests OUT: join the input manifests into OUT
     int recycleAfter = 300;            ///< --recycle-after N: documents per stand-in instance
-    int maxMemoryMegabytes = 3072;     ///< --max-memory MB: a stand-in's resident memory before it is replaced
+    int maxMemoryMegabytes = 0;        ///< --max-memory MB: each stand-in's memory ceiling; 0: the setting's
+    int timeLimitSeconds = 0;          ///< --time-limit S: one document's time; 0: the setting's
     bool operator==(const ConvertOptions&) const = default;
 };
 

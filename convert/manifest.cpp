@@ -264,22 +264,39 @@ std::optional<ManifestRecord> parseManifestLine(const std::string& line)
     return record;
 }
 
-std::vector<ManifestRecord> readManifest(std::istream& manifest)
+// Why a whole record cannot stand for its document; none when it can.
+static std::optional<std::string> incompleteness(const ManifestRecord& record)
 {
-    std::vector<ManifestRecord> records;
-    std::string line;
-    while (std::getline(manifest, line))
-        if (auto record = parseManifestLine(line))
-            records.push_back(std::move(*record));
-    return records;
+    if (record.status != "converted" && record.status != "failed" && record.status != "skipped")
+        return "the record of \"" + record.input + "\" has the status \"" + record.status + "\", none of converted, failed, skipped";
+    if (record.output.empty())
+        return "the record of \"" + record.input + "\" names no PDF";
+    return std::nullopt;
 }
 
-Result<std::vector<ManifestRecord>> readManifestFile(const std::string& path)
+ManifestContents readManifest(std::istream& manifest)
+{
+    ManifestContents contents;
+    std::string line;
+    for (std::size_t number = 1; std::getline(manifest, line); ++number) {
+        auto record = parseManifestLine(line);
+        if (!record) {
+            contents.leftOut.push_back({number, "it is not a whole record"});
+        } else if (auto reason = incompleteness(*record)) {
+            contents.leftOut.push_back({number, std::move(*reason)});
+        } else {
+            contents.records.push_back(std::move(*record));
+        }
+    }
+    return contents;
+}
+
+Result<ManifestContents> readManifestFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         if (errno == ENOENT)
-            return std::vector<ManifestRecord>{};
+            return ManifestContents{};
         return failure("The manifest \"" + path + "\" cannot be read: " + std::strerror(errno) + ".");
     }
     return readManifest(file);

@@ -38,11 +38,25 @@ std::string manifestLine(const ManifestRecord& record);
 /// The record of one line; none when the line is not a whole record.
 std::optional<ManifestRecord> parseManifestLine(const std::string& line);
 
-/// Every whole record of a manifest, in order.
-std::vector<ManifestRecord> readManifest(std::istream& manifest);
+/// A line of a manifest that gives no record, and why.
+struct LeftOutLine {
+    std::size_t number = 0; ///< from 1
+    std::string reason;
+    bool operator==(const LeftOutLine&) const = default;
+};
 
-/// The records of a manifest file; none when it does not exist.
-Result<std::vector<ManifestRecord>> readManifestFile(const std::string& path);
+/// What a manifest holds: its complete records in order, and the lines left
+/// out of them: lines that are not a whole record, and records that name no
+/// PDF or no known status (a record like that must not count as converted).
+struct ManifestContents {
+    std::vector<ManifestRecord> records;
+    std::vector<LeftOutLine> leftOut;
+};
+
+ManifestContents readManifest(std::istream& manifest);
+
+/// The contents of a manifest file; nothing when it does not exist.
+Result<ManifestContents> readManifestFile(const std::string& path);
 
 /// Appends records to a manifest file, each line written whole and flushed
 /// as it comes; safe to call from several threads.

@@ -146,6 +146,14 @@ Status replaceFileWhole(const std::string& path, std::string_view contents)
     return {};
 }
 
+Status temporaryCanBeMadeIn(const std::string& folder)
+{
+    Temporary temporary;
+    if (!temporary.create(folder))
+        return failure(std::string(std::strerror(errno)) + ".");
+    return {};
+}
+
 bool isReplacementTemporaryName(std::string_view name)
 {
     if (name.size() != temporaryPrefix.size() + temporaryRandomLength + temporarySuffix.size() || !name.starts_with(temporaryPrefix)

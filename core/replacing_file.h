@@ -23,6 +23,11 @@ namespace zentrope {
 /// written. A file already at `path` keeps its permissions.
 Status replaceFileWhole(const std::string& path, std::string_view contents);
 
+/// Whether `folder` takes new files as replaceFileWhole writes them: one of
+/// our temporaries is made there and removed again. The error is the
+/// system's reason alone ("Read-only file system.").
+Status temporaryCanBeMadeIn(const std::string& folder);
+
 /// True for a name our temporaries have.
 bool isReplacementTemporaryName(std::string_view name);
 

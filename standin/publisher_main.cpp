@@ -2,6 +2,7 @@
 // "Publisher.Application" instance: started by the automation layer with its
 // channel on a descriptor, listed in the running-object table while alive,
 // and painting on Qt's offscreen platform, so no display server is needed.
+#include "platform/linux/automation_protocol.h"
 #include "platform/linux/file_registry.h"
 #include "platform/linux/printer_list.h"
 #include "platform/linux/running_object_table.h"
@@ -12,9 +13,12 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <malloc.h>
+#include <new>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +34,30 @@ static void keepLargeBuffersForReuse()
     mallopt(M_MMAP_THRESHOLD, largestReused);
     mallopt(M_TRIM_THRESHOLD, 2 * largestReused);
     mallopt(M_TOP_PAD, largestReused / 2);
+}
+
+// The program that starts an instance holds its data to a ceiling. A
+// document that needs more ends the instance at once with a status of its
+// own, which the program tells as that document's reason; the instance is
+// not trusted with the next document after an allocation failed.
+[[noreturn]] static void endOutOfMemory()
+{
+    _exit(automation::outOfMemoryExitStatus);
+}
+
+static void endOnExhaustedMemory()
+{
+    std::set_new_handler(endOutOfMemory);
+    // Qt's containers throw std::bad_alloc without calling operator new.
+    std::set_terminate([] {
+        try {
+            if (auto exception = std::current_exception())
+                std::rethrow_exception(exception);
+        } catch (const std::bad_alloc&) {
+            endOutOfMemory();
+        } catch (...) { }
+        std::abort();
+    });
 }
 
 static Result<int> channelFromArguments(int argc, char** argv)
@@ -83,6 +111,7 @@ static void silenceLibraryMessages()
 
 int main(int argc, char** argv)
 {
+    endOnExhaustedMemory();
     keepLargeBuffersForReuse();
     auto channel = channelFromArguments(argc, argv);
     if (!channel) {

@@ -21,4 +21,8 @@ inline constexpr const char* quitCall = "Quit";
 inline constexpr const char* okAnswer = "ok";
 inline constexpr const char* errorAnswer = "error";
 
+// The exit status of an instance that ended because a document needed more
+// memory than its ceiling allows.
+inline constexpr int outOfMemoryExitStatus = 97;
+
 } // namespace zentrope::automation

@@ -44,8 +44,9 @@ bool waitForExit(pid_t pid, milliseconds grace)
 
 } // namespace
 
-InstanceChannel::InstanceChannel(int socket, pid_t pid, bool ownsProcess, AutomationDeadlines deadlines)
-    : m_socket(socket), m_pid(pid), m_ownsProcess(ownsProcess), m_deadlines(deadlines)
+InstanceChannel::InstanceChannel(int socket, pid_t pid, bool ownsProcess, AutomationDeadlines deadlines,
+                                 std::optional<long long> memoryCeilingBytes)
+    : m_socket(socket), m_pid(pid), m_ownsProcess(ownsProcess), m_deadlines(deadlines), m_memoryCeilingBytes(memoryCeilingBytes)
 { }
 
 InstanceChannel::~InstanceChannel()
@@ -79,17 +80,35 @@ Result<Message> InstanceChannel::call(const Message& request, milliseconds deadl
     return receiveAnswer(request[0], deadline);
 }
 
+void InstanceChannel::setDocument(const std::string& path)
+{
+    m_document = path;
+    m_documentStartedAt = steady_clock::now();
+}
+
+milliseconds InstanceChannel::documentTimeLeft() const
+{
+    if (!m_documentStartedAt)
+        return milliseconds::max();
+    const auto taken = duration_cast<milliseconds>(steady_clock::now() - *m_documentStartedAt);
+    return std::max(m_deadlines.document - taken, milliseconds(0));
+}
+
 Result<Message> InstanceChannel::receiveAnswer(const std::string& callName, milliseconds deadline)
 {
-    auto received = receiveMessage(m_socket, deadline);
+    const auto timeLeft = documentTimeLeft();
+    auto received = receiveMessage(m_socket, std::min(deadline, timeLeft));
     if (!received.message) {
         if (received.failure == ReceiveFailure::TimedOut)
-            return endAfterSilence(callName, deadline);
+            return timeLeft <= deadline ? endAfterTimeLimit() : endAfterSilence(callName, deadline);
         return endUnexpectedly(callName, received.reason);
     }
     Message answer = std::move(*received.message);
-    if (answer.size() >= 2 && answer[0] == automation::errorAnswer)
+    if (answer.size() >= 2 && answer[0] == automation::errorAnswer) {
+        // A refused call ends the work on the document: the instance is idle.
+        m_documentStartedAt.reset();
         return failure(answer[1]);
+    }
     if (answer.empty() || answer[0] != automation::okAnswer)
         return endUnexpectedly(callName, "it gave an answer that makes no sense");
     answer.erase(answer.begin());
@@ -117,12 +136,15 @@ Result<std::optional<PrintOutcome>> InstanceChannel::waitForPrintOutcome(millise
     }
     const auto silentFor = duration_cast<milliseconds>(steady_clock::now() - *m_jobSpooledAt);
     const auto silenceLeft = std::max(m_deadlines.printerSilence - silentFor, milliseconds(0));
-    auto received = receiveMessage(m_socket, std::min(wait, silenceLeft));
+    const auto timeLeft = documentTimeLeft();
+    auto received = receiveMessage(m_socket, std::min({wait, silenceLeft, timeLeft}));
     if (!received.message) {
         if (received.failure != ReceiveFailure::TimedOut)
             return endUnexpectedly(automation::printOutcomeCall, received.reason);
-        if (wait < silenceLeft)
+        if (wait < std::min(silenceLeft, timeLeft))
             return std::optional<PrintOutcome>();
+        if (timeLeft <= silenceLeft)
+            return endAfterTimeLimit();
         closeAndReap(true);
         m_ended = failure(named() + " was not printed: the printer gave no word within " + secondsText(m_deadlines.printerSilence)
                           + "; its Publisher instance was ended.");
@@ -140,6 +162,7 @@ void InstanceChannel::storeOutcome(const Message& answer)
     m_outcomeRequested = false;
     if (answer.empty() || answer[0] == "none")
         return;
+    m_documentStartedAt.reset();
     PrintOutcome outcome;
     outcome.written = answer[0] == "written";
     outcome.path = answer.size() > 1 ? answer[1] : "";
@@ -169,27 +192,44 @@ Error InstanceChannel::endAfterSilence(const std::string& callName, milliseconds
     return *m_ended;
 }
 
-Error InstanceChannel::endUnexpectedly(const std::string& callName, const std::string& reason)
+Error InstanceChannel::endAfterTimeLimit()
 {
     closeAndReap(true);
+    m_ended = failure(named() + " was stopped: it took longer than " + secondsText(m_deadlines.document)
+                      + ", the time limit for one document; its Publisher instance was ended.");
+    return *m_ended;
+}
+
+Error InstanceChannel::endUnexpectedly(const std::string& callName, const std::string& reason)
+{
+    const auto status = closeAndReap(true);
+    if (m_memoryCeilingBytes && status && WIFEXITED(*status) && WEXITSTATUS(*status) == automation::outOfMemoryExitStatus) {
+        m_ended = failure(named() + " needs more than " + std::to_string(*m_memoryCeilingBytes >> 20)
+                          + " MB of memory, the most one Publisher instance may take; its instance was ended.");
+        return *m_ended;
+    }
     const std::string instance = m_document.empty() ? "The Publisher instance" : "The Publisher instance working on " + named();
     m_ended = failure(instance + " ended unexpectedly during " + callName + " (" + reason + ").");
     return *m_ended;
 }
 
-void InstanceChannel::closeAndReap(bool killFirst)
+std::optional<int> InstanceChannel::closeAndReap(bool killFirst)
 {
     if (m_socket < 0)
-        return;
+        return std::nullopt;
     close(m_socket);
     m_socket = -1;
+    // An instance that has begun to exit keeps its own exit status.
     if (killFirst)
         kill(m_pid, SIGKILL);
     if (!m_ownsProcess)
-        return;
+        return std::nullopt;
     if (!killFirst && !waitForExit(m_pid, endingGrace))
         kill(m_pid, SIGKILL);
-    while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) { }
+    int status = 0;
+    pid_t reaped;
+    while ((reaped = waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) { }
+    return reaped == m_pid ? std::optional<int>(status) : std::nullopt;
 }
 
 std::string InstanceChannel::named() const

@@ -16,8 +16,10 @@ namespace zentrope {
 class InstanceChannel {
 public:
     /// Takes the connected socket; `ownsProcess` when this process started
-    /// the instance and must wait for it to end.
-    InstanceChannel(int socket, pid_t pid, bool ownsProcess, AutomationDeadlines deadlines);
+    /// the instance and must wait for it to end; `memoryCeilingBytes` when
+    /// the instance was started under that ceiling.
+    InstanceChannel(int socket, pid_t pid, bool ownsProcess, AutomationDeadlines deadlines,
+                    std::optional<long long> memoryCeilingBytes = std::nullopt);
     ~InstanceChannel();
     InstanceChannel(const InstanceChannel&) = delete;
     InstanceChannel& operator=(const InstanceChannel&) = delete;
@@ -30,8 +32,9 @@ public:
     /// the answer's values.
     Result<Message> call(const Message& request, std::chrono::milliseconds deadline);
 
-    /// Names the document the instance works on in later descriptions.
-    void setDocument(const std::string& path) { m_document = path; }
+    /// Names the document the instance works on in later descriptions, and
+    /// starts its time limit; the printer's word on it ends the limit.
+    void setDocument(const std::string& path);
 
     /// Remembers that a job was spooled now; the printer's silence counts
     /// from here.
@@ -46,17 +49,23 @@ public:
 
 private:
     Result<Message> receiveAnswer(const std::string& callName, std::chrono::milliseconds deadline);
+    std::chrono::milliseconds documentTimeLeft() const;
     Error endAfterSilence(const std::string& callName, std::chrono::milliseconds waited);
+    Error endAfterTimeLimit();
     Error endUnexpectedly(const std::string& callName, const std::string& reason);
     void storeOutcome(const Message& answer);
-    void closeAndReap(bool killFirst);
+    /// Ends the channel, and the process when it is ours; its wait status
+    /// when it was reaped here.
+    std::optional<int> closeAndReap(bool killFirst);
     std::string named() const;
 
     int m_socket;
     pid_t m_pid;
     bool m_ownsProcess;
     AutomationDeadlines m_deadlines;
+    std::optional<long long> m_memoryCeilingBytes;
     std::string m_document;
+    std::optional<std::chrono::steady_clock::time_point> m_documentStartedAt;
     std::optional<Error> m_ended;
     bool m_outcomeRequested = false;
     std::optional<std::chrono::steady_clock::time_point> m_jobSpooledAt;

@@ -139,6 +139,9 @@ const OptionsCase optionsCases[] = {
                  }),
      {}},
     {"RecycleAfterZero", {"--recycle-after=0", "a.pub"}, std::nullopt, "\"0\""},
+    {"TimeLimit", {"--time-limit", "30", "a.pub"}, optionsWith({"a.pub"}, [](auto& o) { o.timeLimitSeconds = 30; }), {}},
+    {"TimeLimitZero", {"--time-limit=0", "a.pub"}, std::nullopt, "--time-limit must be a whole number of at least 1"},
+    {"TimeLimitFraction", {"--time-limit=1.5", "a.pub"}, std::nullopt, "\"1.5\""},
 };
 
 void PrintTo(const OptionsCase& optionsCase, std::ostream* stream)
@@ -182,7 +185,7 @@ TEST(ConvertOptions, HelpTellsEveryOption)
     const std::string usage = convertUsage();
     for (const char* option : {"-o, --output=DIR", "-j, --jobs=N", "-e, --extension=EXT", "--keep-tree", "--files-from=LIST", "-0, --null",
                                "--shard=K/N", "--shard=auto", "--shards=N", "--manifest=FILE", "--resume", "--merge-manifests=OUT",
-                               "--recycle-after=N", "--max-memory=MB", "-h, --help", "--version"})
+                               "--recycle-after=N", "--max-memory=MB", "--time-limit=S", "-h, --help", "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     for (const char* exitStatus : {"  0  ", "  1  ", "  2  "})
         EXPECT_NE(usage.find(exitStatus), std::string::npos) << "exit status" << exitStatus;

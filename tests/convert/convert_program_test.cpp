@@ -21,6 +21,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -389,6 +390,40 @@ TEST_F(ConvertProgram, ShardsTogetherConvertEachDocumentOnceUnderTheUnshardedNam
     EXPECT_EQ(seen, fileNamesIn(whole)) << "a document converted twice or not at all";
 }
 
+// A merge names each line it leaves out and counts them, never counts a
+// record without its PDF as converted, and is not whole when it left any.
+TEST_F(ConvertProgram, MergingManifestsNamesAndCountsTheLinesItLeavesOut)
+{
+    const auto first = output + "/0.jsonl";
+    const auto second = output + "/1.jsonl";
+    writeFile(first, manifestLine({"/in/a.pub", "/out/a.pdf", "converted", "", 1, 900, 5, "0/2"}) + "\nnot json\n");
+    writeFile(second,
+              manifestLine({"/in/b.pub", "/out/b.pdf", "failed", "damaged", {}, {}, 5, "1/2"}) + "\n"
+                  + "{\"input\":\"/in/c.pub\",\"status\":\"converted\"}\n");
+    const auto merged = output + "/all.jsonl";
+
+    const auto run = convert({"--merge-manifests", merged, first, second});
+
+    EXPECT_EQ(run.exitStatus, 1) << run.errors;
+    EXPECT_NE(run.output.find("2 documents: 1 converted, 1 failed, 0 skipped; 2 lines left out"), std::string::npos) << run.output;
+    const auto errors = linesOf(run.errors);
+    ASSERT_EQ(errors.size(), 2u) << run.errors;
+    EXPECT_EQ(errors[0], "zentrope-convert: line 2 of the manifest \"" + first + "\" is left out: it is not a whole record.");
+    EXPECT_EQ(errors[1],
+              "zentrope-convert: line 2 of the manifest \"" + second + "\" is left out: the record of \"/in/c.pub\" names no PDF.");
+    std::istringstream lines(readFile(merged));
+    const auto contents = readManifest(lines);
+    EXPECT_TRUE(contents.leftOut.empty());
+    ASSERT_EQ(contents.records.size(), 2u);
+    EXPECT_EQ(contents.records[0].input, "/in/a.pub");
+    EXPECT_EQ(contents.records[1].input, "/in/b.pub");
+
+    const auto whole = convert({"--merge-manifests", merged, merged});
+    EXPECT_EQ(whole.exitStatus, 1) << "a failed document fails the merge";
+    EXPECT_TRUE(whole.errors.empty()) << whole.errors;
+    EXPECT_NE(whole.output.find("2 documents: 1 converted, 1 failed, 0 skipped\n"), std::string::npos) << whole.output;
+}
+
 TEST_F(ConvertProgram, TheTreeIsKeptBelowTheFolderArgument)
 {
     writeWordDocument(sources + "/a/b/report.pub", words[0]);
@@ -457,7 +492,7 @@ TEST_F(ConvertProgram, ResumingAKilledWorkerLosesNothingAndConvertsNothingTwice)
     EXPECT_EQ(resumed.exitStatus, 0) << resumed.errors;
     std::map<std::string, std::vector<std::string>> statuses; // input -> statuses in order
     std::istringstream lines(readFile(manifest));
-    for (const auto& record : readManifest(lines))
+    for (const auto& record : readManifest(lines).records)
         statuses[record.input].push_back(record.status);
     for (const auto& document : documents) {
         const auto word = std::filesystem::path(document).stem().string();
@@ -523,6 +558,98 @@ TEST_F(ConvertProgram, AFullDiskFailsTheDocumentWithTheReasonAndKeepsTheEarlierP
     EXPECT_NE(run.output.find("1 document: 0 converted, 1 failed"), std::string::npos) << run.output;
     EXPECT_EQ(contentsOf(pdf), earlierPdf);
     EXPECT_EQ(fileNamesIn(disk.folder()), (std::vector<std::string>{"filler", "report.pdf"}));
+}
+
+// A read-only output folder takes no PDF: every document fails with the
+// system's reason, told once, and no stand-in is started for them.
+TEST_F(ConvertProgram, AReadOnlyOutputFolderFailsEveryDocumentWithOneLine)
+{
+    SmallFileSystem disk("200k");
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.failure();
+    std::vector<std::string> documents;
+    for (int i = 0; i < 3; ++i)
+        documents.push_back(writeWordDocument(sources + "/" + words[i] + ".pub", words[i]));
+    const auto earlier = convert({"-o", disk.folder(), documents[0]});
+    ASSERT_EQ(earlier.exitStatus, 0) << earlier.errors;
+    const auto earlierPdf = contentsOf(disk.folder() + "/" + words[0] + ".pdf");
+    if (!disk.makeReadOnly())
+        GTEST_SKIP() << disk.failure();
+    const auto manifest = output + "/manifest.jsonl";
+
+    const auto run = convert({"-j", "2", "--manifest", manifest, "-o", disk.folder(), sources});
+
+    EXPECT_EQ(run.exitStatus, 1) << run.errors;
+    const auto reason = "The output folder \"" + disk.folder() + "\" cannot be written: Read-only file system.";
+    EXPECT_EQ(linesOf(run.errors), (std::vector<std::string>{"zentrope-convert: " + reason + " 3 documents are not converted."}));
+    EXPECT_NE(run.output.find("3 documents: 0 converted, 3 failed\n"), std::string::npos) << run.output;
+    std::istringstream lines(readFile(manifest));
+    const auto records = readManifest(lines).records;
+    ASSERT_EQ(records.size(), 3u) << readFile(manifest);
+    for (const auto& record : records) {
+        EXPECT_EQ(record.status, "failed") << record.input;
+        EXPECT_EQ(record.reason, reason) << record.input;
+    }
+    EXPECT_EQ(contentsOf(disk.folder() + "/" + words[0] + ".pdf"), earlierPdf);
+}
+
+// Documents that never end (one's opening goes unanswered, the other's
+// printing) are stopped at the time limit, long before any call's own
+// deadline, and named; a fresh instance converts the next document.
+TEST_F(ConvertProgram, DocumentsPastTheTimeLimitAreStoppedAndNamedAndTheRunGoesOn)
+{
+    registerPublisherProgram(ZENTROPE_SLOW_PUBLISHER);
+    const auto slowOpening = writeWordDocument(sources + "/a slow one.pub", words[0]);
+    writeWordDocument(sources + "/b.pub", words[1]);
+    const auto slowPrinting = writeWordDocument(sources + "/c slow-print.pub", words[2]);
+    writeWordDocument(sources + "/d.pub", words[3]);
+    const auto started = std::chrono::steady_clock::now();
+
+    const auto run = convert({"-j", "1", "--time-limit", "2", "-o", output, sources});
+
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(run.exitStatus, 1) << run.errors;
+    auto errors = linesOf(run.errors);
+    std::sort(errors.begin(), errors.end());
+    const std::string stopped
+        = "\" was stopped: it took longer than 2 s, the time limit for one document; its Publisher instance was ended.";
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"zentrope-convert: \"" + slowOpening + stopped, "zentrope-convert: \"" + slowPrinting + stopped}));
+    EXPECT_NE(run.output.find("4 documents: 2 converted, 2 failed\n"), std::string::npos) << run.output;
+    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string>{"b.pdf", "d.pdf"}));
+    expectWordsOf("b.pdf", words[1], words);
+    expectWordsOf("d.pdf", words[3], words);
+    EXPECT_GE(took, std::chrono::seconds(4));
+    EXPECT_LT(took, std::chrono::seconds(100)) << "stopped by a call's deadline, not the time limit";
+}
+
+// A document whose picture needs more memory than the ceiling fails with
+// that reason; a fresh instance converts the next documents.
+TEST_F(ConvertProgram, ADocumentNeedingMoreThanTheMemoryCeilingFailsAndTheRunGoesOn)
+{
+    if (!memoryCeilingsAreSet())
+        GTEST_SKIP() << "a sanitizer build sets no memory ceiling";
+    const auto bomb = writePictureBombDocument(sources + "/a bomb.pub", words[0]);
+    writeWordDocument(sources + "/b.pub", words[1]);
+    writeWordDocument(sources + "/c.pub", words[2]);
+
+    const auto run = convert({"-j", "1", "--max-memory", "200", "-o", output, sources});
+
+    EXPECT_EQ(run.exitStatus, 1) << run.errors;
+    EXPECT_EQ(linesOf(run.errors),
+              (std::vector<std::string>{"zentrope-convert: \"" + bomb
+                                        + "\" needs more than 200 MB of memory, the most one Publisher instance may take; its instance "
+                                          "was ended."}));
+    EXPECT_NE(run.output.find("3 documents: 2 converted, 1 failed\n"), std::string::npos) << run.output;
+    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string>{"b.pdf", "c.pdf"}));
+    expectWordsOf("b.pdf", words[1], words);
+    expectWordsOf("c.pdf", words[2], words);
+    // The largest process of the run (and of the word documents' runs
+    // before it) stayed under the ceiling, with room for what the ceiling
+    // leaves out (code, mapped fonts); the picture alone takes 256 MB.
+    rusage children{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(children.ru_maxrss, (200 + 60) * 1024L) << "kB";
 }
 
 TEST_F(ConvertProgram, NamesThatAreNotUtf8KeepTheirBytesAndNeverShareAPdf)

@@ -59,10 +59,38 @@ TEST(Manifest, ACutOffLineOrAForeignLineIsSkipped)
     const auto second = manifestLine(converted("/in/b.pub", "/out/b.pdf"));
     for (std::size_t cut = 0; cut < second.size(); ++cut) {
         std::istringstream manifest(whole + "\n" + "not json\n{\"input\":1,\"status\":\"converted\"}\n" + second.substr(0, cut));
-        const auto records = readManifest(manifest);
-        ASSERT_EQ(records.size(), 1u) << "cut at " << cut;
-        EXPECT_EQ(records[0].input, "/in/a.pub");
+        const auto contents = readManifest(manifest);
+        ASSERT_EQ(contents.records.size(), 1u) << "cut at " << cut;
+        EXPECT_EQ(contents.records[0].input, "/in/a.pub");
     }
+}
+
+// Each line that gives no record is named by its number with the reason; a
+// record that names no PDF, or has a status of no meaning, is left out too,
+// so a merge can never count it converted.
+TEST(Manifest, LinesThatGiveNoCompleteRecordAreNamedWithTheReason)
+{
+    std::istringstream manifest(manifestLine(converted("/in/a.pub", "/out/a.pdf")) + "\n"                     // 1
+                                + "not json\n"                                                                // 2
+                                + "\n"                                                                        // 3
+                                + "{\"input\":\"/in/b.pub\",\"status\":\"converted\"}\n"                      // 4
+                                + "{\"input\":\"/in/c.pub\",\"output\":\"/out/c.pdf\",\"status\":\"done\"}\n" // 5
+                                + manifestLine(failed("/in/d.pub", "damaged")) + "\n"                         // 6
+                                + manifestLine(converted("/in/e.pub", "/out/e.pdf")).substr(0, 30));          // 7
+
+    const auto contents = readManifest(manifest);
+
+    ASSERT_EQ(contents.records.size(), 2u);
+    EXPECT_EQ(contents.records[0].input, "/in/a.pub");
+    EXPECT_EQ(contents.records[1].input, "/in/d.pub");
+    const std::vector<LeftOutLine> expected{
+        {2, "it is not a whole record"},
+        {3, "it is not a whole record"},
+        {4, "the record of \"/in/b.pub\" names no PDF"},
+        {5, "the record of \"/in/c.pub\" has the status \"done\", none of converted, failed, skipped"},
+        {7, "it is not a whole record"},
+    };
+    EXPECT_EQ(contents.leftOut, expected);
 }
 
 TEST(Manifest, AWriterAppendingAfterACutOffLineStartsALineOfItsOwn)
@@ -75,14 +103,14 @@ TEST(Manifest, AWriterAppendingAfterACutOffLineStartsALineOfItsOwn)
         ASSERT_TRUE(writer.ok()) << writer.error().description;
         ASSERT_TRUE(writer.value()->write(converted("/in/b.pub", "/out/b.pdf")).ok());
     }
-    auto records = readManifestFile(path);
-    ASSERT_TRUE(records.ok());
-    ASSERT_EQ(records.value().size(), 2u);
-    EXPECT_EQ(records.value()[1].input, "/in/b.pub");
+    auto contents = readManifestFile(path);
+    ASSERT_TRUE(contents.ok());
+    ASSERT_EQ(contents.value().records.size(), 2u);
+    EXPECT_EQ(contents.value().records[1].input, "/in/b.pub");
 
     auto emptied = ManifestWriter::open(path, false);
     ASSERT_TRUE(emptied.ok());
-    EXPECT_TRUE(readManifestFile(path).value().empty());
+    EXPECT_TRUE(readManifestFile(path).value().records.empty());
 }
 
 // A manifest in a folder that does not exist yet is written there, the
@@ -97,9 +125,9 @@ TEST(Manifest, AWriterMakesTheManifestsFolders)
         ASSERT_TRUE(writer.ok()) << writer.error().description;
         ASSERT_TRUE(writer.value()->write(converted("/in/a.pub", "/out/a.pdf")).ok());
     }
-    auto records = readManifestFile(path);
-    ASSERT_TRUE(records.ok()) << records.error().description;
-    ASSERT_EQ(records.value().size(), 1u);
+    auto contents = readManifestFile(path);
+    ASSERT_TRUE(contents.ok()) << contents.error().description;
+    ASSERT_EQ(contents.value().records.size(), 1u);
 
     writeFile(folder + "/plain", "not a folder");
     auto refused = ManifestWriter::open(folder + "/plain/m.jsonl", false);

@@ -4,12 +4,14 @@
 // page for page and are the same for the same seed.
 #include "mkpub/corpus.h"
 #include "mkpub/samples.h"
+#include "mkpub/scale.h"
 #include "mkpub/writer.h"
 #include "tests/mkpub/drawing_recorder.h"
 #include "tests/mkpub/test_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -163,6 +165,54 @@ TEST(Corpus, DocumentsReadBackPageForPageWithTheirText)
     }
     EXPECT_GT(pagesSeen, 40u);
     EXPECT_GT(pageCounts.size(), 2u); // sizes are mixed
+}
+
+// Each scale document is big in its own way, and comes back so.
+TEST(ScaleDocuments, EachKindReadsBackWithItsSize)
+{
+    testing::TestFolder folder;
+    auto read = [&](ScaleKind kind, std::size_t size) {
+        auto written = writeScaleDocument(folder.file("scale"), kind, size);
+        EXPECT_TRUE(written.ok()) << written.error().description;
+        const auto outcome = testing::readWithLibmspub(written.ok() ? written.value() : "");
+        EXPECT_TRUE(outcome.parsed);
+        return outcome;
+    };
+    auto storyOf = [](const testing::ReadOutcome& outcome) {
+        std::string text;
+        for (const auto& paragraph : outcome.pages.at(0).textObjects.at(0).paragraphs)
+            text += paragraph.text();
+        return text;
+    };
+
+    const auto boxes = read(ScaleKind::TextBoxes, 150);
+    ASSERT_EQ(boxes.pages.size(), 1u);
+    EXPECT_EQ(boxes.pages[0].textObjects.size(), 150u);
+
+    EXPECT_EQ(read(ScaleKind::Pages, 40).pages.size(), 40u);
+
+    const auto table = read(ScaleKind::TableCells, 250);
+    ASSERT_EQ(countTables(table), 1u);
+    EXPECT_EQ(table.pages[0].tables[0].cells.size(), 300u); // three rows of 100, the last 50 empty
+
+    const auto unbroken = storyOf(read(ScaleKind::Unbroken, 5000));
+    EXPECT_EQ(unbroken.find(' '), std::string::npos);
+    EXPECT_GE(unbroken.size(), 5000u);
+    EXPECT_LE(unbroken.size(), 5001u); // the paragraph mark
+
+    const auto longWords = storyOf(read(ScaleKind::LongWords, 2500));
+    EXPECT_EQ(longWords.substr(0, 1001), std::string(longWords.substr(0, 1000)) + " ");
+    EXPECT_EQ(std::count(longWords.begin(), longWords.end(), ' '), 2);
+}
+
+TEST(ScaleDocuments, ASizeWhoseTextTheWriterCannotTakeIsRefused)
+{
+    const auto refused = scaleDocument(ScaleKind::Unbroken, 1'000'000);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().description.find("1000000"), std::string::npos) << refused.error().description;
+    EXPECT_FALSE(scaleDocument(ScaleKind::Pages, 0).ok());
+    EXPECT_EQ(scaleKindNamed("long-words"), ScaleKind::LongWords);
+    EXPECT_FALSE(scaleKindNamed("words"));
 }
 
 } // namespace

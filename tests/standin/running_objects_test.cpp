@@ -178,6 +178,29 @@ TEST_F(Instances, AnInstanceThatStopsAnsweringIsKilledAtTheDeadline)
     EXPECT_FALSE(app.value()->property("name").ok());
 }
 
+// The document's time limit holds whatever each call's own deadline: the
+// instance is ended, and the document named with the limit.
+TEST_F(Instances, ADocumentPastItsTimeLimitIsStoppedBeforeTheCallsDeadline)
+{
+    test_support::registerPublisherProgram(ZENTROPE_SILENT_PUBLISHER);
+    AutomationDeadlines deadlines{60s, 60s, 60s, 60s};
+    deadlines.document = 700ms;
+    StandInAutomation limited{deadlines};
+    auto app = limited.createObject(publisherProgId);
+    ASSERT_TRUE(app.ok()) << app.error().description;
+    const pid_t pid = onlyInstance();
+
+    const auto started = std::chrono::steady_clock::now();
+    auto opened = app.value()->open("/x/a.pub", false, true, 1);
+    ASSERT_FALSE(opened.ok());
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(took, 690ms);
+    EXPECT_LT(took, 30s);
+    EXPECT_EQ(opened.error().description,
+              "\"/x/a.pub\" was stopped: it took longer than 0.7 s, the time limit for one document; its Publisher instance was ended.");
+    EXPECT_FALSE(processExists(pid));
+}
+
 TEST_F(Instances, AnInstanceKilledMidCallFailsThatCallAtOnce)
 {
     test_support::registerPublisherProgram(ZENTROPE_SILENT_PUBLISHER);

@@ -26,6 +26,16 @@ SmallFileSystem::~SmallFileSystem()
         ::umount2(m_folder.c_str(), MNT_DETACH);
 }
 
+bool SmallFileSystem::makeReadOnly()
+{
+    if (!m_mounted)
+        return false;
+    if (::mount("tmpfs", m_folder.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0)
+        return true;
+    m_failure = std::string("the tmpfs cannot be mounted again read-only (") + std::strerror(errno) + ")";
+    return false;
+}
+
 void SmallFileSystem::fill() const
 {
     const int filler = ::open((m_folder + "/filler").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);

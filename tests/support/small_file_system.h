@@ -24,6 +24,10 @@ public:
     /// Writes a filler file into the folder until the disk is full.
     void fill() const;
 
+    /// Mounts it again read-only, as a write-protected medium; false, with
+    /// failure() saying why, when it cannot be.
+    bool makeReadOnly();
+
 private:
     std::string m_folder;
     bool m_mounted = false;

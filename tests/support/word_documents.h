@@ -14,6 +14,15 @@ namespace zentrope::test_support {
 /// folder), with the writer's deliberate fault if any; returns the path.
 std::string writeWordDocument(const std::string& path, const std::string& word, mkpub::Fault fault = mkpub::Fault::None);
 
+/// Writes a document showing `word` and a picture that is a PNG bomb: a
+/// file of under 2 MB whose image takes 256 MB once decoded (8192 x 8192
+/// pixels with alpha, all zero). Returns the path.
+std::string writePictureBombDocument(const std::string& path, const std::string& word);
+
+/// Whether this build sets the stand-ins' memory ceilings (a sanitizer
+/// build does not).
+bool memoryCeilingsAreSet();
+
 /// Where a test needs a sound document whatever it holds, it runs on one our
 /// writer makes (always there) and, labelled "corpus", on one of the corpus.
 enum class SoundDocument { Written, Corpus };

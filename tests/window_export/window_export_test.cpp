@@ -99,7 +99,7 @@ struct WindowExport : ::testing::Test {
     XdgSettingsStore settings;
     FileRegistry registry;
     PrinterList printers;
-    StandInAutomation automation{deadlinesFromSettings(settings)};
+    StandInAutomation automation{deadlinesFromSettings(settings), memoryCeilingFromSettings(settings)};
     QtClock clock;
     fakes::FakeRandom random;
     Platform platform{window, dialogs, shell, files, settings, registry, printers, automation, clock, random};
@@ -191,6 +191,80 @@ TEST_P(DamagedDocumentInTheList, IsReportedOnceWhileTheOthersConvert)
     expectWindowAtRest();
     EXPECT_EQ(fileNamesIn(output), (std::vector<std::string>{"first.pdf", "last.pdf"}));
     expectWordsOf("first.pdf", words[0], words);
+    expectWordsOf("last.pdf", words[1], words);
+}
+
+// The window's limits come from its settings, read when the window's
+// automation is made: the setting is written before the fixture is built,
+// and emptied (its default again) after.
+class SettingWrittenFirst {
+public:
+    SettingWrittenFirst(std::string key, const std::string& value) : m_key(std::move(key))
+    {
+        EXPECT_TRUE(XdgSettingsStore().write(m_key, value));
+    }
+    ~SettingWrittenFirst() { EXPECT_TRUE(XdgSettingsStore().write(m_key, "")); }
+
+private:
+    std::string m_key;
+};
+
+struct WindowExportWithATimeLimit : SettingWrittenFirst, WindowExport {
+    WindowExportWithATimeLimit() : SettingWrittenFirst("DocumentTimeLimitSeconds", "2") { }
+};
+
+struct WindowExportWithAMemoryCeiling : SettingWrittenFirst, WindowExport {
+    WindowExportWithAMemoryCeiling() : SettingWrittenFirst("InstanceMemoryMegabytes", "200") { }
+};
+
+// A document that never ends is stopped at the time limit and named, and
+// the run goes on with the next document.
+TEST_F(WindowExportWithATimeLimit, ADocumentPastTheLimitIsStoppedAndNamedAndTheRunGoesOn)
+{
+    registerPublisherProgram(ZENTROPE_SLOW_PUBLISHER);
+    const auto slow = writeWordDocument(sources + "/slow.pub", words[3]);
+    add(writeWordDocument(sources + "/first.pub", words[0]));
+    add(slow);
+    add(writeWordDocument(sources + "/last.pub", words[1]));
+
+    clickStart();
+
+    ASSERT_EQ(dialogs.messages.size(), 2u) << ::testing::PrintToString(messagesFrom(0));
+    EXPECT_EQ(dialogs.messages[0].title, "Application Error");
+    EXPECT_NE(dialogs.messages[0].text.find("\"" + slow + "\" was stopped: it took longer than 2 s, the time limit for one document"),
+              std::string::npos)
+        << dialogs.messages[0].text;
+    EXPECT_EQ(dialogs.messages[1].text, "Done.");
+    expectWindowAtRest();
+    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string>{"first.pdf", "last.pdf"}));
+    expectWordsOf("last.pdf", words[1], words);
+}
+
+// A document whose picture needs more memory than the ceiling fails with
+// that reason, and a fresh instance converts the next document.
+TEST_F(WindowExportWithAMemoryCeiling, ADocumentNeedingMoreIsReportedAndTheRunGoesOn)
+{
+    if (!memoryCeilingsAreSet())
+        GTEST_SKIP() << "a sanitizer build sets no memory ceiling";
+    const auto bomb = writePictureBombDocument(sources + "/bomb.pub", words[3]);
+    add(writeWordDocument(sources + "/first.pub", words[0]));
+    add(bomb);
+    add(writeWordDocument(sources + "/last.pub", words[1]));
+
+    clickStart();
+
+    // The instance ends while it prints: each step of the document that
+    // needed it (restoring the printer, waiting for the PDF, quitting)
+    // reports, each with the reason.
+    ASSERT_GE(dialogs.messages.size(), 2u) << ::testing::PrintToString(messagesFrom(0));
+    for (std::size_t index = 0; index + 1 < dialogs.messages.size(); ++index) {
+        EXPECT_EQ(dialogs.messages[index].title, "Application Error");
+        EXPECT_NE(dialogs.messages[index].text.find("\"" + bomb + "\" needs more than 200 MB of memory"), std::string::npos)
+            << dialogs.messages[index].text;
+    }
+    EXPECT_EQ(dialogs.messages.back().text, "Done.");
+    expectWindowAtRest();
+    EXPECT_EQ(fileNamesIn(output), (std::vector<std::string>{"first.pdf", "last.pdf"}));
     expectWordsOf("last.pdf", words[1], words);
 }
 
