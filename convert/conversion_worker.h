@@ -39,6 +39,9 @@ public:
     /// Converts one document; the error names the document and the reason.
     Status convert(const ConversionJob& job);
 
+    /// Whether the worker keeps a stand-in instance for its next document.
+    bool holdsInstance() const { return static_cast<bool>(m_application); }
+
     /// The fonts the printer lacked for the documents converted so far.
     const std::set<std::string>& missingFaces() const { return m_missingFaces; }
 

@@ -12,11 +12,8 @@
 #include "convert/process_memory.h"
 #include "convert/resume_plan.h"
 #include "convert/shard_choice.h"
-#include "platform/linux/file_registry.h"
+#include "convert/stand_in_worker.h"
 #include "platform/linux/posix_file_system.h"
-#include "platform/linux/printer_list.h"
-#include "platform/linux/stand_in_automation.h"
-#include "platform/linux/xdg_settings_store.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -37,24 +34,6 @@ namespace {
 constexpr int allConverted = 0;
 constexpr int someFailed = 1;
 constexpr int usageOrSetUpError = 2;
-
-// The platform objects one worker owns.
-struct WorkerPlatform {
-    XdgSettingsStore settings;
-    StandInAutomation automation{deadlinesFromSettings(settings)};
-    FileRegistry registry;
-    PrinterList printers{printerLockDeadlineFromSettings(settings)};
-};
-
-class OwningWorker final : public ConversionWorker {
-public:
-    OwningWorker(std::unique_ptr<WorkerPlatform> platform, InstanceLimits limits)
-        : ConversionWorker(platform->automation, platform->registry, platform->printers, std::move(limits)), m_platform(std::move(platform))
-    { }
-
-private:
-    std::unique_ptr<WorkerPlatform> m_platform;
-};
 
 // Ends the run's own output; a line that could not be written (a full disk
 // behind the redirection) fails the run like a failed document.
@@ -122,21 +101,6 @@ Status prepareOutputFolders(const std::vector<ConversionJob>& jobs)
         files.removeLeftTemporaries(folder.string());
     }
     return {};
-}
-
-ManifestRecord recordOf(const ConversionJob& job, const Status& status, std::chrono::milliseconds took, const std::string& shard)
-{
-    ManifestRecord record{job.source,   job.output, status.ok() ? "converted" : "failed", "", std::nullopt, std::nullopt,
-                          took.count(), shard};
-    if (!status.ok()) {
-        record.reason = status.error().description;
-        return record;
-    }
-    struct stat pdf { };
-    if (stat(job.output.c_str(), &pdf) == 0)
-        record.bytes = pdf.st_size;
-    record.pages = pdfPageCount(job.output);
-    return record;
 }
 
 // --merge-manifests OUT IN...: the last record of each document wins.
@@ -234,7 +198,7 @@ int main(int argc, char** argv)
     // The stand-ins run on state of this run's own, on this host.
     std::unique_ptr<PrivateRunState> state;
     if (!split.toConvert.empty()) {
-        auto created = PrivateRunState::create();
+        auto created = PrivateRunState::create("zentrope-convert");
         if (!created) {
             std::cerr << "zentrope-convert: " << created.error().description << "\n";
             return usageOrSetUpError;
@@ -242,14 +206,13 @@ int main(int argc, char** argv)
         state = std::move(created.value());
     }
     const InstanceLimits limits{options.recycleAfter, static_cast<long long>(options.maxMemoryMegabytes) << 20, residentBytesOf};
-    auto makeWorker
-        = [&] { return std::unique_ptr<ConversionWorker>(std::make_unique<OwningWorker>(std::make_unique<WorkerPlatform>(), limits)); };
+    auto makeWorker = [&] { return makeStandInWorker(limits); };
     const auto order = largestFirst(split.toConvert, fileSizeOnDisk);
     auto tally = runConversions(order, options.jobs, makeWorker, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr,
                                 [&](const ConversionJob& job, const Status& status, std::chrono::milliseconds took) {
                                     // Counting a PDF's pages reads all of it: only for a manifest.
                                     if (manifest)
-                                        record(recordOf(job, status, took, shardName));
+                                        record(manifestRecordOf(job, status, took, shardName));
                                 });
     state.reset();
 
