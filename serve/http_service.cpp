@@ -118,7 +118,10 @@ public:
         m_server.set_payload_max_length(static_cast<std::size_t>(options.maxRequestBytes));
         m_server.set_read_timeout(60, 0);
         m_server.set_write_timeout(60, 0);
-        const auto connections = static_cast<std::size_t>(std::max(8, options.jobs * 2));
+        // A thread per connection: one for every request that can hold a
+        // document (converting or queued), and room beside them for probes,
+        // uploads and refusals, so /healthz answers under a full queue.
+        const auto connections = static_cast<std::size_t>(options.jobs + options.queueLength + 16);
         m_server.new_task_queue = [connections] { return new httplib::ThreadPool(connections); };
         m_server.set_expect_100_continue_handler([this](const httplib::Request& request, httplib::Response& response) {
             return refusedBeforeTheBody(request, response) ? response.status : 100;
