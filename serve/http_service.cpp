@@ -140,6 +140,8 @@ public:
                 response.set_content(asset.contents.data(), asset.contents.size(), asset.contentType);
             });
         }
+        // Browsers ask for an icon whatever the page says; it has none.
+        m_server.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& response) { response.status = http_status::noContent; });
         m_server.Get("/healthz", [this](const httplib::Request&, httplib::Response& response) {
             const bool ready = !m_stopping && !m_queue.stopped();
             answerJson(response, ready ? http_status::ok : http_status::serviceUnavailable,

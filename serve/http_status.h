@@ -6,6 +6,7 @@
 namespace zentrope::http_status {
 
 inline constexpr int ok = 200;
+inline constexpr int noContent = 204;
 inline constexpr int badRequest = 400;
 inline constexpr int unauthorized = 401;
 inline constexpr int notFound = 404;
