@@ -72,7 +72,8 @@ void ConversionQueue::cancel(const std::shared_ptr<ConversionBatch>& batch)
         m_waiting.erase(std::remove_if(m_waiting.begin(), m_waiting.end(), of), m_waiting.end());
     }
     for (const auto& queued : taken)
-        queued.batch->ended(queued.index, failure(documentFailure(queued.batch->jobs()[queued.index].source, "its request was given up before it began")),
+        queued.batch->ended(queued.index,
+                            failure(documentFailure(queued.batch->jobs()[queued.index].source, "its request was given up before it began")),
                             std::chrono::milliseconds(0), false);
 }
 
@@ -110,7 +111,8 @@ void ConversionQueue::stop()
     }
     m_jobArrived.notify_all();
     for (const auto& queued : taken)
-        queued.batch->ended(queued.index, failure(documentFailure(queued.batch->jobs()[queued.index].source, "conversions stopped before it began")),
+        queued.batch->ended(queued.index,
+                            failure(documentFailure(queued.batch->jobs()[queued.index].source, "conversions stopped before it began")),
                             std::chrono::milliseconds(0), false);
     for (auto& thread : m_threads)
         if (thread.joinable() && thread.get_id() != std::this_thread::get_id())

@@ -4,7 +4,6 @@
 #include "convert/command_line.h"
 #include "core/build_settings.h"
 
-
 namespace zentrope {
 
 std::string convertUsage()

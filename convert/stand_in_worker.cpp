@@ -23,8 +23,8 @@ AutomationDeadlines deadlinesOf(SettingsStore& settings, std::optional<std::chro
 // The platform objects one worker owns; built before the worker that
 // refers to them.
 struct WorkerPlatform {
-    explicit WorkerPlatform(std::optional<std::chrono::milliseconds> documentDeadline)
-        : automation(deadlinesOf(settings, documentDeadline)) { }
+    explicit WorkerPlatform(std::optional<std::chrono::milliseconds> documentDeadline) : automation(deadlinesOf(settings, documentDeadline))
+    { }
 
     XdgSettingsStore settings;
     StandInAutomation automation;

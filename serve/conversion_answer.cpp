@@ -39,7 +39,8 @@ ConversionAnswer singleDocumentAnswer(const ConversionBatch& batch, const Upload
 {
     const auto& status = batch.outcomes().front();
     if (!status.ok()) {
-        auto answer = errorAnswer(http_status::unprocessableContent, clientReason(status.error().description, upload, batch.jobs().front(), pdfName));
+        auto answer = errorAnswer(http_status::unprocessableContent,
+                                  clientReason(status.error().description, upload, batch.jobs().front(), pdfName));
         answer.body.insert(answer.body.size() - 1, ",\"document\":" + jsonString(upload.name));
         answer.failedDocuments = 1;
         return answer;
@@ -73,8 +74,13 @@ ConversionAnswer archiveAnswer(const ConversionBatch& batch, const std::vector<U
             return errorAnswer(http_status::internalError, added.error().description);
     }
     if (failed == static_cast<int>(uploads.size())) {
-        ConversionAnswer answer{http_status::unprocessableContent, "application/json", "", "",
-                                "{\"error\":\"No document could be converted.\",\"documents\":[" + failures + "]}", 0, failed};
+        ConversionAnswer answer{http_status::unprocessableContent,
+                                "application/json",
+                                "",
+                                "",
+                                "{\"error\":\"No document could be converted.\",\"documents\":[" + failures + "]}",
+                                0,
+                                failed};
         return answer;
     }
     if (auto added = archive.value()->addText(manifestEntryName, manifest); !added)
@@ -105,7 +111,8 @@ ConversionAnswer answerConversions(ConversionQueue& queue, const ServiceMetrics&
     auto batch = queue.submit(std::move(jobs));
     if (!batch) {
         const bool stopping = queue.stopped();
-        auto answer = errorAnswer(http_status::serviceUnavailable, stopping ? "The service is stopping." : "The service has too many documents waiting; try again later.");
+        auto answer = errorAnswer(http_status::serviceUnavailable,
+                                  stopping ? "The service is stopping." : "The service has too many documents waiting; try again later.");
         answer.retryAfterSeconds = stopping ? stoppingRetryAfterSeconds : retryAfterSeconds(queue, metrics, workers);
         return answer;
     }

@@ -17,11 +17,11 @@ namespace zentrope {
 
 struct ConversionAnswer {
     int httpStatus = 200;
-    std::string contentType;    ///< "application/pdf", "application/zip" or "application/json"
-    std::string downloadName;   ///< the name to save a PDF or ZIP under
-    std::string filePath;       ///< the PDF or ZIP, in the request's folder
-    std::string body;           ///< the JSON, when no file is sent
-    int retryAfterSeconds = 0;  ///< with 503
+    std::string contentType;   ///< "application/pdf", "application/zip" or "application/json"
+    std::string downloadName;  ///< the name to save a PDF or ZIP under
+    std::string filePath;      ///< the PDF or ZIP, in the request's folder
+    std::string body;          ///< the JSON, when no file is sent
+    int retryAfterSeconds = 0; ///< with 503
     int failedDocuments = 0;
 };
 

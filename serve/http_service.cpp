@@ -103,7 +103,7 @@ void sendFile(httplib::Response& response, const ConversionAnswer& answer, std::
             const auto got = pread(sent->descriptor, buffer, std::min(length, sizeof buffer), static_cast<off_t>(offset));
             return got > 0 && sink.write(buffer, static_cast<std::size_t>(got));
         },
-        [sent](bool) { });
+        [sent](bool) {});
 }
 
 } // namespace
@@ -128,8 +128,8 @@ public:
         });
         m_server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
             if (response.body.empty())
-                answerError(response, response.status, response.status == http_status::notFound ? "Nothing is here."
-                                                                                               : "The request cannot be answered.");
+                answerError(response, response.status,
+                            response.status == http_status::notFound ? "Nothing is here." : "The request cannot be answered.");
         });
         m_server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
             answerError(response, http_status::internalError, "The request failed inside the service.");
@@ -141,7 +141,8 @@ public:
             });
         }
         // Browsers ask for an icon whatever the page says; it has none.
-        m_server.Get("/favicon.ico", [](const httplib::Request&, httplib::Response& response) { response.status = http_status::noContent; });
+        m_server.Get("/favicon.ico",
+                     [](const httplib::Request&, httplib::Response& response) { response.status = http_status::noContent; });
         m_server.Get("/healthz", [this](const httplib::Request&, httplib::Response& response) {
             const bool ready = !m_stopping && !m_queue.stopped();
             answerJson(response, ready ? http_status::ok : http_status::serviceUnavailable,
@@ -153,10 +154,13 @@ public:
         m_server.Get("/metrics", [this](const httplib::Request& request, httplib::Response& response) {
             if (!authorised(request, response))
                 return;
-            response.set_content(m_metrics.exposition(m_queue.waiting(), m_queue.converting(), m_queue.instancesRunning()), "text/plain; version=0.0.4");
+            response.set_content(m_metrics.exposition(m_queue.waiting(), m_queue.converting(), m_queue.instancesRunning()),
+                                 "text/plain; version=0.0.4");
         });
-        m_server.Post("/api/convert", [this](const httplib::Request& request, httplib::Response& response,
-                                             const httplib::ContentReader& reader) { convert(request, response, reader); });
+        m_server.Post("/api/convert",
+                      [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+                          convert(request, response, reader);
+                      });
     }
 
     httplib::Server m_server;
@@ -174,6 +178,8 @@ private:
         return false;
     }
 
+    std::string requestTooLarge() const { return "A request may have at most " + std::to_string(m_options.maxRequestBytes) + " bytes."; }
+
     // What can be refused from the headers alone, before a byte of the body
     // is read: the token, and a body declared larger than a request may be.
     bool refusedBeforeTheBody(const httplib::Request& request, httplib::Response& response)
@@ -184,8 +190,7 @@ private:
             return true;
         const auto declared = request.get_header_value<std::uint64_t>("Content-Length");
         if (declared > static_cast<std::uint64_t>(m_options.maxRequestBytes)) {
-            answerError(response, http_status::payloadTooLarge,
-                        "A request may have at most " + std::to_string(m_options.maxRequestBytes) + " bytes.");
+            answerError(response, http_status::payloadTooLarge, requestTooLarge());
             return true;
         }
         return false;
@@ -198,7 +203,8 @@ private:
         // connection; httplib reads a multipart body only part by part.
         const auto drain = [&] {
             const auto dropped = [](const char*, std::size_t) { return true; };
-            return request.is_multipart_form_data() ? reader([](const httplib::MultipartFormData&) { return true; }, dropped) : reader(dropped);
+            return request.is_multipart_form_data() ? reader([](const httplib::MultipartFormData&) { return true; }, dropped)
+                                                    : reader(dropped);
         };
         if (refusedBeforeTheBody(request, response)) {
             drain();
@@ -231,8 +237,7 @@ private:
         if (!whole) {
             const bool tooLarge = response.status == http_status::payloadTooLarge;
             return answerError(response, tooLarge ? http_status::payloadTooLarge : http_status::badRequest,
-                               tooLarge ? "A request may have at most " + std::to_string(m_options.maxRequestBytes) + " bytes."
-                                        : "The request's body is not whole multipart/form-data.");
+                               tooLarge ? requestTooLarge() : "The request's body is not whole multipart/form-data.");
         }
         auto uploads = receiver.finish();
         if (!uploads)

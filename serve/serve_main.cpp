@@ -47,7 +47,8 @@ void tellStop(int)
 
 // A client that goes away mid-answer makes a write fail with EPIPE rather
 // than end the service.
-void ignoreBrokenPipe(int) { }
+void ignoreBrokenPipe(int)
+{ }
 
 Status catchSignals()
 {

@@ -50,7 +50,8 @@ namespace {
 Status applyListen(ServeOptions& options, const std::string& spelled, const std::string& value)
 {
     const auto colon = value.rfind(':');
-    auto refuse = [&] { return failure("The value of " + spelled + " must be ADDRESS:PORT, such as 127.0.0.1:8080, not \"" + value + "\"."); };
+    auto refuse
+        = [&] { return failure("The value of " + spelled + " must be ADDRESS:PORT, such as 127.0.0.1:8080, not \"" + value + "\"."); };
     if (colon == std::string::npos || colon == 0)
         return refuse();
     auto address = value.substr(0, colon);
@@ -140,10 +141,10 @@ bool isLoopbackAddress(const std::string& address)
 {
     if (address == "localhost")
         return true;
-    in_addr version4 { };
+    in_addr version4{};
     if (inet_pton(AF_INET, address.c_str(), &version4) == 1)
         return (ntohl(version4.s_addr) >> 24) == 127;
-    in6_addr version6 { };
+    in6_addr version6{};
     return inet_pton(AF_INET6, address.c_str(), &version6) == 1 && IN6_IS_ADDR_LOOPBACK(&version6);
 }
 

@@ -10,18 +10,18 @@
 namespace zentrope {
 
 struct ServeOptions {
-    std::string address = "127.0.0.1";     ///< --listen ADDR:PORT
+    std::string address = "127.0.0.1"; ///< --listen ADDR:PORT
     int port = 8080;
-    int jobs = 1;                           ///< -j N: documents converted at once
-    int recycleAfter = 300;                 ///< --recycle-after N: documents per stand-in instance
-    int maxMemoryMegabytes = 3072;          ///< --max-memory MB: a stand-in's resident memory before it is replaced
-    int documentSeconds = 120;              ///< --document-timeout S: opening, and printing, one document
-    long long maxFileBytes = 64LL << 20;    ///< --max-file-size: bytes of one uploaded document
+    int jobs = 1;                            ///< -j N: documents converted at once
+    int recycleAfter = 300;                  ///< --recycle-after N: documents per stand-in instance
+    int maxMemoryMegabytes = 3072;           ///< --max-memory MB: a stand-in's resident memory before it is replaced
+    int documentSeconds = 120;               ///< --document-timeout S: opening, and printing, one document
+    long long maxFileBytes = 64LL << 20;     ///< --max-file-size: bytes of one uploaded document
     long long maxRequestBytes = 256LL << 20; ///< --max-request-size: bytes of one request's body
-    int maxFiles = 50;                      ///< --max-files: documents in one request
-    int queueLength = 200;                  ///< --queue-length: documents waiting for a worker
-    int requestSeconds = 600;               ///< --request-timeout: a request's conversions, from upload to answer
-    std::string tokenFile;                  ///< --token-file: requests must carry the token it holds
+    int maxFiles = 50;                       ///< --max-files: documents in one request
+    int queueLength = 200;                   ///< --queue-length: documents waiting for a worker
+    int requestSeconds = 600;                ///< --request-timeout: a request's conversions, from upload to answer
+    std::string tokenFile;                   ///< --token-file: requests must carry the token it holds
     bool help = false;
     bool version = false;
     bool operator==(const ServeOptions&) const = default;

@@ -37,11 +37,13 @@ std::string clientDocumentName(const std::string& clientFileName)
 
 bool startsAsCompoundFile(std::string_view firstBytes)
 {
-    const std::string_view signature(reinterpret_cast<const char*>(pubformat::compoundFileSignature), sizeof pubformat::compoundFileSignature);
+    const std::string_view signature(reinterpret_cast<const char*>(pubformat::compoundFileSignature),
+                                     sizeof pubformat::compoundFileSignature);
     return firstBytes.starts_with(signature);
 }
 
-UploadReceiver::UploadReceiver(const RequestFolder& folder, UploadLimits limits) : m_folder(folder), m_limits(limits) { }
+UploadReceiver::UploadReceiver(const RequestFolder& folder, UploadLimits limits) : m_folder(folder), m_limits(limits)
+{ }
 
 UploadReceiver::~UploadReceiver()
 {
@@ -110,7 +112,8 @@ void UploadReceiver::endPart()
     if (!closed)
         return refuse(http_status::internalError, "\"" + m_uploads.back().name + "\" cannot be stored: " + std::strerror(errno) + ".");
     if (!startsAsCompoundFile(m_firstBytes))
-        refuse(http_status::unsupportedMediaType, "\"" + m_uploads.back().name + "\" is not a Publisher document: it is not a compound file.");
+        refuse(http_status::unsupportedMediaType,
+               "\"" + m_uploads.back().name + "\" is not a Publisher document: it is not a compound file.");
 }
 
 Result<std::vector<Upload>> UploadReceiver::finish()

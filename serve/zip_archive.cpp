@@ -160,10 +160,10 @@ Status ZipArchive::finish()
         put32(directory, entry.size);
         put32(directory, entry.size);
         put16(directory, static_cast<std::uint16_t>(entry.name.size()));
-        put16(directory, 0); // extra field
-        put16(directory, 0); // comment
-        put16(directory, 0); // disk
-        put16(directory, 0); // internal attributes
+        put16(directory, 0);              // extra field
+        put16(directory, 0);              // comment
+        put16(directory, 0);              // disk
+        put16(directory, 0);              // internal attributes
         put32(directory, 0100644u << 16); // a regular file, rw-r--r--
         put32(directory, entry.offset);
         directory += entry.name;

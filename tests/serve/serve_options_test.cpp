@@ -23,7 +23,7 @@ ServeOptions defaultsWith(void (*change)(ServeOptions&))
 }
 
 const OptionsCase optionsCases[] = {
-    {"Defaults", {}, defaultsWith([](ServeOptions&) { })},
+    {"Defaults", {}, defaultsWith([](ServeOptions&) {})},
     {"ListenAttached", {"--listen=0.0.0.0:9000"}, defaultsWith([](ServeOptions& o) {
          o.address = "0.0.0.0";
          o.port = 9000;
@@ -32,7 +32,8 @@ const OptionsCase optionsCases[] = {
          o.address = "::1";
          o.port = 8081;
      })},
-    {"JobsAndLimits", {"-j2", "--max-file-size", "10M", "--max-request-size=1G", "--max-files=3", "--queue-length", "7"},
+    {"JobsAndLimits",
+     {"-j2", "--max-file-size", "10M", "--max-request-size=1G", "--max-files=3", "--queue-length", "7"},
      defaultsWith([](ServeOptions& o) {
          o.jobs = 2;
          o.maxFileBytes = 10LL << 20;
@@ -40,7 +41,8 @@ const OptionsCase optionsCases[] = {
          o.maxFiles = 3;
          o.queueLength = 7;
      })},
-    {"InstancesAndTimes", {"--recycle-after=5", "--max-memory=512", "--document-timeout=30", "--request-timeout=90"},
+    {"InstancesAndTimes",
+     {"--recycle-after=5", "--max-memory=512", "--document-timeout=30", "--request-timeout=90"},
      defaultsWith([](ServeOptions& o) {
          o.recycleAfter = 5;
          o.maxMemoryMegabytes = 512;

@@ -84,12 +84,20 @@ struct RefusedUpload {
 
 const RefusedUpload refusedUploads[] = {
     {"NoDocument", {}, http_status::badRequest, "holds no document"},
-    {"TextFile", {{"notes.txt", "Just some words, not a document."}}, http_status::unsupportedMediaType, "\"notes.txt\" is not a Publisher document"},
+    {"TextFile",
+     {{"notes.txt", "Just some words, not a document."}},
+     http_status::unsupportedMediaType,
+     "\"notes.txt\" is not a Publisher document"},
     {"TextFileNamedLikeADocument", {{"a.pub", signature}, {"b.pub", "plain text"}}, http_status::unsupportedMediaType, "\"b.pub\""},
     {"ShorterThanTheSignature", {{"tiny.pub", "\xD0\xCF"}}, http_status::unsupportedMediaType, "\"tiny.pub\""},
     {"EmptyFile", {{"empty.pub", ""}}, http_status::unsupportedMediaType, "\"empty.pub\""},
-    {"FileTooLarge", {{"big.pub", signature + std::string(100, 'x')}}, http_status::payloadTooLarge, "\"big.pub\" is larger than the 100 bytes"},
-    {"TooManyFiles", {{"1.pub", signature}, {"2.pub", signature}, {"3.pub", signature}, {"4.pub", signature}}, http_status::payloadTooLarge,
+    {"FileTooLarge",
+     {{"big.pub", signature + std::string(100, 'x')}},
+     http_status::payloadTooLarge,
+     "\"big.pub\" is larger than the 100 bytes"},
+    {"TooManyFiles",
+     {{"1.pub", signature}, {"2.pub", signature}, {"3.pub", signature}, {"4.pub", signature}},
+     http_status::payloadTooLarge,
      "at most 3 documents"},
 };
 
@@ -103,7 +111,8 @@ TEST_P(UploadRefusal, NamesTheFileAndGivesItsStatus)
     EXPECT_NE(uploads.error().description.find(GetParam().said), std::string::npos) << uploads.error().description;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UploadRefusal, ::testing::ValuesIn(refusedUploads), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, UploadRefusal, ::testing::ValuesIn(refusedUploads),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RequestFolders, GoWithEverythingInThemWhenTheRequestEnds)
 {
@@ -246,7 +255,8 @@ TEST_F(QueueOnFakes, ABatchThatDoesNotFitWhollyIsRefusedWhole)
     EXPECT_EQ(queue.converting(), 1);
     EXPECT_EQ(queue.waiting(), 0U);
 
-    EXPECT_FALSE(queue.submit({{folder + "/b.pub", folder + "/b.pdf"}, {folder + "/c.pub", folder + "/c.pdf"}, {folder + "/d.pub", folder + "/d.pdf"}}));
+    EXPECT_FALSE(queue.submit(
+        {{folder + "/b.pub", folder + "/b.pdf"}, {folder + "/c.pub", folder + "/c.pdf"}, {folder + "/d.pub", folder + "/d.pdf"}}));
     EXPECT_EQ(queue.waiting(), 0U);
     auto fits = queue.submit({{folder + "/b.pub", folder + "/b.pdf"}, {folder + "/c.pub", folder + "/c.pdf"}});
     ASSERT_TRUE(fits);
@@ -364,7 +374,8 @@ TEST_F(QueueOnFakes, SeveralDocumentsAreAnsweredWithAnArchiveOfThePdfsAndTheMani
     EXPECT_NE(listed.find("a.pdf=PDF of " + request->file("1.pub") + "\n"), std::string::npos) << listed;
     EXPECT_NE(listed.find("a (2).pdf=PDF of " + request->file("2.pub") + "\n"), std::string::npos) << listed;
     EXPECT_NE(listed.find("b.pdf=PDF of " + request->file("3.pub") + "\n"), std::string::npos) << listed;
-    EXPECT_NE(listed.find("manifest.jsonl={\"input\":\"a.pub\",\"output\":\"a.pdf\",\"status\":\"converted\""), std::string::npos) << listed;
+    EXPECT_NE(listed.find("manifest.jsonl={\"input\":\"a.pub\",\"output\":\"a.pdf\",\"status\":\"converted\""), std::string::npos)
+        << listed;
 }
 
 TEST_F(QueueOnFakes, AQueueWithNoRoomIsAnsweredWithWhenToTryAgain)

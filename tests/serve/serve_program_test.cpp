@@ -44,8 +44,8 @@ std::vector<std::string> filesBelow(const std::string& folder)
 {
     std::vector<std::string> files;
     std::error_code error;
-    for (auto it = std::filesystem::recursive_directory_iterator(folder, error); !error && it != std::filesystem::recursive_directory_iterator();
-         it.increment(error))
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
         files.push_back(std::filesystem::relative(it->path(), folder).string());
     std::sort(files.begin(), files.end());
     return files;
@@ -281,7 +281,8 @@ TEST_F(ServeProgram, ThreeDocumentsOfWhichOneIsDamagedGiveAnArchiveOfTwoPdfsAndA
     const auto damaged = writeWordDocument(sources + "/damaged.pub", "Crimson", Fault::TruncatedContents);
     const auto cobalt = writeWordDocument(sources + "/Cobalt.pub", "Cobalt");
 
-    auto answer = service->client().Post("/api/convert", documentsOf({{"Amber.pub", amber}, {"damaged.pub", damaged}, {"Cobalt.pub", cobalt}}));
+    auto answer
+        = service->client().Post("/api/convert", documentsOf({{"Amber.pub", amber}, {"damaged.pub", damaged}, {"Cobalt.pub", cobalt}}));
 
     ASSERT_TRUE(answer) << httplib::to_string(answer.error());
     ASSERT_EQ(answer->status, 200) << answer->body;
@@ -360,7 +361,8 @@ TEST_P(LimitRefusal, Gives413AndLeavesNothingOnDisk)
     EXPECT_EQ(service->terminate(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, LimitRefusal, ::testing::ValuesIn(limitCases), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Limits, LimitRefusal, ::testing::ValuesIn(limitCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ServeProgram, AClientsPathBecomesOnlyTheNameOfThePdf)
 {
@@ -376,7 +378,8 @@ TEST_F(ServeProgram, AClientsPathBecomesOnlyTheNameOfThePdf)
     EXPECT_NE(textOfPdf(writeFile(received + "/x.pdf", answer->body)).find("Ochre"), std::string::npos);
     // Nothing named x beside or above the service's folder, nor where it runs.
     const auto state = service->stateFolder();
-    for (const auto& folder : {state, temporary, std::filesystem::path(temporary).parent_path().string(), std::filesystem::current_path().string()})
+    for (const auto& folder :
+         {state, temporary, std::filesystem::path(temporary).parent_path().string(), std::filesystem::current_path().string()})
         for (const char* name : {"x.pub", "x.pdf"})
             EXPECT_FALSE(std::filesystem::exists(folder + "/" + name)) << folder << "/" << name;
     EXPECT_EQ(service->terminate(), 0);
