@@ -35,6 +35,8 @@ struct InstanceLimits {
 class ConversionWorker {
 public:
     ConversionWorker(Automation& automation, Registry& registry, Printers& printers, InstanceLimits limits = {});
+    /// Workers that own their platform objects are ended through this class.
+    virtual ~ConversionWorker() = default;
 
     /// Converts one document; the error names the document and the reason.
     Status convert(const ConversionJob& job);
