@@ -55,6 +55,11 @@ const OptionsCase optionsCases[] = {
      })},
 };
 
+void PrintTo(const OptionsCase& options, std::ostream* stream)
+{
+    *stream << options.name;
+}
+
 class ServeOptionsReading : public ::testing::TestWithParam<OptionsCase> { };
 
 TEST_P(ServeOptionsReading, GivesTheOptionsSpelled)
@@ -86,6 +91,11 @@ const RefusedCase refusedCases[] = {
     {"UnknownOption", {"--port=80"}, "Unknown option"},
     {"EmptyTokenFile", {"--token-file="}, "must not be empty"},
 };
+
+void PrintTo(const RefusedCase& refused, std::ostream* stream)
+{
+    *stream << refused.name;
+}
 
 class ServeOptionsRefusal : public ::testing::TestWithParam<RefusedCase> { };
 

@@ -101,6 +101,11 @@ const RefusedUpload refusedUploads[] = {
      "at most 3 documents"},
 };
 
+void PrintTo(const RefusedUpload& refused, std::ostream* stream)
+{
+    *stream << refused.name;
+}
+
 class UploadRefusal : public Uploading, public ::testing::WithParamInterface<RefusedUpload> { };
 
 TEST_P(UploadRefusal, NamesTheFileAndGivesItsStatus)

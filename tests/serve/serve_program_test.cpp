@@ -334,6 +334,11 @@ const LimitCase limitCases[] = {
     {"MoreFilesThanARequestMayHold", {"--max-files=2"}, 3, "at most 2 documents"},
 };
 
+void PrintTo(const LimitCase& limit, std::ostream* stream)
+{
+    *stream << limit.name;
+}
+
 struct LimitRefusal : ServeProgram, ::testing::WithParamInterface<LimitCase> { };
 
 TEST_P(LimitRefusal, Gives413AndLeavesNothingOnDisk)
