@@ -6,7 +6,7 @@ then posts them one per request from CLIENTS clients at once (default 4) to
 a zentrope-serve -j JOBS on a loopback port, and reports documents per
 second of each (aim: the service within 20% of the converter), the 95th
 percentile of the request latency, and the resident memory of the service
-and its stand-ins sampled as the documents end, the mean of the first 50
+and of its stand-ins sampled as the documents end, the mean of the first 50
 beside that of the last 50 (aim: flat). Bounded: DOCUMENTS requests, each
 given at most 120 s; loopback only.
 
@@ -32,9 +32,10 @@ jobs = int(sys.argv[3]) if len(sys.argv) > 3 else os.cpu_count()
 
 
 def resident_kilobytes_below(folder):
-    """The resident memory of the service (whose private folder is in
-    `folder`) and of every stand-in it runs."""
-    total = 0
+    """The resident memory of the service (whose temporary folder is
+    `folder`) and that of the stand-ins it runs (whose runtime folder is
+    below it), apart."""
+    service = stand_ins = 0
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             with open("/proc/%s/environ" % pid, "rb") as file:
@@ -43,11 +44,13 @@ def resident_kilobytes_below(folder):
                 status = file.read()
         except OSError:
             continue
-        if any(v.startswith(b"TMPDIR=" + folder.encode()) or v.startswith(b"XDG_RUNTIME_DIR=" + folder.encode() + b"/")
-               for v in environment):
-            match = re.search(r"VmRSS:\s+(\d+) kB", status)
-            total += int(match.group(1)) if match else 0
-    return total
+        match = re.search(r"VmRSS:\s+(\d+) kB", status)
+        kilobytes = int(match.group(1)) if match else 0
+        if any(v.startswith(b"XDG_RUNTIME_DIR=" + folder.encode() + b"/") for v in environment):
+            stand_ins += kilobytes
+        elif b"TMPDIR=" + folder.encode() in environment:
+            service += kilobytes
+    return service, stand_ins
 
 
 def post(port, name, path):
@@ -81,8 +84,8 @@ def main():
                        check=True, stdout=subprocess.DEVNULL, env=environment)
         convert_rate = len(documents) / (time.monotonic() - started)
 
-        service = subprocess.Popen([os.path.join(app, "zentrope-serve"), "--listen=127.0.0.1:0", "-j", str(jobs),
-                                    "--queue-length", str(max(count, 50))], stdout=subprocess.PIPE, text=True, env=environment)
+        service = subprocess.Popen([os.path.join(app, "zentrope-serve"), "--listen=127.0.0.1:0", "-j", str(jobs)],
+                                   stdout=subprocess.PIPE, text=True, env=environment)
         try:
             port = int(re.search(r"http://127\.0\.0\.1:(\d+)/", service.stdout.readline()).group(1))
             latencies = []
@@ -111,12 +114,15 @@ def main():
 
         assert len(latencies) == len(documents), "some requests failed"
         p95 = statistics.quantiles(latencies, n=20)[18]
-        first, last = statistics.mean(memory[:50]) / 1024, statistics.mean(memory[-50:]) / 1024
+        def mean_megabytes(samples, part):
+            return statistics.mean(sample[part] for sample in samples) / 1024
         print("documents: %d, clients: %d, workers: %d" % (len(documents), clients, jobs))
         print("zentrope-convert: %.1f documents/s" % convert_rate)
         print("zentrope-serve:   %.1f documents/s (%.0f%% of zentrope-convert)" % (serve_rate, 100 * serve_rate / convert_rate))
         print("latency: median %.3f s, 95th percentile %.3f s" % (statistics.median(latencies), p95))
-        print("memory of the service and its stand-ins: first 50 %.0f MB, last 50 %.0f MB" % (first, last))
+        for part, label in ((0, "the service"), (1, "its stand-ins")):
+            print("memory of %s: first 50 %.0f MB, last 50 %.0f MB" % (label, mean_megabytes(memory[:50], part),
+                                                                       mean_megabytes(memory[-50:], part)))
         print("service ended with status %d" % stopped)
 
 

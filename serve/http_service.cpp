@@ -74,9 +74,12 @@ std::string contentDisposition(const std::string& name)
 
 // A file of a request's folder being sent; the folder goes when the last
 // copy of the response that sends it does.
+// Its buffer is on the heap: each of the many connection threads would
+// otherwise keep the pages it once touched on its stack.
 struct SentFile {
     std::shared_ptr<RequestFolder> folder;
     int descriptor = -1;
+    std::vector<char> buffer = std::vector<char>(65536);
     ~SentFile()
     {
         if (descriptor >= 0)
@@ -99,9 +102,9 @@ void sendFile(httplib::Response& response, const ConversionAnswer& answer, std::
     response.set_content_provider(
         static_cast<std::size_t>(size), answer.contentType,
         [sent](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-            char buffer[65536];
-            const auto got = pread(sent->descriptor, buffer, std::min(length, sizeof buffer), static_cast<off_t>(offset));
-            return got > 0 && sink.write(buffer, static_cast<std::size_t>(got));
+            const auto got
+                = pread(sent->descriptor, sent->buffer.data(), std::min(length, sent->buffer.size()), static_cast<off_t>(offset));
+            return got > 0 && sink.write(sent->buffer.data(), static_cast<std::size_t>(got));
         },
         [sent](bool) {});
 }

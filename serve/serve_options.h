@@ -18,8 +18,8 @@ struct ServeOptions {
     int documentSeconds = 120;               ///< --document-timeout S: opening, and printing, one document
     long long maxFileBytes = 64LL << 20;     ///< --max-file-size: bytes of one uploaded document
     long long maxRequestBytes = 256LL << 20; ///< --max-request-size: bytes of one request's body
-    int maxFiles = 50;                       ///< --max-files: documents in one request
-    int queueLength = 200;                   ///< --queue-length: documents waiting for a worker
+    int maxFiles = 32;                       ///< --max-files: documents in one request
+    int queueLength = 32;                    ///< --queue-length: documents waiting for a worker
     int requestSeconds = 600;                ///< --request-timeout: a request's conversions, from upload to answer
     std::string tokenFile;                   ///< --token-file: requests must carry the token it holds
     bool help = false;

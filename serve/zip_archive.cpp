@@ -118,18 +118,18 @@ Status ZipArchive::addFile(const std::string& name, const std::string& source)
         TRY_STATUS(beginEntry(name));
         std::uint32_t crc = 0;
         std::uint64_t size = 0;
-        char buffer[65536];
+        std::vector<char> buffer(65536); // not on the stack of a connection's thread
         for (;;) {
-            const auto got = read(input, buffer, sizeof buffer);
+            const auto got = read(input, buffer.data(), buffer.size());
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
                 return failure("\"" + source + "\" cannot be read: " + std::strerror(errno) + ".");
             if (got == 0)
                 break;
-            crc = libdeflate_crc32(crc, buffer, static_cast<std::size_t>(got));
+            crc = libdeflate_crc32(crc, buffer.data(), static_cast<std::size_t>(got));
             size += static_cast<std::uint64_t>(got);
-            TRY_STATUS(writeBytes(buffer, static_cast<std::size_t>(got)));
+            TRY_STATUS(writeBytes(buffer.data(), static_cast<std::size_t>(got)));
         }
         return endEntry(crc, size);
     }();
