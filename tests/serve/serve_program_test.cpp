@@ -51,6 +51,15 @@ std::vector<std::string> filesBelow(const std::string& folder)
     return files;
 }
 
+// The files below a folder once they have had a few seconds to go: a
+// request's folder goes just after its answer's last byte is sent.
+std::vector<std::string> filesLeftBelow(const std::string& folder)
+{
+    for (const auto until = Clock::now() + std::chrono::seconds(5); !filesBelow(folder).empty() && Clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return filesBelow(folder);
+}
+
 // The processes whose runtime folder lies below `folder`: the stand-ins of
 // a service whose private folder is there.
 std::vector<pid_t> processesRunningBelow(const std::string& folder)
@@ -270,7 +279,7 @@ TEST_F(ServeProgram, OneDocumentGivesAPdfWithItsPagesAndWords)
     EXPECT_EQ(pdfPageCount(pdf), 1);
     EXPECT_NE(textOfPdf(pdf).find("Amber"), std::string::npos) << textOfPdf(pdf);
     EXPECT_TRUE(service->waitForMetric("zentrope_documents_converted_total 1"));
-    EXPECT_EQ(filesBelow(service->stateFolder() + "/requests"), std::vector<std::string>{}) << "the request's files were left";
+    EXPECT_EQ(filesLeftBelow(service->stateFolder() + "/requests"), std::vector<std::string>{}) << "the request's files were left";
     EXPECT_EQ(service->terminate(), 0);
 }
 
@@ -303,6 +312,7 @@ TEST_F(ServeProgram, ThreeDocumentsOfWhichOneIsDamagedGiveAnArchiveOfTwoPdfsAndA
     EXPECT_NE(lines[1].find("damaged"), std::string::npos) << lines[1];
     EXPECT_EQ(lines[1].find(temporary), std::string::npos) << "the reason shows the service's folder: " << lines[1];
     EXPECT_NE(lines[2].find("\"input\":\"Cobalt.pub\""), std::string::npos) << lines[2];
+    EXPECT_EQ(filesLeftBelow(service->stateFolder() + "/requests"), std::vector<std::string>{}) << "the uploads or PDFs were left";
     EXPECT_EQ(service->terminate(), 0);
 }
 
@@ -357,7 +367,7 @@ TEST_P(LimitRefusal, Gives413AndLeavesNothingOnDisk)
     ASSERT_TRUE(answer) << httplib::to_string(answer.error());
     EXPECT_EQ(answer->status, 413);
     EXPECT_NE(answer->body.find(GetParam().said), std::string::npos) << answer->body;
-    EXPECT_EQ(filesBelow(service->stateFolder() + "/requests"), std::vector<std::string>{});
+    EXPECT_EQ(filesLeftBelow(service->stateFolder() + "/requests"), std::vector<std::string>{});
     EXPECT_TRUE(service->waitForMetric("zentrope_documents_converted_total 0"));
     // The service goes on serving.
     auto health = service->client().Get("/healthz");
