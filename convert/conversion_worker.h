@@ -36,9 +36,14 @@ struct InstanceLimits {
 class ConversionWorker {
 public:
     ConversionWorker(Automation& automation, Registry& registry, Printers& printers, InstanceLimits limits = {});
+    /// Workers that own their platform objects are ended through this class.
+    virtual ~ConversionWorker() = default;
 
     /// Converts one document; the error names the document and the reason.
     Status convert(const ConversionJob& job);
+
+    /// Whether the worker keeps a stand-in instance for its next document.
+    bool holdsInstance() const { return static_cast<bool>(m_application); }
 
     /// The fonts the printer lacked for the documents converted so far.
     const std::set<std::string>& missingFaces() const { return m_missingFaces; }

@@ -8,16 +8,12 @@
 #include "convert/job_plan.h"
 #include "convert/manifest.h"
 #include "convert/output_folders.h"
-#include "convert/pdf_page_count.h"
 #include "convert/private_run_state.h"
 #include "convert/process_memory.h"
 #include "convert/resume_plan.h"
 #include "convert/shard_choice.h"
-#include "platform/linux/file_registry.h"
+#include "convert/stand_in_worker.h"
 #include "platform/linux/posix_file_system.h"
-#include "platform/linux/printer_list.h"
-#include "platform/linux/stand_in_automation.h"
-#include "platform/linux/xdg_settings_store.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -26,7 +22,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -37,42 +32,6 @@ namespace {
 constexpr int allConverted = 0;
 constexpr int someFailed = 1;
 constexpr int usageOrSetUpError = 2;
-
-// The deadlines of the settings, with the time limit of the command line.
-AutomationDeadlines deadlinesOf(SettingsStore& settings, const ConvertOptions& options)
-{
-    auto deadlines = deadlinesFromSettings(settings);
-    if (options.timeLimitSeconds > 0)
-        deadlines.document = std::chrono::seconds(options.timeLimitSeconds);
-    return deadlines;
-}
-
-// Each instance's memory ceiling: the command line's, else the setting's.
-long long memoryCeilingOf(SettingsStore& settings, const ConvertOptions& options)
-{
-    return options.maxMemoryMegabytes > 0 ? static_cast<long long>(options.maxMemoryMegabytes) << 20 : memoryCeilingFromSettings(settings);
-}
-
-// The platform objects one worker owns.
-struct WorkerPlatform {
-    explicit WorkerPlatform(const ConvertOptions& options) : automation(deadlinesOf(settings, options), memoryCeilingOf(settings, options))
-    { }
-
-    XdgSettingsStore settings;
-    StandInAutomation automation;
-    FileRegistry registry;
-    PrinterList printers{printerLockDeadlineFromSettings(settings)};
-};
-
-class OwningWorker final : public ConversionWorker {
-public:
-    OwningWorker(std::unique_ptr<WorkerPlatform> platform, InstanceLimits limits)
-        : ConversionWorker(platform->automation, platform->registry, platform->printers, std::move(limits)), m_platform(std::move(platform))
-    { }
-
-private:
-    std::unique_ptr<WorkerPlatform> m_platform;
-};
 
 // Ends the run's own output; a line that could not be written (a full disk
 // behind the redirection) fails the run like a failed document.
@@ -122,21 +81,6 @@ Result<DocumentCollection> documentsToConvert(const ConvertOptions& options)
         = listedDocuments(options.filesFrom == "-" ? std::cin : file, options.nulSeparated, std::filesystem::current_path().string());
     collection.documents.insert(collection.documents.end(), listed.begin(), listed.end());
     return collection;
-}
-
-ManifestRecord recordOf(const ConversionJob& job, const Status& status, std::chrono::milliseconds took, const std::string& shard)
-{
-    ManifestRecord record{job.source,   job.output, status.ok() ? "converted" : "failed", "", std::nullopt, std::nullopt,
-                          took.count(), shard};
-    if (!status.ok()) {
-        record.reason = status.error().description;
-        return record;
-    }
-    struct stat pdf { };
-    if (stat(job.output.c_str(), &pdf) == 0)
-        record.bytes = pdf.st_size;
-    record.pages = pdfPageCount(job.output);
-    return record;
 }
 
 // --merge-manifests OUT IN...: the last record of each document wins. Lines
@@ -252,24 +196,25 @@ int main(int argc, char** argv)
     // The stand-ins run on state of this run's own, on this host.
     std::unique_ptr<PrivateRunState> state;
     if (!folders.writable.empty()) {
-        auto created = PrivateRunState::create();
+        auto created = PrivateRunState::create("zentrope-convert");
         if (!created) {
             std::cerr << "zentrope-convert: " << created.error().description << "\n";
             return usageOrSetUpError;
         }
         state = std::move(created.value());
     }
-    XdgSettingsStore runSettings;
-    const InstanceLimits limits{options.recycleAfter, memoryCeilingOf(runSettings, options), residentBytesOf};
-    auto makeWorker = [&] {
-        return std::unique_ptr<ConversionWorker>(std::make_unique<OwningWorker>(std::make_unique<WorkerPlatform>(options), limits));
-    };
+    const long long memoryCeiling = instanceMemoryCeiling(options.maxMemoryMegabytes);
+    const InstanceLimits limits{options.recycleAfter, memoryCeiling, residentBytesOf};
+    std::optional<std::chrono::milliseconds> timeLimit;
+    if (options.timeLimitSeconds > 0)
+        timeLimit = std::chrono::seconds(options.timeLimitSeconds);
+    auto makeWorker = [&] { return makeStandInWorker(limits, timeLimit, memoryCeiling); };
     const auto order = largestFirst(folders.writable, fileSizeOnDisk);
     auto tally = runConversions(order, options.jobs, makeWorker, std::cerr, isatty(STDERR_FILENO) ? &std::cerr : nullptr,
                                 [&](const ConversionJob& job, const Status& status, std::chrono::milliseconds took) {
                                     // Counting a PDF's pages reads all of it: only for a manifest.
                                     if (manifest)
-                                        record(recordOf(job, status, took, shardName));
+                                        record(manifestRecordOf(job, status, took, shardName));
                                 });
     state.reset();
     tally.failed += refused;

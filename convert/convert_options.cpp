@@ -1,10 +1,8 @@
 // The command line of zentrope-convert.
 #include "convert/convert_options.h"
 
+#include "convert/command_line.h"
 #include "core/build_settings.h"
-
-#include <charconv>
-#include <functional>
 
 namespace zentrope {
 
@@ -71,28 +69,9 @@ std::string convertVersion()
 
 namespace {
 
-Result<int> wholeNumber(const std::string& option, const std::string& text, int least)
+const std::vector<OptionRule<ConvertOptions>>& optionRules()
 {
-    int number = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || number < least)
-        return failure("The value of " + option + " must be a whole number of at least " + std::to_string(least) + ", not \"" + text
-                       + "\".");
-    return number;
-}
-
-// One option: its short and long spellings and what its value (if it takes
-// one) does to the options.
-struct OptionRule {
-    const char* shortName; // "-o", or nullptr
-    const char* longName;  // "--output", or nullptr
-    bool takesValue;
-    std::function<Status(ConvertOptions&, const std::string& spelled, const std::string& value)> apply;
-};
-
-const std::vector<OptionRule>& optionRules()
-{
-    static const std::vector<OptionRule> rules{
+    static const std::vector<OptionRule<ConvertOptions>> rules{
         {"-o", "--output", true,
          [](ConvertOptions& o, const std::string& spelled, const std::string& v) -> Status {
              if (v.empty())
@@ -191,34 +170,6 @@ const std::vector<OptionRule>& optionRules()
     return rules;
 }
 
-// The rule an argument spells and the value attached to it, if any:
-// "-j4" and "--jobs=4" carry their value, "-j" and "--jobs" take the next.
-struct SpelledOption {
-    const OptionRule* rule = nullptr;
-    std::string spelled;
-    std::optional<std::string> attached;
-};
-
-std::optional<SpelledOption> findRule(const std::string& argument)
-{
-    for (const auto& rule : optionRules()) {
-        if (rule.longName && argument.starts_with("--")) {
-            const std::string name = rule.longName;
-            if (argument == name)
-                return SpelledOption{&rule, name, std::nullopt};
-            if (argument.starts_with(name + "="))
-                return SpelledOption{&rule, name, argument.substr(name.size() + 1)};
-        } else if (rule.shortName && !argument.starts_with("--")) {
-            const std::string name = rule.shortName;
-            if (argument == name)
-                return SpelledOption{&rule, name, std::nullopt};
-            if (rule.takesValue && argument.starts_with(name))
-                return SpelledOption{&rule, name, argument.substr(name.size())};
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 Result<Shard> parseShard(const std::string& text)
@@ -238,34 +189,7 @@ Result<ConvertOptions> parseConvertOptions(const std::vector<std::string>& argum
 {
     ConvertOptions options;
     options.jobs = defaultJobs > 0 ? defaultJobs : 1;
-    bool onlyInputs = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const auto& argument = arguments[i];
-        if (onlyInputs || argument.empty() || argument[0] != '-' || argument == "-") {
-            options.inputs.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            onlyInputs = true;
-            continue;
-        }
-        auto option = findRule(argument);
-        if (!option)
-            return failure("Unknown option \"" + argument + "\".");
-        std::string value;
-        if (option->rule->takesValue) {
-            if (option->attached) {
-                value = *option->attached;
-            } else {
-                if (i + 1 >= arguments.size())
-                    return failure("The option " + option->spelled + " needs a value.");
-                value = arguments[++i];
-            }
-        } else if (option->attached) {
-            return failure("The option " + option->spelled + " takes no value.");
-        }
-        TRY_STATUS(option->rule->apply(options, option->spelled, value));
-    }
+    TRY_STATUS(applyArguments(optionRules(), arguments, options, [&](const std::string& input) { options.inputs.push_back(input); }));
     if (options.help || options.version)
         return options;
     if (!options.mergedManifest.empty()) {

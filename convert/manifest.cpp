@@ -1,12 +1,16 @@
 // The manifest of a run.
 #include "convert/manifest.h"
 
+#include "convert/pdf_page_count.h"
+#include "core/utf8.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <variant>
 
@@ -15,56 +19,6 @@ namespace zentrope {
 namespace {
 
 const char* hexDigits = "0123456789abcdef";
-
-// The length of the valid UTF-8 sequence at `at`, or 0 when its bytes are not one.
-std::size_t utf8SequenceLength(const std::string& text, std::size_t at)
-{
-    const auto byte = static_cast<unsigned char>(text[at]);
-    std::size_t length = byte < 0x80   ? 1
-        : byte >= 0xC2 && byte <= 0xDF ? 2
-        : byte >= 0xE0 && byte <= 0xEF ? 3
-        : byte >= 0xF0 && byte <= 0xF4 ? 4
-                                       : 0;
-    if (length == 0 || at + length > text.size())
-        return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80)
-            return 0;
-    const auto second = static_cast<unsigned char>(text[at + 1 < text.size() ? at + 1 : at]);
-    // Overlong forms, surrogates and code points past U+10FFFF.
-    if ((byte == 0xE0 && second < 0xA0) || (byte == 0xED && second > 0x9F) || (byte == 0xF0 && second < 0x90)
-        || (byte == 0xF4 && second > 0x8F))
-        return 0;
-    return length;
-}
-
-std::string jsonString(const std::string& text)
-{
-    std::string json = "\"";
-    for (std::size_t at = 0; at < text.size();) {
-        const auto byte = static_cast<unsigned char>(text[at]);
-        const auto length = utf8SequenceLength(text, at);
-        if (length == 0) {
-            json += "\\udc";
-            json += hexDigits[byte >> 4];
-            json += hexDigits[byte & 15];
-            ++at;
-        } else if (byte == '"' || byte == '\\') {
-            json += '\\';
-            json += static_cast<char>(byte);
-            ++at;
-        } else if (byte < 0x20) {
-            json += "\\u00";
-            json += hexDigits[byte >> 4];
-            json += hexDigits[byte & 15];
-            ++at;
-        } else {
-            json.append(text, at, length);
-            at += length;
-        }
-    }
-    return json + "\"";
-}
 
 void appendUtf8(std::string& text, unsigned codePoint)
 {
@@ -219,6 +173,34 @@ std::string numberOrNull(const std::optional<long long>& number)
 }
 
 } // namespace
+
+std::string jsonString(const std::string& text)
+{
+    std::string json = "\"";
+    for (std::size_t at = 0; at < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const auto length = utf8SequenceLength(text, at);
+        if (length == 0) {
+            json += "\\udc";
+            json += hexDigits[byte >> 4];
+            json += hexDigits[byte & 15];
+            ++at;
+        } else if (byte == '"' || byte == '\\') {
+            json += '\\';
+            json += static_cast<char>(byte);
+            ++at;
+        } else if (byte < 0x20) {
+            json += "\\u00";
+            json += hexDigits[byte >> 4];
+            json += hexDigits[byte & 15];
+            ++at;
+        } else {
+            json.append(text, at, length);
+            at += length;
+        }
+    }
+    return json + "\"";
+}
 
 std::string manifestLine(const ManifestRecord& record)
 {
@@ -376,6 +358,21 @@ ManifestTotals totalsOf(const std::vector<ManifestRecord>& records)
             ++totals.skipped;
     }
     return totals;
+}
+
+ManifestRecord manifestRecordOf(const ConversionJob& job, const Status& status, std::chrono::milliseconds took, const std::string& shard)
+{
+    ManifestRecord record{job.source,   job.output, status.ok() ? "converted" : "failed", "", std::nullopt, std::nullopt,
+                          took.count(), shard};
+    if (!status.ok()) {
+        record.reason = status.error().description;
+        return record;
+    }
+    struct stat pdf { };
+    if (stat(job.output.c_str(), &pdf) == 0)
+        record.bytes = pdf.st_size;
+    record.pages = pdfPageCount(job.output);
+    return record;
 }
 
 } // namespace zentrope

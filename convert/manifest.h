@@ -8,8 +8,10 @@
 // os.fsencode turns back into the same bytes, so every line is valid JSON.
 #pragma once
 
+#include "convert/conversion_worker.h"
 #include "core/result.h"
 
+#include <chrono>
 #include <istream>
 #include <map>
 #include <memory>
@@ -31,6 +33,14 @@ struct ManifestRecord {
     std::string shard; ///< "K/N"
     bool operator==(const ManifestRecord&) const = default;
 };
+
+/// The record of a job that ended: its PDF's size and pages when it was
+/// converted, the reason when it failed.
+ManifestRecord manifestRecordOf(const ConversionJob& job, const Status& status, std::chrono::milliseconds took, const std::string& shard);
+
+/// The text as a JSON string, quotes included; bytes that are not UTF-8
+/// become "\udcXX".
+std::string jsonString(const std::string& text);
 
 /// One line of JSON, without its newline.
 std::string manifestLine(const ManifestRecord& record);

@@ -43,12 +43,11 @@ bool isPrivateFolderOfMine(const char* path)
         && (status.st_mode & 077) == 0;
 }
 
-constexpr const char* runFolderPrefix = "zentrope-convert.";
 constexpr const char* ownerFileName = "owner";
 
 // Whether the stand-ins' sockets fit below a run folder in `parent`: a Unix
 // socket's path has room for 107 bytes.
-bool socketsFitBelow(const std::string& parent)
+bool socketsFitBelow(const std::string& parent, const std::string& runFolderPrefix)
 {
     const std::string longestSocket
         = parent + "/" + runFolderPrefix + "XXXXXX/runtime/kestrelon-automation/" + publisherProgId + ".4194304";
@@ -57,18 +56,18 @@ bool socketsFitBelow(const std::string& parent)
 
 // The user's runtime folder is host-local and private by definition; the
 // temporary folder is host-local, and mkdtemp makes the run's folder 0700.
-std::string parentOfRunFolders()
+std::string parentOfRunFolders(const std::string& runFolderPrefix)
 {
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); isPrivateFolderOfMine(runtime) && socketsFitBelow(runtime))
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); isPrivateFolderOfMine(runtime) && socketsFitBelow(runtime, runFolderPrefix))
         return runtime;
-    if (const char* temporary = std::getenv("TMPDIR"); temporary && temporary[0] == '/' && socketsFitBelow(temporary))
+    if (const char* temporary = std::getenv("TMPDIR"); temporary && temporary[0] == '/' && socketsFitBelow(temporary, runFolderPrefix))
         return temporary;
     return "/tmp";
 }
 
 // A run killed before it could tidy up leaves its folder; the folder is on
 // this host, so its owner's process id tells whether that run still lives.
-void removeFoldersOfEndedRuns(const std::string& parent)
+void removeFoldersOfEndedRuns(const std::string& parent, const std::string& runFolderPrefix)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(parent, error)) {
@@ -115,13 +114,14 @@ Status writeFileText(const std::string& path, const std::string& text)
 
 } // namespace
 
-Result<std::unique_ptr<PrivateRunState>> PrivateRunState::create()
+Result<std::unique_ptr<PrivateRunState>> PrivateRunState::create(const std::string& programName)
 {
+    const auto runFolderPrefix = programName + ".";
     const auto program = TRY(standInProgram());
     const auto userSettings = fileText(userConfigurationFolder() + "/Kestrelon/settings.ini");
 
-    const auto parent = parentOfRunFolders();
-    removeFoldersOfEndedRuns(parent);
+    const auto parent = parentOfRunFolders(runFolderPrefix);
+    removeFoldersOfEndedRuns(parent, runFolderPrefix);
     std::string pattern = parent + "/" + runFolderPrefix + "XXXXXX";
     if (!mkdtemp(pattern.data()))
         return failure("No private folder for the run can be made in \"" + parent + "\": " + std::strerror(errno) + ".");

@@ -16,14 +16,15 @@ namespace zentrope {
 
 class PrivateRunState {
 public:
-    /// Makes a fresh 0700 folder in the user's runtime folder (or, where
-    /// there is none, the system's temporary folder), registers there the
-    /// stand-in the user registered, or else the one beside this program,
-    /// and the PDF printer, copies the user's settings, and points this
-    /// process and every process it starts at it. Folders left there by
+    /// Makes a fresh 0700 folder named after `programName` ("zentrope-convert",
+    /// "zentrope-serve") in the user's runtime folder (or, where there is
+    /// none, the system's temporary folder), registers there the stand-in
+    /// the user registered, or else the one beside this program, and the PDF
+    /// printer, copies the user's settings, and points this process and
+    /// every process it starts at it. Folders of that program left there by
     /// runs of this user that were killed are removed first. Fails when no
     /// stand-in can be found at all.
-    static Result<std::unique_ptr<PrivateRunState>> create();
+    static Result<std::unique_ptr<PrivateRunState>> create(const std::string& programName);
 
     /// Removes the folder; every stand-in of the run must have ended.
     ~PrivateRunState();

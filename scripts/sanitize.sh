@@ -14,7 +14,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build-sanitize
-tests=(platform_tests report_tests filelist_tests export_tests shell_tests render_tests mkpub_tests convert_options_tests)
+tests=(platform_tests report_tests filelist_tests export_tests shell_tests render_tests mkpub_tests convert_options_tests serve_parts_tests)
 
 # Test programs also run while building, to list their tests.
 export LSAN_OPTIONS="suppressions=$PWD/cmake/lsan-suppressions.txt"

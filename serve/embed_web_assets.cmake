@@ -1,0 +1,23 @@
+# Writes a C++ file holding the web page's files (text, in UTF-8) as byte arrays, so that
+# zentrope-serve is one program that needs no files beside it.
+# cmake -DOUTPUT=web_assets.cpp -DASSETS="path|type;..." -P embed_web_assets.cmake
+set(source "// Made by embed_web_assets.cmake from serve/web: do not edit.\n#include \"serve/web_assets.h\"\n\nnamespace zentrope {\n\nnamespace {\n\n")
+set(table "")
+set(index 0)
+foreach(asset ${ASSETS})
+    string(REPLACE "|" ";" fields "${asset}")
+    list(GET fields 0 path)
+    list(GET fields 1 type)
+    get_filename_component(name ${path} NAME)
+    file(READ ${path} hex HEX)
+    string(LENGTH "${hex}" hexLength)
+    math(EXPR size "${hexLength} / 2")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "'\\\\x\\1'," bytes "${hex}")
+    string(APPEND source "const char asset${index}[] = {${bytes}};\n")
+    string(APPEND table "        {\"/${name}\", \"${type}; charset=utf-8\", std::string_view(asset${index}, ${size})},\n")
+    math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND source "\n} // namespace\n\nconst std::vector<WebAsset>& webAssets()\n{\n    static const std::vector<WebAsset> assets{\n${table}    };\n    return assets;\n}\n\n} // namespace zentrope\n")
+file(WRITE ${OUTPUT}.new "${source}")
+file(COPY_FILE ${OUTPUT}.new ${OUTPUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT}.new)
