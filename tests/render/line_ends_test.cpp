@@ -3,6 +3,7 @@
 // '|' marks where the text is measured to: the first line is laid out as
 // wide as the text up to it, and '^' where the first line must end.
 #include "render/text/line_ends.h"
+#include "tests/render/text_measure.h"
 
 #include <gtest/gtest.h>
 
@@ -42,15 +43,7 @@ TEST_P(LineEnds, KeepDigitsWithTheSeparatorBefore)
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 
-    QTextLayout measure(text.left(measuredTo), font);
-    QTextOption unwrapped = option;
-    unwrapped.setWrapMode(QTextOption::NoWrap);
-    measure.setTextOption(unwrapped);
-    measure.beginLayout();
-    QTextLine whole = measure.createLine();
-    whole.setLineWidth(1e6);
-    measure.endLayout();
-    const double width = whole.naturalTextWidth() + 0.5;
+    const double width = testing::unwrappedWidth(text.left(measuredTo), font) + 0.5;
 
     QTextLayout layout(text, font);
     layout.setTextOption(option);

@@ -4,6 +4,7 @@
 // zone's say over a line that ends at one of them. A word marked with '-'
 // shows where its soft hyphens must fall.
 #include "render/text/text_hyphenation.h"
+#include "tests/render/text_measure.h"
 
 #include <gtest/gtest.h>
 
@@ -95,16 +96,7 @@ TEST_P(HyphenationZone, MovesTheWordWholeOnlyWhenItLeavesNoMoreThanTheZone)
 
     // The width that holds "...consid-" and no more: the text up to the
     // point, unbroken, and a hyphen.
-    QTextLayout measure(text.left(breakAfter - 1) + '-', font);
-    QTextOption unwrapped = option;
-    unwrapped.setWrapMode(QTextOption::NoWrap);
-    unwrapped.setAlignment(Qt::AlignLeft);
-    measure.setTextOption(unwrapped);
-    measure.beginLayout();
-    QTextLine measured = measure.createLine();
-    measured.setLineWidth(1e6);
-    measure.endLayout();
-    const double width = measured.naturalTextWidth() + 1;
+    const double width = testing::unwrappedWidth(text.left(breakAfter - 1) + '-', font) + 1;
 
     for (const bool wideZone : {true, false}) {
         QTextLayout layout(text, font);
@@ -114,13 +106,7 @@ TEST_P(HyphenationZone, MovesTheWordWholeOnlyWhenItLeavesNoMoreThanTheZone)
         line.setLineWidth(width);
         ASSERT_EQ(line.textStart() + line.textLength(), breakAfter) << "Qt did not break at the point";
         // The room the line leaves after its last whole word, its space not counted.
-        QTextLayout wordsOnly(before.trimmed(), font);
-        wordsOnly.setTextOption(unwrapped);
-        wordsOnly.beginLayout();
-        QTextLine words = wordsOnly.createLine();
-        words.setLineWidth(1e6);
-        wordsOnly.endLayout();
-        const double room = width - words.naturalTextWidth();
+        const double room = width - testing::unwrappedWidth(before.trimmed(), font);
         keepToHyphenationZone(line, text, width, wideZone ? room + 1 : room - 1);
         EXPECT_EQ(line.textStart() + line.textLength(), wideZone ? wordStart : breakAfter) << (wideZone ? "wide zone" : "narrow zone");
         EXPECT_LE(line.naturalTextWidth(), width);
