@@ -7,6 +7,7 @@
 #include "platform/linux/running_object_table.h"
 #include "platform/linux/runtime_folder.h"
 #include "platform/linux/seconds_setting.h"
+#include "platform/linux/stand_in_environment.h"
 
 #include <cerrno>
 #include <charconv>
@@ -94,7 +95,8 @@ Error notInstalled(const std::string& progId, const std::string& reason)
     return failure("\"" + progId + "\" is not installed: " + reason + ".");
 }
 
-// Starts `program` with `channel` as its descriptor 3 and nothing else of ours.
+// Starts `program` with `channel` as its descriptor 3 and nothing else of ours,
+// in the environment instances start with.
 Result<pid_t> startInstance(const std::string& program, int channel)
 {
     posix_spawn_file_actions_t actions;
@@ -103,8 +105,16 @@ Result<pid_t> startInstance(const std::string& program, int channel)
     const std::string descriptor = std::to_string(instanceChannelDescriptor);
     std::vector<char*> arguments{const_cast<char*>(program.c_str()), const_cast<char*>("--channel"), const_cast<char*>(descriptor.c_str()),
                                  nullptr};
+    std::vector<std::string> ours;
+    for (char** entry = environ; *entry; ++entry)
+        ours.emplace_back(*entry);
+    std::vector<std::string> environment = standInEnvironment(ours);
+    std::vector<char*> entries;
+    for (std::string& entry : environment)
+        entries.push_back(entry.data());
+    entries.push_back(nullptr);
     pid_t pid = 0;
-    int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments.data(), environ);
+    int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, arguments.data(), entries.data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
         return failure(std::strerror(error));
