@@ -38,9 +38,10 @@ AdvanceCache& advanceCache()
     return instance;
 }
 
-// The stand-in's advances for printable ASCII in 1/1000 em, measured once
-// per face without stretch, spacing or kerning.
-AsciiWidths advancesOf(const QFont& font)
+// font's face alone: at the size stand-ins are measured at, without
+// stretch, spacing, kerning, lines or capitals, which a face's advances
+// and a copy of it do not depend on.
+QFont faceOf(const QFont& font)
 {
     QFont probe(font);
     probe.setPixelSize(probePixels);
@@ -50,6 +51,14 @@ AsciiWidths advancesOf(const QFont& font)
     probe.setUnderline(false);
     probe.setStrikeOut(false);
     probe.setCapitalization(QFont::MixedCase);
+    return probe;
+}
+
+// The stand-in's advances for printable ASCII in 1/1000 em, measured once
+// per face.
+AsciiWidths advancesOf(const QFont& font)
+{
+    const QFont probe = faceOf(font);
     const QString face = probe.key();
     AdvanceCache& cache = advanceCache();
     {
@@ -105,13 +114,11 @@ QString postScriptPartOf(const QString& name)
     return part;
 }
 
-std::optional<FittedFace> makeFittedFace(const QFont& font, const QString& fontName, const QString& styleKey, const AsciiWidths& widths,
+// A copy of face (as faceOf gives it) with the recorded widths.
+std::optional<FittedFace> makeFittedFace(const QFont& face, const QString& fontName, const QString& styleKey, const AsciiWidths& widths,
                                          double scale)
 {
-    QFont probe(font);
-    probe.setPixelSize(probePixels);
-    probe.setStretch(100);
-    const QRawFont raw = QRawFont::fromFont(probe);
+    const QRawFont raw = QRawFont::fromFont(face);
     if (!raw.isValid() || raw.unitsPerEm() <= 0)
         return std::nullopt;
     // Each recorded character's glyph takes the recorded width, less the
@@ -150,9 +157,9 @@ std::optional<FittedFace> fittedFaceFor(const QFont& font, const QString& fontNa
     const std::optional<double> scale = averageRatioOf(*widths, advances);
     if (!scale)
         return std::nullopt;
-    QFont plain(font);
-    plain.setStretch(100);
-    plain.setLetterSpacing(QFont::PercentageSpacing, 100);
+    // Keyed by the face, not the size: adding a font to Qt's database drops
+    // every font engine made so far, and each size would add the same copy.
+    const QFont plain = faceOf(font);
     const QString styleKey = drawnStyleKeyOf(fontName, bold, italic);
     const QString key = plain.key() + u'\n' + fontNameKeyOf(fontName) + u'\n' + styleKey;
     AdvanceCache& cache = advanceCache();

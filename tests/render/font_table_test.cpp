@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 
@@ -175,6 +177,43 @@ TEST(FontTable, FittedFaceOfAMissingStyleTakesTheRegularsWidths)
     for (const QChar character : text)
         recorded += originalWidth(substitute->originalName, QStringLiteral("Regular"), character.unicode()).value_or(0);
     EXPECT_NEAR(QFontMetricsF(font).horizontalAdvance(text), recorded, 0.005 * recorded);
+}
+
+// A fitted face is a copy of the stand-in's face: runs of other sizes,
+// lines or spacing share it, and it is added to the font database once
+// (each addition drops every font engine made so far).
+TEST(FontTable, FittedFaceIsMadeOncePerFaceWhateverTheSize)
+{
+    QFile probeFile(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    if (!probeFile.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no DejaVu Sans on this machine";
+    const QByteArray probe = probeFile.readAll();
+    // The database hands out the first free number: a probe added and
+    // removed again gets the same number unless a font came in between.
+    const auto nextFontNumber = [&probe] {
+        const int id = QFontDatabase::addApplicationFontFromData(probe);
+        QFontDatabase::removeApplicationFont(id);
+        return id;
+    };
+    const FontSubstitute* substitute = substituteFor(QStringLiteral("Franklin Gothic Book"));
+    ASSERT_NE(substitute, nullptr);
+    QFont font = standInFor(*substitute, false, true);
+    font.setPointSizeF(9);
+    const std::optional<FittedFace> first = fittedFaceFor(font, substitute->originalName, false, true);
+    ASSERT_TRUE(first.has_value());
+    const int numberBefore = nextFontNumber();
+    ASSERT_GE(numberBefore, 0);
+    for (const double points : {7.5, 11.0, 36.0}) {
+        QFont other(font);
+        other.setPointSizeF(points);
+        other.setUnderline(points > 10);
+        other.setLetterSpacing(QFont::PercentageSpacing, 104);
+        const std::optional<FittedFace> again = fittedFaceFor(other, substitute->originalName, false, true);
+        ASSERT_TRUE(again.has_value()) << points;
+        EXPECT_EQ(again->family, first->family) << points;
+        EXPECT_DOUBLE_EQ(again->scale, first->scale) << points;
+    }
+    EXPECT_EQ(nextFontNumber(), numberBefore) << "a copy was added for another size";
 }
 
 // A name the table does not hold, or a twin, has no fitted face: its text
