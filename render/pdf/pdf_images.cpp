@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -29,16 +30,21 @@ unsigned long long costOf(const unsigned char* row, std::size_t size)
     return cost;
 }
 
-std::string predicted(std::string_view samples, std::size_t rowBytes, std::size_t pixelBytes)
+// Filters the rows of samples (rowBytes each) where they are, each row
+// gaining its filter's byte in front: the whole takes one byte a row more.
+// Rows are done from the last up, so a row is still as it was when it
+// serves as the row above, and each lands at or after where it was read.
+void filterInPlace(std::string& samples, std::size_t rowBytes, std::size_t pixelBytes)
 {
     const std::size_t rows = rowBytes == 0 ? 0 : samples.size() / rowBytes;
-    std::string out(rows * (rowBytes + 1), '\0');
+    samples.resize(rows * (rowBytes + 1));
+    auto* bytes = reinterpret_cast<unsigned char*>(samples.data());
     // Simple loops over whole rows, each its own, which the compiler turns
     // into vector code.
     std::vector<unsigned char> sub(rowBytes), up(rowBytes), paeth(rowBytes);
     const std::vector<unsigned char> zeros(rowBytes, 0);
-    for (std::size_t row = 0; row < rows; ++row) {
-        const auto* current = reinterpret_cast<const unsigned char*>(samples.data() + row * rowBytes);
+    for (std::size_t row = rows; row-- > 0;) {
+        const unsigned char* current = bytes + row * rowBytes;
         const unsigned char* above = row == 0 ? zeros.data() : current - rowBytes;
         const std::size_t first = std::min(pixelBytes, rowBytes);
         for (std::size_t index = 0; index < first; ++index) {
@@ -58,13 +64,13 @@ std::string predicted(std::string_view samples, std::size_t rowBytes, std::size_
         const unsigned long long costs[4]
             = {costOf(current, rowBytes), costOf(sub.data(), rowBytes), costOf(up.data(), rowBytes), costOf(paeth.data(), rowBytes)};
         const int best = static_cast<int>(std::min_element(costs, costs + 4) - costs);
-        static constexpr char filterTypes[4] = {0, 1, 2, 4}; // None, Sub, Up, Paeth
+        static constexpr unsigned char filterTypes[4] = {0, 1, 2, 4}; // None, Sub, Up, Paeth
         const unsigned char* chosen[4] = {current, sub.data(), up.data(), paeth.data()};
-        char* written = out.data() + row * (rowBytes + 1);
+        unsigned char* written = bytes + row * (rowBytes + 1);
+        // The row as it is moves one place on for each row above it.
+        std::memmove(written + 1, chosen[best], rowBytes);
         written[0] = filterTypes[best];
-        std::copy(chosen[best], chosen[best] + rowBytes, written + 1);
     }
-    return out;
 }
 
 // Whether rows of samples pack tighter filtered than as they are, judged on
@@ -77,12 +83,15 @@ bool packsTighterFiltered(std::string_view samples, std::size_t rowBytes, std::s
     const std::size_t rows = samples.size() / rowBytes;
     const std::size_t bandRows = std::clamp<std::size_t>(sampleBytes / rowBytes, 1, rows);
     const std::string_view band = samples.substr((rows - bandRows) / 2 * rowBytes, bandRows * rowBytes);
-    return deflated(predicted(band, rowBytes, pixelBytes)).size() < deflated(band).size();
+    std::string filtered(band);
+    filterInPlace(filtered, rowBytes, pixelBytes);
+    return deflated(filtered).size() < deflated(band).size();
 }
 
 // Samples of width pixels a row, components bytes a pixel, compressed
-// filtered or as they are, whichever packs tighter.
-QPDFObjectHandle sampleStream(QPDF& pdf, std::string_view samples, int width, int components)
+// filtered or as they are, whichever packs tighter. They are filtered where
+// they are: a large picture's samples are not copied again.
+QPDFObjectHandle sampleStream(QPDF& pdf, std::string samples, int width, int components)
 {
     const auto pixelBytes = static_cast<std::size_t>(components);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * pixelBytes;
@@ -91,13 +100,26 @@ QPDFObjectHandle sampleStream(QPDF& pdf, std::string_view samples, int width, in
         stream.replaceStreamData(deflated(samples), name("/FlateDecode"), QPDFObjectHandle::newNull());
         return stream;
     }
+    filterInPlace(samples, rowBytes, pixelBytes);
     QPDFObjectHandle parameters = QPDFObjectHandle::newDictionary();
     parameters.replaceKey("/Predictor", QPDFObjectHandle::newInteger(15));
     parameters.replaceKey("/Colors", QPDFObjectHandle::newInteger(components));
     parameters.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
     parameters.replaceKey("/Columns", QPDFObjectHandle::newInteger(width));
-    stream.replaceStreamData(deflated(predicted(samples, rowBytes, pixelBytes)), name("/FlateDecode"), parameters);
+    stream.replaceStreamData(deflated(samples), name("/FlateDecode"), parameters);
     return stream;
+}
+
+// A copy of rows [first, first + count) of rowBytes each, with room for a
+// filter byte a row; none of an empty string.
+std::string rowsWithRoom(const std::string& samples, std::size_t first, std::size_t count, std::size_t rowBytes)
+{
+    std::string rows;
+    if (samples.empty())
+        return rows;
+    rows.reserve(count * (rowBytes + 1));
+    rows.assign(samples, first * rowBytes, count * rowBytes);
+    return rows;
 }
 
 void setImageKeys(QPDFObjectHandle& image, int width, int height, const char* colourSpace)
@@ -126,8 +148,11 @@ ImageSamples samplesOf(const QImage& picture)
     samples.width = image.width();
     samples.height = image.height();
     const std::size_t pixels = static_cast<std::size_t>(samples.width) * static_cast<std::size_t>(samples.height);
+    // Room for a filter byte a row: the samples are filtered where they are.
+    const auto rows = static_cast<std::size_t>(samples.height);
     if (image.format() == QImage::Format_Grayscale8) {
         samples.components = 1;
+        samples.colour.reserve(pixels + rows);
         samples.colour.resize(pixels);
         for (int row = 0; row < samples.height; ++row)
             std::copy_n(reinterpret_cast<const char*>(image.constScanLine(row)), samples.width,
@@ -139,8 +164,13 @@ ImageSamples samplesOf(const QImage& picture)
     const bool alphaChannel = image.hasAlphaChannel();
     const QImage::Format wanted = alphaChannel ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     const QImage values = image.format() == wanted ? image : image.convertToFormat(wanted);
+    samples.colour.reserve(3 * pixels + rows);
     samples.colour.resize(3 * pixels);
-    std::string alpha(alphaChannel ? pixels : 0, '\0');
+    std::string alpha;
+    if (alphaChannel) {
+        alpha.reserve(pixels + rows);
+        alpha.resize(pixels);
+    }
     auto* colour = reinterpret_cast<unsigned char*>(samples.colour.data());
     auto* opacity = reinterpret_cast<unsigned char*>(alpha.data());
     bool grey = true, translucent = false;
@@ -185,19 +215,15 @@ std::vector<std::pair<int, int>> stripRows(int height)
     return strips;
 }
 
-QPDFObjectHandle PdfImages::imageObject(const ImageSamples& samples, std::size_t firstRow, std::size_t rowCount, bool smooth)
+QPDFObjectHandle PdfImages::imageObject(std::string colour, std::string alpha, int width, int rowCount, int components, bool smooth)
 {
-    const std::size_t width = static_cast<std::size_t>(samples.width);
-    const std::size_t colourRow = width * static_cast<std::size_t>(samples.components);
-    QPDFObjectHandle image = sampleStream(m_pdf, std::string_view(samples.colour).substr(firstRow * colourRow, rowCount * colourRow),
-                                          samples.width, samples.components);
-    setImageKeys(image, samples.width, static_cast<int>(rowCount), samples.components == 1 ? "/DeviceGray" : "/DeviceRGB");
+    QPDFObjectHandle image = sampleStream(m_pdf, std::move(colour), width, components);
+    setImageKeys(image, width, rowCount, components == 1 ? "/DeviceGray" : "/DeviceRGB");
     if (smooth)
         image.getDict().replaceKey("/Interpolate", QPDFObjectHandle::newBool(true));
-    if (!samples.alpha.empty()) {
-        QPDFObjectHandle mask
-            = sampleStream(m_pdf, std::string_view(samples.alpha).substr(firstRow * width, rowCount * width), samples.width, 1);
-        setImageKeys(mask, samples.width, static_cast<int>(rowCount), "/DeviceGray");
+    if (!alpha.empty()) {
+        QPDFObjectHandle mask = sampleStream(m_pdf, std::move(alpha), width, 1);
+        setImageKeys(mask, width, rowCount, "/DeviceGray");
         image.getDict().replaceKey("/SMask", m_pdf.makeIndirectObject(mask));
     }
     return m_pdf.makeIndirectObject(image);
@@ -205,16 +231,30 @@ QPDFObjectHandle PdfImages::imageObject(const ImageSamples& samples, std::size_t
 
 std::vector<PdfImageStrip> PdfImages::stripsOf(const QImage& picture, bool smooth)
 {
-    const ImageSamples samples = samplesOf(picture);
+    ImageSamples samples = samplesOf(picture);
     if (samples.colour.empty())
         return {};
     const std::size_t hash = std::hash<std::string_view>()(samples.colour) ^ (std::hash<std::string_view>()(samples.alpha) << 1);
     auto [known, added] = m_known.try_emplace({hash, samples.width, samples.height, smooth});
     if (!added)
         return known->second;
-    for (const auto& [first, count] : stripRows(samples.height))
+    const std::vector<std::pair<int, int>> strips = stripRows(samples.height);
+    if (strips.size() == 1) {
+        // The usual case: the samples go to be filtered as they are.
         known->second.push_back(
-            {imageObject(samples, static_cast<std::size_t>(first), static_cast<std::size_t>(count), smooth), first, count});
+            {imageObject(std::move(samples.colour), std::move(samples.alpha), samples.width, samples.height, samples.components, smooth), 0,
+             samples.height});
+        return known->second;
+    }
+    const std::size_t width = static_cast<std::size_t>(samples.width);
+    const std::size_t colourRow = width * static_cast<std::size_t>(samples.components);
+    for (const auto& [first, count] : strips) {
+        const auto firstRow = static_cast<std::size_t>(first), rows = static_cast<std::size_t>(count);
+        known->second.push_back({imageObject(rowsWithRoom(samples.colour, firstRow, rows, colourRow),
+                                             rowsWithRoom(samples.alpha, firstRow, rows, width), samples.width, count, samples.components,
+                                             smooth),
+                                 first, count});
+    }
     return known->second;
 }
 

@@ -62,7 +62,9 @@ public:
     QPDFObjectHandle jpegObject(const std::string& bytes, const JpegLayout& layout);
 
 private:
-    QPDFObjectHandle imageObject(const ImageSamples& samples, std::size_t firstRow, std::size_t rowCount, bool smooth);
+    /// One strip's image object, from its colour rows and, where some
+    /// pixel is not opaque, its alpha rows; both are consumed.
+    QPDFObjectHandle imageObject(std::string colour, std::string alpha, int width, int rowCount, int components, bool smooth);
 
     QPDF& m_pdf;
     // By the samples' hash, size and smoothing: pictures decoded anew for

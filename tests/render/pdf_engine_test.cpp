@@ -128,6 +128,39 @@ TEST_F(PdfEngine, StoresPicturesWithoutLossAndTheirAlphaAsAMask)
     EXPECT_EQ(objects[3], objects[0]) << "the picture drawn twice is stored once";
 }
 
+// Smooth pictures pack tighter with PNG's row filters: their samples and
+// alpha are filtered (the image says predictor 15) and come back exactly.
+TEST_F(PdfEngine, StoresSmoothPicturesFilteredWithoutLoss)
+{
+    QImage smooth(97, 53, QImage::Format_ARGB32);
+    for (int y = 0; y < smooth.height(); ++y)
+        for (int x = 0; x < smooth.width(); ++x)
+            smooth.setPixel(x, y, qRgba(2 * x, 4 * y, (x + y) % 256, 255 - 3 * y));
+    const std::string pdf
+        = pdfOf("smooth", {QSizeF(2, 1)}, [&](QPainter& painter, PdfDocument&, int) { painter.drawImage(QRectF(0, 0, 97, 53), smooth); });
+
+    QPDF document;
+    document.processFile(pdf.c_str());
+    int filtered = 0;
+    for (QPDFObjectHandle object : document.getAllObjects())
+        if (object.isStream() && object.getDict().getKey("/Subtype").isNameAndEquals("/Image"))
+            filtered += object.getDict().getKey("/DecodeParms").isDictionary()
+                && object.getDict().getKey("/DecodeParms").getKey("/Predictor").getIntValueAsInt() == 15;
+    EXPECT_EQ(filtered, 2) << "the colour and its mask are filtered";
+
+    ASSERT_EQ(runCommand("pdfimages", {"-png", pdf, folder() + "/smooth"}).exitCode, 0);
+    const QImage colour(QString::fromStdString(folder() + "/smooth-000.png"));
+    const QImage mask(QString::fromStdString(folder() + "/smooth-001.png"));
+    ASSERT_EQ(colour.size(), smooth.size());
+    ASSERT_EQ(mask.size(), smooth.size());
+    for (int y = 0; y < smooth.height(); ++y)
+        for (int x = 0; x < smooth.width(); ++x) {
+            const QRgb pixel = smooth.pixel(x, y);
+            ASSERT_EQ(colour.pixel(x, y) & 0xFFFFFF, pixel & 0xFFFFFF) << x << "," << y;
+            ASSERT_EQ(qGray(mask.pixel(x, y)), qAlpha(pixel)) << x << "," << y;
+        }
+}
+
 TEST_F(PdfEngine, CutsAPictureTallerThanAnImageMayBeIntoStrips)
 {
     // 400 x 70,000 pixels: red over green over blue, a third each.
