@@ -18,7 +18,12 @@ Qt::Alignment alignmentOf(const librevenge::RVNGPropertyList& paragraph)
     return Qt::AlignLeft;
 }
 
-QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph, double dotsPerInch)
+// Qt takes tab positions in pixels at 96 an inch and scales them by the
+// resolution of the layout's font (the device's): given in device pixels,
+// every stop lands that many times too far (12.5 at 1200 an inch).
+constexpr double tabPixelsPerInch = 96;
+
+QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph)
 {
     QList<QTextOption::Tab> tabs;
     const librevenge::RVNGPropertyListVector* stops = paragraph.child("style:tab-stops");
@@ -32,7 +37,7 @@ QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph, do
             : type == "char"                                 ? QTextOption::DelimiterTab
                                                              : QTextOption::LeftTab;
         const QString delimiter = textValue(stop, "style:char");
-        tabs.append(QTextOption::Tab(lengthInInches(stop, "style:position", 0) * dotsPerInch, tabType,
+        tabs.append(QTextOption::Tab(lengthInInches(stop, "style:position", 0) * tabPixelsPerInch, tabType,
                                      delimiter.isEmpty() ? QChar() : delimiter.front()));
     }
     return tabs;
@@ -40,13 +45,13 @@ QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph, do
 
 } // namespace
 
-QTextOption textOptionOf(const librevenge::RVNGPropertyList& paragraph, double dotsPerInch)
+QTextOption textOptionOf(const librevenge::RVNGPropertyList& paragraph)
 {
     QTextOption option(alignmentOf(paragraph));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(0.5 * dotsPerInch);
+    option.setTabStopDistance(0.5 * tabPixelsPerInch);
     option.setUseDesignMetrics(true);
-    option.setTabs(tabsOf(paragraph, dotsPerInch));
+    option.setTabs(tabsOf(paragraph));
     return option;
 }
 

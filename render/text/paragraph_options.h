@@ -9,8 +9,8 @@
 
 namespace zentrope::render {
 
-/// The text option of paragraph, laid out at dotsPerInch device units an
-/// inch.
-QTextOption textOptionOf(const librevenge::RVNGPropertyList& paragraph, double dotsPerInch);
+/// The text option of paragraph, for a layout whose font has the
+/// resolution of the device it is laid out for.
+QTextOption textOptionOf(const librevenge::RVNGPropertyList& paragraph);
 
 } // namespace zentrope::render

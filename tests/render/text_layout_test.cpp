@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+#include <cstring>
+
 namespace zentrope::render {
 namespace {
 
@@ -70,6 +72,45 @@ TEST(LayOutText, LinesStackAtTheFontsSingleSpacingInsideTheFrame)
         text += line.text;
     }
     EXPECT_EQ(text, QString::fromLatin1(longText));
+}
+
+// Where the character after a paragraph's tab starts, in inches from its
+// line's start: by the default stop every half inch, or by the paragraph's
+// own stops.
+double inchesAfterTab(const char* before, const std::vector<double>& stopInches)
+{
+    librevenge::RVNGPropertyList paragraph, span;
+    librevenge::RVNGPropertyListVector stops;
+    for (const double inches : stopInches) {
+        librevenge::RVNGPropertyList stop;
+        stop.insert("style:position", inches, librevenge::RVNG_INCH);
+        stops.append(stop);
+    }
+    if (!stopInches.empty())
+        paragraph.insert("style:tab-stops", stops);
+    span.insert("style:font-name", "Liberation Sans");
+    span.insert("fo:font-size", 12.0, librevenge::RVNG_POINT);
+    const std::vector<DrawingCall> content{
+        {DrawingCallKind::OpenParagraph, paragraph, {}},     {DrawingCallKind::OpenSpan, span, {}},
+        {DrawingCallKind::InsertText, {}, before},           {DrawingCallKind::InsertTab, {}, {}},
+        {DrawingCallKind::InsertText, {}, "after"},          {DrawingCallKind::CloseSpan, {}, {}},
+        {DrawingCallKind::CloseParagraph, {}, {}},
+    };
+    TextFrame frame;
+    frame.bounds = QRectF(0, 0, 6, 1);
+    QImage output = device();
+    const LaidOutText laidOut = layOutText(frame, content, output);
+    const QTextLine line = laidOut.paragraphs.front().layout->lineAt(0);
+    return (line.cursorToX(static_cast<int>(std::strlen(before)) + 1) - line.x()) / dotsPerInch;
+}
+
+// Tabs stop where the paragraph puts them in inches, at the output's
+// resolution too (Qt scales stops by the font's resolution).
+TEST(LayOutText, TabsStopWhereTheParagraphPutsThem)
+{
+    EXPECT_NEAR(inchesAfterTab("a", {}), 0.5, tolerance) << "the default stop";
+    EXPECT_NEAR(inchesAfterTab("a fairly long start", {}), 1.5, tolerance) << "the next default stop past the text";
+    EXPECT_NEAR(inchesAfterTab("a", {2.25}), 2.25, tolerance) << "the paragraph's own stop";
 }
 
 // A run that names its face but no size, neither its own nor its
