@@ -3,6 +3,9 @@
 
 #include "render/model/property_reading.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace zentrope::render {
 namespace {
 
@@ -23,35 +26,53 @@ Qt::Alignment alignmentOf(const librevenge::RVNGPropertyList& paragraph)
 // every stop lands that many times too far (12.5 at 1200 an inch).
 constexpr double tabPixelsPerInch = 96;
 
-QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph)
+// Publisher measures every stop from the text area's left edge, whatever
+// the paragraph's indents; Qt measures them from the line's start.
+constexpr double defaultStopInches = 0.5;
+
+QTextOption::Tab tabAt(double inches, double lineStartInches, QTextOption::TabType type = QTextOption::LeftTab, QChar delimiter = {})
+{
+    return QTextOption::Tab((inches - lineStartInches) * tabPixelsPerInch, type, delimiter);
+}
+
+QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph, double lineStartInches, double lineEndInches)
 {
     QList<QTextOption::Tab> tabs;
-    const librevenge::RVNGPropertyListVector* stops = paragraph.child("style:tab-stops");
-    if (!stops)
-        return tabs;
-    for (unsigned long index = 0; index < stops->count(); ++index) {
-        const librevenge::RVNGPropertyList& stop = (*stops)[index];
-        const QString type = textValue(stop, "style:type");
-        const QTextOption::TabType tabType = type == "right" ? QTextOption::RightTab
-            : type == "center"                               ? QTextOption::CenterTab
-            : type == "char"                                 ? QTextOption::DelimiterTab
-                                                             : QTextOption::LeftTab;
-        const QString delimiter = textValue(stop, "style:char");
-        tabs.append(QTextOption::Tab(lengthInInches(stop, "style:position", 0) * tabPixelsPerInch, tabType,
-                                     delimiter.isEmpty() ? QChar() : delimiter.front()));
+    double last = 0;
+    if (const librevenge::RVNGPropertyListVector* stops = paragraph.child("style:tab-stops")) {
+        for (unsigned long index = 0; index < stops->count(); ++index) {
+            const librevenge::RVNGPropertyList& stop = (*stops)[index];
+            const QString type = textValue(stop, "style:type");
+            const QTextOption::TabType tabType = type == "right" ? QTextOption::RightTab
+                : type == "center"                               ? QTextOption::CenterTab
+                : type == "char"                                 ? QTextOption::DelimiterTab
+                                                                 : QTextOption::LeftTab;
+            const QString delimiter = textValue(stop, "style:char");
+            const double inches = lengthInInches(stop, "style:position", 0);
+            last = std::max(last, inches);
+            if (inches > lineStartInches)
+                tabs.append(tabAt(inches, lineStartInches, tabType, delimiter.isEmpty() ? QChar() : delimiter.front()));
+        }
     }
+    // The default stops go on past the paragraph's own, to the line's end
+    // and one beyond.
+    for (double inches = (std::floor(last / defaultStopInches) + 1) * defaultStopInches; inches <= lineEndInches + defaultStopInches;
+         inches += defaultStopInches)
+        if (inches > lineStartInches)
+            tabs.append(tabAt(inches, lineStartInches));
+    std::sort(tabs.begin(), tabs.end(), [](const QTextOption::Tab& a, const QTextOption::Tab& b) { return a.position < b.position; });
     return tabs;
 }
 
 } // namespace
 
-QTextOption textOptionOf(const librevenge::RVNGPropertyList& paragraph)
+QTextOption textOptionOf(const librevenge::RVNGPropertyList& paragraph, double lineStartInches, double lineEndInches)
 {
     QTextOption option(alignmentOf(paragraph));
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(0.5 * tabPixelsPerInch);
+    option.setTabStopDistance(defaultStopInches * tabPixelsPerInch);
     option.setUseDesignMetrics(true);
-    option.setTabs(tabsOf(paragraph));
+    option.setTabs(tabsOf(paragraph, lineStartInches, lineEndInches));
     return option;
 }
 

@@ -9,8 +9,9 @@
 
 namespace zentrope::render {
 
-/// The text option of paragraph, for a layout whose font has the
-/// resolution of the device it is laid out for.
-QTextOption textOptionOf(const librevenge::RVNGPropertyList& paragraph);
+/// The text option of a line of paragraph that starts and ends so far from
+/// its text area's left edge, for a layout whose font has the resolution of
+/// the device it is laid out for.
+QTextOption textOptionOf(const librevenge::RVNGPropertyList& paragraph, double lineStartInches, double lineEndInches);
 
 } // namespace zentrope::render

@@ -164,12 +164,15 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
         result.layout = std::make_unique<QTextLayout>(paragraph.text, paragraph.lastFont, &device);
         QTextLayout& layout = *result.layout;
         layout.setFormats(withOwnUnderlines(paragraph.formats));
-        layout.setTextOption(textOptionOf(properties));
+        layout.setTextOption(textOptionOf(properties, 0, innerWidth / dotsPerInch));
         layout.setCacheEnabled(true);
         layout.beginLayout();
-        // A hyphenating story breaks a word only where the line would
-        // otherwise leave more than its zone free.
-        const auto setLineWidth = [&](QTextLine& line, double width) {
+        // A line starting left from the text area's left edge (in its
+        // column) has its tab stops counted from there. A hyphenating story
+        // breaks a word only where the line would otherwise leave more than
+        // its zone free.
+        const auto setLineWidth = [&](QTextLine& line, double left, double width) {
+            layout.setTextOption(textOptionOf(properties, left / dotsPerInch, (left + width) / dotsPerInch));
             line.setLineWidth(width);
             keepDigitsWithSeparators(line, paragraph.text, width);
             if (frame.hyphenate)
@@ -183,7 +186,7 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
             const QTextCharFormat* lineLabel = first && labelFace ? &*labelFace : nullptr;
             const double lineLeft = marginLeft + (first ? firstIndent : 0);
             const double lineWidth = flow.columnWidth() - lineLeft - marginRight;
-            setLineWidth(line, std::max(1.0, lineWidth));
+            setLineWidth(line, lineLeft, std::max(1.0, lineWidth));
             // Raised and lowered text widens its line.
             const ShiftedTextRoom room = roomForShiftedText(layout, line, &device);
             double height = lineHeightOf(layout, line, paragraph, dotsPerInch, lineLabel) + room.above + room.below;
@@ -202,7 +205,7 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
                 if (gap && gap->right - gap->left >= narrowestGap * dotsPerInch) {
                     if (gap->right - gap->left < lineWidth) {
                         shift = gap->left - left;
-                        setLineWidth(line, gap->right - gap->left);
+                        setLineWidth(line, lineLeft + shift, gap->right - gap->left);
                         height = lineHeightOf(layout, line, paragraph, dotsPerInch, lineLabel) + room.above + room.below;
                         ascent = std::max(firstBaselineOf(layout, line, paragraph.lastFace, dotsPerInch, lineLabel),
                                           objectLineHeightOf(paragraph, line, dotsPerInch))

@@ -74,12 +74,14 @@ TEST(LayOutText, LinesStackAtTheFontsSingleSpacingInsideTheFrame)
     EXPECT_EQ(text, QString::fromLatin1(longText));
 }
 
-// Where the character after a paragraph's tab starts, in inches from its
-// line's start: by the default stop every half inch, or by the paragraph's
-// own stops.
-double inchesAfterTab(const char* before, const std::vector<double>& stopInches)
+// Where the character after a paragraph's tab starts, in inches from the
+// text area's left edge: by the default stop every half inch, or by the
+// paragraph's own stops.
+double inchesAfterTab(const char* before, const std::vector<double>& stopInches, double leftIndentInches = 0)
 {
     librevenge::RVNGPropertyList paragraph, span;
+    if (leftIndentInches > 0)
+        paragraph.insert("fo:margin-left", leftIndentInches, librevenge::RVNG_INCH);
     librevenge::RVNGPropertyListVector stops;
     for (const double inches : stopInches) {
         librevenge::RVNGPropertyList stop;
@@ -97,20 +99,28 @@ double inchesAfterTab(const char* before, const std::vector<double>& stopInches)
         {DrawingCallKind::CloseParagraph, {}, {}},
     };
     TextFrame frame;
-    frame.bounds = QRectF(0, 0, 6, 1);
+    frame.bounds = QRectF(0.5, 0.25, 6, 1);
+    frame.paddingLeft = 0.1;
     QImage output = device();
     const LaidOutText laidOut = layOutText(frame, content, output);
     const QTextLine line = laidOut.paragraphs.front().layout->lineAt(0);
-    return (line.cursorToX(static_cast<int>(std::strlen(before)) + 1) - line.x()) / dotsPerInch;
+    // Lines stand in the text area's own coordinates.
+    return line.cursorToX(static_cast<int>(std::strlen(before)) + 1) / dotsPerInch;
 }
 
 // Tabs stop where the paragraph puts them in inches, at the output's
-// resolution too (Qt scales stops by the font's resolution).
+// resolution too (Qt scales stops by the font's resolution), counted from
+// the text area's left edge whatever the paragraph's indent, as Publisher
+// counts them (resume.pub's indented list items line up with its others).
 TEST(LayOutText, TabsStopWhereTheParagraphPutsThem)
 {
     EXPECT_NEAR(inchesAfterTab("a", {}), 0.5, tolerance) << "the default stop";
     EXPECT_NEAR(inchesAfterTab("a fairly long start", {}), 1.5, tolerance) << "the next default stop past the text";
     EXPECT_NEAR(inchesAfterTab("a", {2.25}), 2.25, tolerance) << "the paragraph's own stop";
+    EXPECT_NEAR(inchesAfterTab("a", {2.25, 2.5}), 2.25, tolerance) << "the first of the paragraph's own stops";
+    EXPECT_NEAR(inchesAfterTab("a", {0.05}), 0.5, tolerance) << "a default stop past the paragraph's own";
+    EXPECT_NEAR(inchesAfterTab("a", {}, 0.3), 0.5, tolerance) << "the default stop of an indented paragraph";
+    EXPECT_NEAR(inchesAfterTab("a", {1.25}, 0.3), 1.25, tolerance) << "the own stop of an indented paragraph";
 }
 
 // A run that names its face but no size, neither its own nor its
