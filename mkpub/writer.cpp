@@ -23,17 +23,15 @@ namespace {
 // A zone is written in 32-bit EMU; no page is wider than this.
 constexpr double maxHyphenationZoneInches = 100;
 
-// Word's heading styles run from heading 1 to heading 9.
-constexpr int deepestHeading = 9;
 // A link's address is stored with a 16-bit length.
 constexpr std::size_t longestLinkAddress = 0xFFFF;
 
 Status checkParagraphs(const std::vector<Paragraph>& paragraphs, const std::string& where)
 {
     for (const Paragraph& paragraph : paragraphs) {
-        if (paragraph.heading < 0 || paragraph.heading > deepestHeading)
+        if (paragraph.heading < 0 || paragraph.heading > pubformat::deepestWordHeading)
             return Error::invalidArgument("A paragraph" + where + " has heading " + std::to_string(paragraph.heading)
-                                          + ", where Word's headings run from 1 to 9.");
+                                          + ", where Word's headings run from 1 to " + std::to_string(pubformat::deepestWordHeading) + ".");
         for (const Run& run : paragraph.runs) {
             if (run.link.empty())
                 continue;

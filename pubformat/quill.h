@@ -199,8 +199,11 @@ constexpr std::int32_t styleKindOfBuiltInStyle(int n)
 {
     return -(n + 1);
 }
+/// Word's built-in style of normal text.
 inline constexpr int normalTextStyle = 0;
-/// The kind of Word's heading style n (1 to 9).
+/// Word's heading styles run from heading 1 to this one.
+inline constexpr int deepestWordHeading = 9;
+/// The kind of Word's heading style n (1 to deepestWordHeading).
 constexpr std::int32_t styleKindOfHeading(int heading)
 {
     return styleKindOfBuiltInStyle(heading);

@@ -66,7 +66,7 @@ TEST(StyleKindOfHeading, ReadsBackAsTheHeadingWritten)
     for (int heading = 1; heading <= 6; ++heading)
         EXPECT_EQ(headingOfStyleKind(styleKindOfHeading(heading)), heading);
     // Headings 7 to 9 are stored, and read as body text.
-    for (int heading = 7; heading <= 9; ++heading)
+    for (int heading = 7; heading <= deepestWordHeading; ++heading)
         EXPECT_EQ(headingOfStyleKind(styleKindOfHeading(heading)), 0);
 }
 
