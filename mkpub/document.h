@@ -73,6 +73,10 @@ struct Run {
     UnderlineKind underlineKind = UnderlineKind::Single;
     Script script = Script::Normal;
     LetterEffects effects{};
+    /// The address the run's text is a hyperlink to ("https://...",
+    /// "mailto:..."); empty: no link. A run holding a page number cannot
+    /// be a link.
+    std::string link = {};
 };
 
 /// How a paragraph is spaced: its line spacing in lines (1: single, the
@@ -105,6 +109,9 @@ struct Paragraph {
     double leftIndentPoints = 0;
     double firstLineIndentPoints = 0;
     std::optional<ListLabel> list{};
+    /// The paragraph's style is Word's heading style of this number (1 to
+    /// 9); 0: the style paragraphs fall back to.
+    int heading = 0;
 };
 
 /// A solid line, or dashes four widths long with gaps of three.
@@ -264,6 +271,9 @@ struct Picture {
     /// leaves out; nothing written when absent.
     std::optional<Color> recolor{};
     std::optional<Color> transparent{};
+    /// What the picture shows, for readers who cannot see it (Publisher's
+    /// "Alt Text"); nothing written when empty.
+    std::string alternativeText{};
 };
 
 /// WordArt as Publisher's plain-text kind draws it: each line of its text

@@ -84,7 +84,8 @@ void setStyle(ShapeProperties& properties, const ShapeStyle& style)
     }
 }
 
-// Text as a WordArt property holds it: UTF-16LE, ending in a 0.
+// Text as a WordArt property or a shape's description holds it: UTF-16LE,
+// ending in a 0.
 std::vector<std::uint8_t> nulTerminatedUtf16(const std::u16string& text)
 {
     std::vector<std::uint8_t> data;
@@ -271,6 +272,8 @@ ShapeDescription describeShape(const PlacedShape& shape, const Document& documen
                     description.tertiaryProperties.set(PictureRecolorProperty, encodeColor(*element.recolor));
                 if (element.transparent)
                     description.properties.set(PictureTransparentProperty, encodeColor(*element.transparent));
+                if (!element.alternativeText.empty())
+                    description.properties.setComplex(DescriptionProperty, nulTerminatedUtf16(toUtf16(element.alternativeText)));
             }
         },
         *shape.element);

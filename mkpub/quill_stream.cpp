@@ -3,10 +3,12 @@
 //   STRS  each story's length in characters;  SYID  each story's id
 //   FDPC  character styles and FDPP paragraph styles: where each run or
 //         paragraph ends (a byte offset in this stream) and its properties
-//   STSH  style sheets; the second holds the default paragraph style's
-//         spacing when the document sets one
+//   STSH  style sheets: the first tells each style's kind, the second
+//         holds the default paragraph style's spacing when the document
+//         sets one, and a style for each heading the paragraphs use
 //   FONT  font names;  PL  text colours;  TCD  where a table's cells end
-//   TOKN  a story's tokens: its page numbers
+//   TOKN  a story's tokens: its page numbers and hyperlinks, with the
+//         links' addresses
 //   MCLD  how each text box's story is set (pubformat/quill.h): its
 //         hyphenation and its frame's size
 #include "mkpub/quill_stream.h"
@@ -69,6 +71,16 @@ struct StyledEnd {
     Alignment alignment = Alignment::Left;
     const Paragraph* paragraph = nullptr; // for a paragraph's end
     std::uint32_t bulletFontIndex = 0;    // for a bulleted paragraph's end
+    std::uint32_t styleIndex = 0;         // for a paragraph's end; 0: the default style
+};
+
+// A token of a story: where its text starts in the story, how long it is,
+// its kind and, for a link, the address.
+struct Token {
+    std::uint32_t start = 0;
+    std::uint32_t length = 0;
+    std::uint32_t kind = 0;
+    std::u16string address;
 };
 
 struct NamedChunk {
@@ -160,11 +172,13 @@ void writeSpacing(RecordWriter& records, const ParagraphSpacing& spacing)
         records.writeU32Record(pubformat::paragraphSpaceAfter, static_cast<std::uint32_t>(pointsToEmu(*spacing.afterPoints)));
 }
 
-void writeParagraphStyle(ByteWriter& out, const Paragraph& paragraph, std::uint32_t bulletFontIndex)
+void writeParagraphStyle(ByteWriter& out, const Paragraph& paragraph, std::uint32_t bulletFontIndex, std::uint32_t styleIndex)
 {
     RecordWriter records(out);
     std::size_t length = out.beginLength();
     records.writeU32Record(paragraphAlignment, alignmentNumber(paragraph.alignment));
+    if (styleIndex != 0)
+        records.writeU32Record(pubformat::paragraphStyleIndex, styleIndex);
     writeSpacing(records, paragraph.spacing);
     if (paragraph.firstLineIndentPoints != 0)
         records.writeU32Record(pubformat::paragraphFirstLineIndent,
@@ -254,17 +268,20 @@ private:
         const Run defaultRun;
         const Run& lastRun = paragraph.runs.empty() ? defaultRun : paragraph.runs.back();
         for (const Run* run : runs) {
+            const std::uint32_t runStart = positionInStory();
             // Publisher keeps a page number as the '#' it shows where it knows
             // none, marked as the field by a token of the story.
             for (const char16_t unit : toUtf16(run->text)) {
                 if (unit == pubformat::pageNumberField) {
-                    m_pageNumbers[static_cast<std::uint16_t>(m_storyPosition)].push_back(
-                        static_cast<std::uint32_t>(m_text.size() - m_storyStart));
+                    m_tokens[static_cast<std::uint16_t>(m_storyPosition)].push_back({positionInStory(), 1, pageNumberToken, {}});
                     m_text += u'#';
                 } else {
                     m_text += unit;
                 }
             }
+            if (!run->link.empty())
+                m_tokens[static_cast<std::uint16_t>(m_storyPosition)].push_back(
+                    {runStart, positionInStory() - runStart, hyperlinkToken, toUtf16(run->link)});
             if (run == runs.back())
                 m_text += u'\r';
             m_runEnds.push_back(StyledEnd{textBytes(), characterStyleOf(*run), paragraph.alignment, nullptr});
@@ -273,11 +290,16 @@ private:
             m_text += u'\r';
             m_runEnds.push_back(StyledEnd{textBytes(), characterStyleOf(lastRun), paragraph.alignment, nullptr});
         }
-        m_paragraphEnds.push_back(
-            StyledEnd{textBytes(), {}, paragraph.alignment, &paragraph, paragraph.list ? indexOf(m_fonts, paragraph.list->font) : 0});
+        m_paragraphEnds.push_back(StyledEnd{textBytes(),
+                                            {},
+                                            paragraph.alignment,
+                                            &paragraph,
+                                            paragraph.list ? indexOf(m_fonts, paragraph.list->font) : 0,
+                                            paragraph.heading > 0 ? 1 + indexOf(m_headings, paragraph.heading) : 0});
     }
 
     std::uint32_t textBytes() const { return static_cast<std::uint32_t>(2 * m_text.size()); }
+    std::uint32_t positionInStory() const { return static_cast<std::uint32_t>(m_text.size() - m_storyStart); }
 
     CharacterStyle characterStyleOf(const Run& run)
     {
@@ -299,11 +321,10 @@ private:
     {
         std::vector<NamedChunk> chunks;
         chunks.push_back({textChunkName, 0, textChunk()});
-        chunks.push_back({styleSheetChunkName, 0, emptyStyleSheetChunk()});
         const ParagraphSpacing& spacing = m_layout.defaultSpacing;
-        chunks.push_back(
-            {styleSheetChunkName, 1,
-             spacing.lines || spacing.beforePoints || spacing.afterPoints ? styleSheetChunk(spacing) : emptyStyleSheetChunk()});
+        const bool styles = spacing.lines || spacing.beforePoints || spacing.afterPoints || !m_headings.empty();
+        chunks.push_back({styleSheetChunkName, 0, styles ? styleKindsChunk() : emptyStyleSheetChunk()});
+        chunks.push_back({styleSheetChunkName, 1, styles ? styleSheetChunk(spacing) : emptyStyleSheetChunk()});
         const std::size_t paragraphTables = tableCount(m_paragraphEnds.size());
         const std::size_t characterTables = tableCount(m_runEnds.size());
         const std::size_t firstStyleTable = chunks.size();
@@ -314,8 +335,8 @@ private:
         chunks.push_back({textColorsChunkName, 0, colorChunk()});
         for (const auto& [storyIndex, ends] : m_tableCellEnds)
             chunks.push_back({tableCellEndsChunkName, storyIndex, cellEndChunk(ends)});
-        for (const auto& [storyIndex, positions] : m_pageNumbers)
-            chunks.push_back({storyTokensChunkName, storyIndex, tokenChunk(positions)});
+        for (const auto& [storyIndex, tokens] : m_tokens)
+            chunks.push_back({storyTokensChunkName, storyIndex, tokenChunk(tokens)});
         chunks.push_back({storyFramesChunkName, 0, storyFramesChunk()});
 
         // TEXT comes first after the index, so its offset is known now, and
@@ -329,9 +350,10 @@ private:
             const std::size_t first = table * entriesPerStyleTable;
             chunks[firstStyleTable + table]
                 = {paragraphRunsChunkName, static_cast<std::uint16_t>(table),
-                   makeStyleTable(
-                       m_paragraphEnds, first, std::min(entriesPerStyleTable, m_paragraphEnds.size() - first), textOffset,
-                       [](ByteWriter& out, const StyledEnd& end) { writeParagraphStyle(out, *end.paragraph, end.bulletFontIndex); })};
+                   makeStyleTable(m_paragraphEnds, first, std::min(entriesPerStyleTable, m_paragraphEnds.size() - first), textOffset,
+                                  [](ByteWriter& out, const StyledEnd& end) {
+                                      writeParagraphStyle(out, *end.paragraph, end.bulletFontIndex, end.styleIndex);
+                                  })};
         }
         for (std::size_t table = 0; table < characterTables; ++table) {
             const std::size_t first = table * entriesPerStyleTable;
@@ -426,15 +448,17 @@ private:
         return out.take();
     }
 
-    // One style: an empty character element and a paragraph element with
-    // the spacing.
-    static std::vector<std::uint8_t> styleSheetChunk(const ParagraphSpacing& spacing)
+    // The styles: the default one, its paragraph element with the spacing,
+    // then one per heading; each an empty character element and a
+    // paragraph element.
+    std::vector<std::uint8_t> styleSheetChunk(const ParagraphSpacing& spacing) const
     {
+        const std::size_t elements = 2 * (1 + m_headings.size());
         ByteWriter out;
-        writeTableHead(out, styleSheetTable, 2);
+        writeTableHead(out, styleSheetTable, static_cast<std::uint32_t>(elements));
         const std::size_t offsets = out.size();
-        out.writeZeros(8);
-        for (std::size_t element = 0; element < 2; ++element) {
+        out.writeZeros(4 * elements);
+        for (std::size_t element = 0; element < elements; ++element) {
             out.writeU32At(offsets + 4 * element, static_cast<std::uint32_t>(out.size() - styleSheetTable.entriesPosition));
             out.writeZeros(styleElementSpare);
             RecordWriter records(out);
@@ -442,6 +466,25 @@ private:
             if (element == 1)
                 writeSpacing(records, spacing);
             out.endLength(length);
+        }
+        return out.take();
+    }
+
+    // Each style's kind, in the order of the styles: the default one is
+    // normal text, the others Word's headings.
+    std::vector<std::uint8_t> styleKindsChunk() const
+    {
+        std::vector<std::int32_t> kinds{styleKindOfBuiltInStyle(normalTextStyle)};
+        for (const int heading : m_headings)
+            kinds.push_back(styleKindOfHeading(heading));
+        ByteWriter out;
+        writeTableHead(out, styleSheetTable, static_cast<std::uint32_t>(kinds.size()));
+        const std::size_t offsets = out.size();
+        out.writeZeros(4 * kinds.size());
+        for (std::size_t index = 0; index < kinds.size(); ++index) {
+            out.writeU32At(offsets + 4 * index, static_cast<std::uint32_t>(out.size() - styleSheetTable.entriesPosition));
+            out.writeZeros(styleKindSpare);
+            out.writeI32(kinds[index]);
         }
         return out.take();
     }
@@ -455,42 +498,69 @@ private:
         return out.take();
     }
 
-    // A story's tokens: each page number a token of its own, one character
-    // long, and the stretches between them none.
-    static std::vector<std::uint8_t> tokenChunk(const std::vector<std::uint32_t>& pageNumbers)
+    // A story's tokens as Publisher lays them out: the stretches run from
+    // the first token's start, each from its token's start to the next's,
+    // the last to its token's end; a record per token, then per token the
+    // index of its link's address (or none) in the links table that ends
+    // the chunk. The table lists each address once, in alphabetical order:
+    // an order of its own, as Publisher's is, so only the indices tie a
+    // link to its address.
+    static std::vector<std::uint8_t> tokenChunk(std::vector<Token> tokens)
     {
-        std::vector<std::uint32_t> boundaries;
-        for (const std::uint32_t position : pageNumbers) {
-            if (position > 0 && (boundaries.empty() || boundaries.back() != position))
-                boundaries.push_back(position);
-            boundaries.push_back(position + 1);
-        }
+        std::stable_sort(tokens.begin(), tokens.end(), [](const Token& a, const Token& b) { return a.start < b.start; });
+        std::vector<std::u16string> addresses;
+        for (const Token& token : tokens)
+            if (token.kind == hyperlinkToken)
+                addresses.push_back(token.address);
+        std::sort(addresses.begin(), addresses.end());
+        addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
+
         ByteWriter out;
-        writeTableHead(out, storyTokensTable, static_cast<std::uint32_t>(boundaries.size()));
+        writeTableHead(out, storyTokensTable, static_cast<std::uint32_t>(tokens.size()));
         const std::size_t header = out.beginLength();
         out.writeU32(tokenHeaderMark);
-        out.writeU32(0);
+        out.writeU32(tokens.front().start);
         out.endLength(header);
-        for (const std::uint32_t boundary : boundaries)
-            out.writeU32(boundary);
+        for (std::size_t index = 1; index < tokens.size(); ++index)
+            out.writeU32(tokens[index].start);
+        out.writeU32(tokens.back().start + tokens.back().length);
         RecordWriter records(out);
-        const auto writeU32Record = [&](unsigned char id, std::uint32_t value) { records.writeU32Record(id, value, QuillU32Record); };
-        std::uint32_t start = 0;
-        for (std::size_t stretch = 0; stretch <= boundaries.size(); ++stretch) {
-            const bool pageNumber = std::find(pageNumbers.begin(), pageNumbers.end(), start) != pageNumbers.end();
+        const auto writeRecord = [&](std::initializer_list<std::pair<unsigned char, std::uint32_t>> fields) {
             const std::size_t length = out.beginLength();
-            if (pageNumber) {
-                writeU32Record(pubformat::tokenFlags, 0);
-                writeU32Record(pubformat::tokenTextLength, 1);
-                writeU32Record(pubformat::tokenKind, pubformat::pageNumberToken);
-            } else {
-                writeU32Record(pubformat::tokenFlags, pubformat::noToken);
-            }
+            for (const auto& [id, value] : fields)
+                records.writeU32Record(id, value, QuillU32Record);
             out.endLength(length);
-            if (stretch < boundaries.size())
-                start = boundaries[stretch];
+        };
+        for (const Token& token : tokens)
+            writeRecord({{tokenFlags, 0}, {tokenTextLength, token.length}, {tokenKind, token.kind}});
+        for (const Token& token : tokens) {
+            const auto address = std::find(addresses.begin(), addresses.end(), token.address);
+            writeRecord({{linkAddressIndex,
+                          token.kind == hyperlinkToken ? static_cast<std::uint32_t>(address - addresses.begin()) : noLinkAddress}});
         }
+        if (!addresses.empty())
+            writeLinksTable(out, addresses);
         return out.take();
+    }
+
+    // The links table: its length (less linkTableExtra), the count, spare
+    // bytes, each address's offset from the first offset's position, then
+    // the addresses, each a length in characters and its UTF-16 text.
+    static void writeLinksTable(ByteWriter& out, const std::vector<std::u16string>& addresses)
+    {
+        const std::size_t start = out.size();
+        out.writeU32(0);
+        out.writeU32(static_cast<std::uint32_t>(addresses.size()));
+        out.writeZeros(linkTableSpare);
+        const std::size_t offsets = out.size();
+        out.writeZeros(4 * addresses.size());
+        for (std::size_t index = 0; index < addresses.size(); ++index) {
+            out.writeU32At(offsets + 4 * index, static_cast<std::uint32_t>(out.size() - offsets));
+            out.writeU16(static_cast<std::uint16_t>(addresses[index].size()));
+            for (const char16_t unit : addresses[index])
+                out.writeU16(unit);
+        }
+        out.writeU32At(start, static_cast<std::uint32_t>(out.size() - start - linkTableExtra));
     }
 
     std::vector<std::uint8_t> storyLengthChunk() const
@@ -545,7 +615,8 @@ private:
     std::size_t m_storyStart = 0;
     std::size_t m_storyPosition = 0;
     std::vector<std::uint32_t> m_storyIds;
-    std::map<std::uint16_t, std::vector<std::uint32_t>> m_pageNumbers; // by story, positions in it
+    std::map<std::uint16_t, std::vector<Token>> m_tokens; // by story
+    std::vector<int> m_headings;                          // the heading of each style after the default one
     std::vector<StyledEnd> m_runEnds;
     std::vector<StyledEnd> m_paragraphEnds;
     std::vector<std::uint32_t> m_storyLengths;

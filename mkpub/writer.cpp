@@ -7,6 +7,7 @@
 #include "mkpub/layout.h"
 #include "mkpub/property_sets.h"
 #include "mkpub/quill_stream.h"
+#include "mkpub/text_encoding.h"
 #include "pubformat/compound_file.h"
 #include "pubformat/contents.h"
 #include "pubformat/escher.h"
@@ -22,6 +23,28 @@ namespace {
 // A zone is written in 32-bit EMU; no page is wider than this.
 constexpr double maxHyphenationZoneInches = 100;
 
+// A link's address is stored with a 16-bit length.
+constexpr std::size_t longestLinkAddress = 0xFFFF;
+
+Status checkParagraphs(const std::vector<Paragraph>& paragraphs, const std::string& where)
+{
+    for (const Paragraph& paragraph : paragraphs) {
+        if (paragraph.heading < 0 || paragraph.heading > pubformat::deepestWordHeading)
+            return Error::invalidArgument("A paragraph" + where + " has heading " + std::to_string(paragraph.heading)
+                                          + ", where Word's headings run from 1 to " + std::to_string(pubformat::deepestWordHeading) + ".");
+        for (const Run& run : paragraph.runs) {
+            if (run.link.empty())
+                continue;
+            // A page number is a token of its own; tokens do not overlap.
+            if (run.text.find(pageNumberFieldText()) != std::string::npos)
+                return Error::invalidArgument("A link" + where + " holds a page number.");
+            if (toUtf16(run.link).size() > longestLinkAddress)
+                return Error::invalidArgument("A link" + where + " has an address longer than 65535 characters.");
+        }
+    }
+    return {};
+}
+
 Status checkElement(const Element& element, std::size_t pageNumber)
 {
     const std::string where = " on page " + std::to_string(pageNumber);
@@ -31,9 +54,15 @@ Status checkElement(const Element& element, std::size_t pageNumber)
         const auto columns = table->rows.front().size();
         if (std::any_of(table->rows.begin(), table->rows.end(), [&](const auto& row) { return row.size() != columns; }))
             return Error::invalidArgument("A table" + where + " has rows of different lengths.");
+        for (const auto& row : table->rows)
+            for (const auto& cell : row)
+                TRY_STATUS(checkParagraphs(cell, where));
     } else if (const auto* textBox = std::get_if<TextBox>(&element)) {
         if (!(textBox->hyphenationZoneInches >= 0 && textBox->hyphenationZoneInches < maxHyphenationZoneInches))
             return Error::invalidArgument("A text box" + where + " has a hyphenation zone outside 0 to 100 inches.");
+        TRY_STATUS(checkParagraphs(textBox->paragraphs, where));
+        for (const InlineObject& object : textBox->inlineObjects)
+            TRY_STATUS(checkParagraphs(object.paragraphs, where));
     } else if (const auto* polygon = std::get_if<Polygon>(&element)) {
         if (polygon->points.size() < 3)
             return Error::invalidArgument("A polygon" + where + " has fewer than three points.");

@@ -83,15 +83,17 @@ inline constexpr CountedTableLayout storyIdsTable{.countPosition = 4, .entriesPo
 
 /// A story's tokens, one chunk per story whose id is the story's index: a
 /// 32-bit count n, a header as above, n 32-bit boundaries (positions in the
-/// story, ascending), then n + 1 token records, one for each stretch the
-/// boundaries cut the story into, from its start (each a 32-bit length
-/// counting itself, then records). A record holds flags (0xFFFFFFFF: no
-/// token), the length of the token's text and its kind; a kind left out is
-/// the record before's. Publisher's header holds tokenHeaderMark and a
-/// 32-bit spare after its length.
+/// story, ascending), then n token records (each a 32-bit length counting
+/// itself, then records). Publisher's header holds tokenHeaderMark after
+/// its length, then where the first token's stretch starts: the stretches
+/// run from it, not from the story's start, each to the next boundary, so
+/// the last boundary ends the last one. A record holds flags (0xFFFFFFFF:
+/// no token), the length of the token's text and its kind; a field a
+/// record leaves out is the record before's.
 inline constexpr char storyTokensChunkName[] = "TOKN";
 inline constexpr CountedTableLayout storyTokensTable{.entriesPosition = 4, .headerBeforeEntries = true};
 inline constexpr std::uint32_t tokenHeaderMark = 0x0001FFFF;
+inline constexpr std::size_t tokenFirstStartPosition = 8; // in the header
 inline constexpr unsigned char tokenFlags = 0x00;
 inline constexpr unsigned char tokenTextLength = 0x01;
 inline constexpr unsigned char tokenKind = 0x02;
@@ -99,19 +101,18 @@ inline constexpr std::uint32_t noToken = 0xFFFFFFFF;
 /// The page-number field; its text is the '#' Publisher shows where no page
 /// number is known.
 inline constexpr std::uint32_t pageNumberToken = 0xFFFFFFFB;
-/// A hyperlink over the token's text. Publisher's header keeps, after its
-/// mark, where the first stretch starts: the stretches then run from it,
-/// not from the story's start, and the last boundary ends the last one, so
-/// there are n token records. Then come n more records, one per token, each
-/// holding (as linkAddressIndex) which address of the links' table the
-/// token's link leads to: the table lists them in an order of its own. The
-/// links' table ends the chunk: a 32-bit length (the table's bytes less
+/// A hyperlink over the token's text. After the token records come n more
+/// records, one per token, each holding (as linkAddressIndex) which address
+/// of the links' table the token's link leads to (noLinkAddress: the token
+/// is no link): the table lists them in an order of its own. The links'
+/// table ends the chunk: a 32-bit length (the table's bytes less
 /// linkTableExtra), a 32-bit count m, linkTableSpare bytes, m 32-bit
 /// offsets of the addresses (from the first offset's position), and the
 /// addresses, each a 16-bit length in characters and UTF-16 text.
 inline constexpr std::uint32_t hyperlinkToken = 1;
 inline constexpr unsigned char linkAddressIndex = 0x00;
-inline constexpr std::size_t tokenFirstStartPosition = 8; // in the header
+/// The per-token record's index of a token that is no link.
+inline constexpr std::uint32_t noLinkAddress = 0xFFFFFFFF;
 inline constexpr std::size_t linkTableExtra = 20;
 inline constexpr std::size_t linkTableSpare = 12;
 
@@ -193,13 +194,27 @@ inline constexpr std::size_t styleElementSpare = 2;
 /// -(n + 1) for Word's built-in style n (0 normal text, 1 to 9 heading 1 to
 /// 9, 34 caption, 66 body text).
 inline constexpr std::size_t styleKindSpare = 2;
+/// The kind of Word's built-in style n.
+constexpr std::int32_t styleKindOfBuiltInStyle(int n)
+{
+    return -(n + 1);
+}
+/// Word's built-in style of normal text.
+inline constexpr int normalTextStyle = 0;
+/// Word's heading styles run from heading 1 to this one.
+inline constexpr int deepestWordHeading = 9;
+/// The kind of Word's heading style n (1 to deepestWordHeading).
+constexpr std::int32_t styleKindOfHeading(int heading)
+{
+    return styleKindOfBuiltInStyle(heading);
+}
 /// The heading a style kind is (1 for heading 1), or 0. Publisher tags the
 /// paragraphs of heading 1 to 6 as headings, those of heading 7 as body
 /// text (the pairs show both).
 constexpr int headingOfStyleKind(std::int32_t kind)
 {
-    constexpr std::int32_t heading1 = -2, heading6 = -7;
-    return kind <= heading1 && kind >= heading6 ? heading1 + 1 - kind : 0;
+    constexpr int taggedHeadings = 6;
+    return kind <= styleKindOfHeading(1) && kind >= styleKindOfHeading(taggedHeadings) ? -kind - 1 : 0;
 }
 
 /// Where each cell of a table's story ends: a 32-bit count (one less than

@@ -14,16 +14,13 @@ using namespace pubformat;
 // The positions of the story's page-number fields, from its token chunk.
 std::vector<std::size_t> pageNumbersIn(const Bytes& bytes, const QuillChunk& chunk, std::size_t storyLength)
 {
-    auto table = readCountedTable(bytes, chunk, storyTokensTable);
-    if (!table)
+    auto stretches = readTokenStretches(bytes, chunk);
+    if (!stretches)
         return {};
-    std::vector<std::size_t> stretchStarts{0};
-    for (const std::uint32_t boundary : readNumbers(*table))
-        stretchStarts.push_back(boundary);
     std::vector<std::size_t> pageNumbers;
     std::uint32_t kind = 0;
-    for (const std::size_t start : stretchStarts) {
-        const auto records = readLengthPrefixedRecords(table->entries);
+    for (const std::size_t start : stretches->starts) {
+        const auto records = readLengthPrefixedRecords(stretches->records);
         if (!records)
             break;
         bool token = true;

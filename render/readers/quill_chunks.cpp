@@ -77,6 +77,20 @@ std::vector<std::uint32_t> readNumbers(CountedTable& table)
     return numbers;
 }
 
+std::optional<TokenStretches> readTokenStretches(const Bytes& bytes, const QuillChunk& chunk)
+{
+    auto table = readCountedTable(bytes, chunk, storyTokensTable);
+    const auto firstStart = chunkCursor(bytes, chunk).readU32At(chunk.offset + storyTokensTable.entriesPosition + tokenFirstStartPosition);
+    if (!table || !firstStart)
+        return std::nullopt;
+    // The last boundary ends the last token's stretch.
+    std::vector<std::size_t> starts{*firstStart};
+    for (const std::uint32_t boundary : readNumbers(*table))
+        starts.push_back(boundary);
+    starts.pop_back();
+    return TokenStretches{std::move(starts), table->entries};
+}
+
 std::optional<std::vector<QuillStory>> readQuillStories(const Bytes& bytes)
 {
     const auto lengthChunks = quillChunksNamed(bytes, storyLengthsChunkName);

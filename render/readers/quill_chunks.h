@@ -70,6 +70,17 @@ std::optional<CountedTable> readCountedTable(const Bytes& bytes, const QuillChun
 /// The entries of a table of 32-bit numbers, the cursor moving past them.
 std::vector<std::uint32_t> readNumbers(CountedTable& table);
 
+/// A story's token chunk (pubformat::storyTokensTable): where the stretch
+/// of each token starts, in order, and a cursor at the first token record
+/// that reads to the chunk's end.
+struct TokenStretches {
+    std::vector<std::size_t> starts;
+    pubformat::ByteCursor records;
+};
+
+/// The token chunk's stretches; nothing when its table or header is damaged.
+std::optional<TokenStretches> readTokenStretches(const Bytes& bytes, const QuillChunk& chunk);
+
 /// The runs of every chunk named name (character or paragraph runs), in the
 /// index's order; nothing when one of them is damaged.
 std::optional<std::vector<QuillRun>> readQuillRuns(const Bytes& bytes, const char* name);

@@ -25,20 +25,14 @@ struct LinkToken {
 // The chunk's link tokens, in order, and where its records end.
 std::optional<std::vector<LinkToken>> linkTokensOf(const Bytes& bytes, const QuillChunk& chunk, std::size_t& recordsEnd)
 {
-    auto table = readCountedTable(bytes, chunk, storyTokensTable);
-    const auto firstStart = chunkCursor(bytes, chunk).readU32At(chunk.offset + storyTokensTable.entriesPosition + tokenFirstStartPosition);
-    if (!table || !firstStart)
+    auto stretches = readTokenStretches(bytes, chunk);
+    if (!stretches)
         return std::nullopt;
-    // The last boundary ends the last token's stretch.
-    std::vector<std::size_t> starts{*firstStart};
-    for (const std::uint32_t boundary : readNumbers(*table))
-        starts.push_back(boundary);
-    starts.pop_back();
     std::vector<LinkToken> tokens;
     std::vector<bool> links;
     std::uint32_t flags = noToken, length = 0, kind = 0;
-    for (const std::size_t start : starts) {
-        const auto records = readLengthPrefixedRecords(table->entries);
+    for (const std::size_t start : stretches->starts) {
+        const auto records = readLengthPrefixedRecords(stretches->records);
         if (!records)
             return std::nullopt;
         // A field a record leaves out is the record before's.
@@ -58,7 +52,7 @@ std::optional<std::vector<LinkToken>> linkTokensOf(const Bytes& bytes, const Qui
     // Then one record per token: the index of its link's address.
     std::size_t link = 0;
     for (const bool isLink : links) {
-        const auto records = readLengthPrefixedRecords(table->entries);
+        const auto records = readLengthPrefixedRecords(stretches->records);
         if (!records)
             break;
         for (const Record& field : *records)
@@ -66,7 +60,7 @@ std::optional<std::vector<LinkToken>> linkTokensOf(const Bytes& bytes, const Qui
                 tokens[link].address = field.value;
         link += isLink ? 1 : 0;
     }
-    recordsEnd = table->entries.position();
+    recordsEnd = stretches->records.position();
     return tokens;
 }
 

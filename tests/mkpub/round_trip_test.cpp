@@ -459,6 +459,34 @@ TEST(RoundTripPictures, PictureComesBackAsABitmapFillOfItsBox)
     }
 }
 
+// What libmspub does not read (headings, links, alternative texts) leaves
+// what it reads as it was: the text whole, each paragraph's alignment, the
+// linked run's own style and the picture.
+TEST(RoundTripTagging, HeadingsLinksAndAlternativeTextsLeaveTheRestAsItWas)
+{
+    Paragraph heading = makeParagraph(TextRun{"A heading"}, Alignment::Center);
+    heading.heading = 2;
+    TextRun link{"our site", "Liberation Serif", 9, false, true};
+    link.link = "https://example.org/";
+    Picture picture{{4, 4, 2, 1}, PictureFormat::Png, fakeImage(3, 400)};
+    picture.alternativeText = "A picture";
+    const ReadOutcome outcome = roundTrip(
+        onePage({TextBox{{1, 1, 6, 2}, {heading, Paragraph{{TextRun{"Visit "}, link, TextRun{" today"}}, Alignment::Right}}}, picture}));
+
+    ASSERT_EQ(outcome.pages.size(), 1u);
+    const auto& paragraphs = outcome.pages[0].textObjects.at(0).paragraphs;
+    ASSERT_EQ(paragraphs.size(), 2u);
+    EXPECT_EQ(withoutParagraphMark(paragraphs[0].text()), "A heading");
+    EXPECT_EQ(textOf(paragraphs[0].properties, "fo:text-align"), "center");
+    EXPECT_EQ(withoutParagraphMark(paragraphs[1].text()), "Visit our site today");
+    EXPECT_EQ(textOf(paragraphs[1].properties, "fo:text-align"), "right");
+    ASSERT_EQ(paragraphs[1].spans.size(), 3u);
+    EXPECT_EQ(textOf(paragraphs[1].spans[1].properties, "fo:font-style"), "italic");
+    EXPECT_EQ(textOf(paragraphs[1].spans[1].properties, "style:font-name"), "Liberation Serif");
+    ASSERT_EQ(outcome.pages[0].drawings.size(), 1u);
+    EXPECT_EQ(outcome.pages[0].drawings[0].binaryData, picture.bytes);
+}
+
 TEST(RoundTripPictures, SeveralPicturesKeepTheirOwnImages)
 {
     const Picture first{{1, 1, 1, 1}, PictureFormat::Png, fakeImage(1, 500)};

@@ -68,6 +68,29 @@ Document withHyphenationZone(double inches)
     return withElement(textBox);
 }
 
+Document withHeading(int heading)
+{
+    Paragraph paragraph = makeParagraph(Run{"Heading"});
+    paragraph.heading = heading;
+    return withElement(TextBox{{1, 1, 3, 1}, {paragraph}});
+}
+
+// A link over text holding a page number, in a text box or a table's cell.
+Run linkOverPageNumber()
+{
+    Run run{"Page " + pageNumberFieldText()};
+    run.link = "https://example.org/";
+    return run;
+}
+
+Table tableWithCell(const Paragraph& paragraph)
+{
+    Table table;
+    table.box = {1, 1, 3, 1};
+    table.rows = {{{paragraph}}};
+    return table;
+}
+
 Table raggedTable()
 {
     Table table;
@@ -85,7 +108,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"EmptyPicture", withElement(Picture{}), "no image data"},
                       RefusalCase{"NegativeHyphenationZone", withHyphenationZone(-0.1), "hyphenation zone outside"},
                       RefusalCase{"HugeHyphenationZone", withHyphenationZone(1e9), "hyphenation zone outside"},
-                      RefusalCase{"TextBeyondReaderLimit", withLongText(33000), "too much text"}),
+                      RefusalCase{"TextBeyondReaderLimit", withLongText(33000), "too much text"},
+                      RefusalCase{"HeadingTen", withHeading(10), "heading 10"},
+                      RefusalCase{"NegativeHeading", withHeading(-1), "heading -1"},
+                      RefusalCase{"PageNumberInLink", withElement(TextBox{{1, 1, 3, 1}, {makeParagraph(linkOverPageNumber())}}),
+                                  "link on page 1 holds a page number"},
+                      RefusalCase{"PageNumberInLinkOfCell", withElement(tableWithCell(makeParagraph(linkOverPageNumber()))),
+                                  "link on page 1 holds a page number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Writer, ReplacesAnExistingFileAndLeavesNoTemporaryFile)

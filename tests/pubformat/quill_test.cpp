@@ -1,5 +1,6 @@
 // Line spacing as a paragraph's record gives it, in both of its units, and
-// the value our writer stores for a spacing in lines.
+// the value our writer stores for a spacing in lines; the headings style
+// kinds stand for, and the kinds our writer stores for headings.
 #include "pubformat/quill.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,26 @@ TEST(LineSpacingValue, ReadsBackAsTheLinesWritten)
         EXPECT_FALSE(spacing->inPoints);
         EXPECT_NEAR(spacing->amount, lines, 1.0 / singleLineSpacing) << lines;
     }
+}
+
+TEST(HeadingOfStyleKind, TagsWordsFirstSixHeadingsOnly)
+{
+    const struct {
+        std::int32_t kind;
+        int heading;
+    } cases[] = {{-1, 0}, {-2, 1}, {-4, 3}, {-7, 6}, {-8, 0}, {-10, 0}, {-35, 0}, {0, 0}, {2, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(headingOfStyleKind(c.kind), c.heading) << "kind " << c.kind;
+    EXPECT_EQ(styleKindOfBuiltInStyle(normalTextStyle), -1);
+}
+
+TEST(StyleKindOfHeading, ReadsBackAsTheHeadingWritten)
+{
+    for (int heading = 1; heading <= 6; ++heading)
+        EXPECT_EQ(headingOfStyleKind(styleKindOfHeading(heading)), heading);
+    // Headings 7 to 9 are stored, and read as body text.
+    for (int heading = 7; heading <= deepestWordHeading; ++heading)
+        EXPECT_EQ(headingOfStyleKind(styleKindOfHeading(heading)), 0);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // Tagged PDFs end to end: a document written with mkpub comes out of
 // writePdf with a structure tree that poppler reads in reading order (a Div
 // per page; an Art and Sect per text box, one for the boxes of a story on a
-// page; a Figure per picture with its box; Table, TR and TD), and every
-// marked-content id of every page's content leads through the ParentTree to
-// the element that lists it.
+// page; headings numbered by the order their styles first appear; lists; a
+// Figure per picture with its box and alternative text; Table, TR and TD; a
+// Link per hyperlink, tied to its annotation over the link's text), and
+// every marked-content id of every page's content leads through the
+// ParentTree to the element that lists it.
 #include "render/joining/publisher_reader.h"
 #include "render/pdf/pdf_printer.h"
 #include "tests/render/test_support.h"
@@ -22,6 +24,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zentrope::render {
@@ -32,12 +35,14 @@ using mkpub::Document;
 using mkpub::TextBox;
 using testing::runCommand;
 
-// A structure element as pdfinfo -struct-text prints it: its type and the
-// text of the content it holds directly.
+// A structure element as pdfinfo -struct-text prints it: its type, the
+// text of the content it holds directly, and all the text it holds, its
+// elements' too, in order.
 struct Node {
     std::string type;
     std::string text;
     std::vector<Node> kids;
+    std::string shown = {};
 };
 
 // The tree pdfinfo prints: an element a line ("P (block)", "Figure:"), its
@@ -59,8 +64,14 @@ Node structureOf(const std::string& pdf)
             continue;
         const std::string content = line.substr(indent);
         if (content.front() == '"' || content.front() == '/') {
-            if (content.front() == '"')
-                open.back().second->text += content.substr(1, content.size() - 2);
+            if (content.front() != '"')
+                continue;
+            while (open.size() > 1 && open.back().first > indent)
+                open.pop_back();
+            const std::string text = content.substr(1, content.size() - 2);
+            open.back().second->text += text;
+            for (auto& [depth, node] : open)
+                node->shown += text;
             continue;
         }
         while (open.size() > 1 && open.back().first >= indent + 1)
@@ -80,15 +91,49 @@ std::vector<std::string> typesOf(const Node& node)
     return types;
 }
 
-// The texts of the paragraphs of an Art's Sect.
+// The text a bullet item's label (Symbol's bullet) shows before its own.
+constexpr std::string_view bulletLabel = "\u2022";
+
+// The paragraphs of an Art's Sect, each its type and text; a list's items
+// each their LI and the text of their LBody after its label.
 std::vector<std::string> paragraphsOf(const Node& art)
 {
     std::vector<std::string> texts;
     if (art.type != "Art" || art.kids.size() != 1 || art.kids[0].type != "Sect")
         return {"not an Art holding one Sect"};
-    for (const Node& paragraph : art.kids[0].kids)
-        texts.push_back(paragraph.type + " " + paragraph.text);
+    for (const Node& paragraph : art.kids[0].kids) {
+        if (paragraph.type != "L") {
+            texts.push_back(paragraph.type + " " + paragraph.shown);
+            continue;
+        }
+        for (const Node& item : paragraph.kids) {
+            const Node* body = item.kids.empty() ? nullptr : &item.kids.back();
+            std::string_view text = body && body->type == "LBody" ? std::string_view(body->shown) : "no LBody";
+            if (text.substr(0, bulletLabel.size()) == bulletLabel)
+                text.remove_prefix(bulletLabel.size());
+            texts.push_back(item.type + " " + std::string(text));
+        }
+    }
     return texts;
+}
+
+mkpub::Paragraph plain(const std::string& text, double sizePoints = 12)
+{
+    return mkpub::makeParagraph(mkpub::Run{text, "Arial", sizePoints});
+}
+
+mkpub::Paragraph heading(int style, const std::string& text, double sizePoints = 12)
+{
+    mkpub::Paragraph paragraph = plain(text, sizePoints);
+    paragraph.heading = style;
+    return paragraph;
+}
+
+mkpub::Paragraph listItem(const std::string& text)
+{
+    mkpub::Paragraph paragraph = plain(text);
+    paragraph.list = mkpub::ListLabel{};
+    return paragraph;
 }
 
 std::vector<mkpub::Paragraph> numberedParagraphs(int from, int to)
@@ -130,15 +175,43 @@ private:
     QTemporaryDir m_folder;
 };
 
-// A page of a title, a picture, a line, two linked boxes and a table; the
-// story goes on in a box on a second page.
+constexpr const char* linkAddress = "https://example.org/kestrel?from=zentrope";
+constexpr const char* alternativeText = "A green hill under a blue sky";
+
+// The story's paragraphs: a heading (of the second heading style to appear
+// in the document), a paragraph with a link, a list of two items and ten
+// numbered paragraphs.
+std::vector<mkpub::Paragraph> storyParagraphs()
+{
+    mkpub::Run link{"Kestrel", "Arial", 12};
+    link.link = linkAddress;
+    std::vector<mkpub::Paragraph> paragraphs{heading(3, "Reading on"), mkpub::Paragraph{{mkpub::Run{"Visit ", "Arial", 12}, link}},
+                                             listItem("First item"), listItem("Second item")};
+    const std::vector<mkpub::Paragraph> numbered = numberedParagraphs(1, 10);
+    paragraphs.insert(paragraphs.end(), numbered.begin(), numbered.end());
+    return paragraphs;
+}
+
+// What the structure holds of the story's paragraphs, in order.
+std::vector<std::string> storyStructure()
+{
+    std::vector<std::string> expected{"H2 Reading on", "P Visit Kestrel", "LI First item", "LI Second item"};
+    for (int number = 1; number <= 10; ++number)
+        expected.push_back("P Paragraph " + std::to_string(number));
+    return expected;
+}
+
+// A page of a title (a heading), a picture with its alternative text, a
+// line, two linked boxes and a table; the story goes on in a box on a
+// second page.
 Document storyPictureAndTable()
 {
     Document written;
-    TextBox title{Box{1, 0.5, 6, 0.6}, {mkpub::makeParagraph(mkpub::Run{"Title of the page", "Arial", 20})}};
+    TextBox title{Box{1, 0.5, 6, 0.6}, {heading(1, "Title of the page", 20)}};
     mkpub::Picture picture{Box{5, 1.5, 2, 1.5}, mkpub::PictureFormat::Png, mkpub::paintLandscape(64, 48, mkpub::PictureFormat::Png)};
+    picture.alternativeText = alternativeText;
     mkpub::Line rule{{1, 1.3}, {7, 1.3}, mkpub::Stroke{}};
-    TextBox first{Box{1, 1.5, 1.8, 1}, numberedParagraphs(1, 12)};
+    TextBox first{Box{1, 1.5, 1.8, 1}, storyParagraphs()};
     mkpub::Table table{
         Box{1, 6, 4, 1},
         {{{mkpub::makeParagraph(mkpub::Run{"North", "Arial", 10})}, {mkpub::makeParagraph(mkpub::Run{"South", "Arial", 10})}},
@@ -163,11 +236,11 @@ TEST_F(TaggedPdf, HoldsEachItemInReadingOrder)
     // The line is page furniture: no element of its own.
     const Node& first = document.kids[0];
     ASSERT_EQ(typesOf(first), (std::vector<std::string>{"Art", "Figure", "Art", "Table"}));
-    EXPECT_EQ(paragraphsOf(first.kids[0]), std::vector<std::string>{"P Title of the page"});
+    EXPECT_EQ(paragraphsOf(first.kids[0]), std::vector<std::string>{"H1 Title of the page"});
 
     // The story's boxes on the first page share one Art; the box on the
-    // second page is an Art of its page; every paragraph is there once, in
-    // order, split nowhere.
+    // second page is an Art of its page; every paragraph, heading and list
+    // item is there once, in order, split nowhere.
     const std::vector<std::string> onFirst = paragraphsOf(first.kids[2]);
     const Node& second = document.kids[1];
     ASSERT_EQ(typesOf(second), std::vector<std::string>{"Art"});
@@ -176,10 +249,12 @@ TEST_F(TaggedPdf, HoldsEachItemInReadingOrder)
     ASSERT_FALSE(onSecond.empty());
     std::vector<std::string> whole = onFirst;
     whole.insert(whole.end(), onSecond.begin(), onSecond.end());
-    std::vector<std::string> expected;
-    for (int number = 1; number <= 12; ++number)
-        expected.push_back("P Paragraph " + std::to_string(number));
-    EXPECT_EQ(whole, expected);
+    EXPECT_EQ(whole, storyStructure());
+    // The link's text is a Link of its paragraph's.
+    const Node& linking = first.kids[2].kids[0].kids[1];
+    ASSERT_EQ(typesOf(linking), std::vector<std::string>{"Link"});
+    EXPECT_EQ(linking.text, "Visit ");
+    EXPECT_EQ(linking.kids[0].text, "Kestrel");
 
     const Node& table = first.kids[3];
     ASSERT_EQ(typesOf(table), (std::vector<std::string>{"TR", "TR"}));
@@ -194,14 +269,9 @@ TEST_F(TaggedPdf, HoldsEachItemInReadingOrder)
 
 TEST_F(TaggedPdf, ListItemsRightAfterOneAnotherFormOneList)
 {
-    const auto item = [](const std::string& text) {
-        mkpub::Paragraph paragraph = mkpub::makeParagraph(mkpub::Run{text, "Arial", 12});
-        paragraph.list = mkpub::ListLabel{};
-        return paragraph;
-    };
-    const auto plain = [](const std::string& text) { return mkpub::makeParagraph(mkpub::Run{text, "Arial", 12}); };
     Document written;
-    written.pages.push_back({{TextBox{Box{1, 1, 5, 4}, {plain("Before"), item("First"), item("Second"), plain("Between"), item("Last")}}}});
+    written.pages.push_back(
+        {{TextBox{Box{1, 1, 5, 4}, {plain("Before"), listItem("First"), listItem("Second"), plain("Between"), listItem("Last")}}}});
     const Node root = structureOf(pdfOf(written));
     ASSERT_EQ(typesOf(root), std::vector<std::string>{"Document"});
     ASSERT_EQ(typesOf(root.kids[0]), std::vector<std::string>{"Div"});
@@ -212,8 +282,8 @@ TEST_F(TaggedPdf, ListItemsRightAfterOneAnotherFormOneList)
     ASSERT_EQ(typesOf(section), (std::vector<std::string>{"P", "L", "P", "L"}));
     const auto items = [](const Node& list) {
         std::vector<std::string> texts;
-        for (const Node& listItem : list.kids)
-            texts.push_back(listItem.type + " " + (listItem.kids.empty() ? "" : listItem.kids[0].type + " " + listItem.kids[0].text));
+        for (const Node& item : list.kids)
+            texts.push_back(item.type + " " + (item.kids.empty() ? "" : item.kids[0].type + " " + item.kids[0].text));
         return texts;
     };
     // The label stands before each item's text, in its LBody.
@@ -228,7 +298,7 @@ TEST_F(TaggedPdf, ListItemsRightAfterOneAnotherFormOneList)
     EXPECT_TRUE(endsWith(last[0], "Last")) << last[0];
 }
 
-TEST_F(TaggedPdf, FigureHasTheBoxOfItsPicture)
+TEST_F(TaggedPdf, FigureHasTheBoxAndAlternativeTextOfItsPicture)
 {
     const std::string pdf = pdfOf(storyPictureAndTable());
     QPDF document;
@@ -238,7 +308,8 @@ TEST_F(TaggedPdf, FigureHasTheBoxOfItsPicture)
         if (object.isDictionary() && object.getKey("/S").isName() && object.getKey("/S").getName() == "/Figure")
             figure = object;
     ASSERT_TRUE(figure.isDictionary()) << "no Figure";
-    EXPECT_TRUE(figure.getKey("/Alt").isString()) << "a Figure has its alternative text, empty where the file gives none";
+    ASSERT_TRUE(figure.getKey("/Alt").isString());
+    EXPECT_EQ(figure.getKey("/Alt").getUTF8Value(), alternativeText);
     std::vector<QPDFObjectHandle> box = figure.getKey("/A").getKey("/BBox").getArrayAsVector();
     ASSERT_EQ(box.size(), 4u);
     // The picture stands 5 to 7 inches from the left, 1.5 to 3 inches from
@@ -246,6 +317,85 @@ TEST_F(TaggedPdf, FigureHasTheBoxOfItsPicture)
     const double expected[] = {5 * 72, (11 - 3) * 72, 7 * 72, (11 - 1.5) * 72};
     for (std::size_t side = 0; side < 4; ++side)
         EXPECT_NEAR(box[side].getNumericValue(), expected[side], 1.0) << "side " << side;
+}
+
+// The value the ParentTree gives for key.
+QPDFObjectHandle parentTreeEntry(QPDF& document, long long key)
+{
+    std::vector<QPDFObjectHandle> numbers
+        = document.getRoot().getKey("/StructTreeRoot").getKey("/ParentTree").getKey("/Nums").getArrayAsVector();
+    for (std::size_t entry = 0; entry + 1 < numbers.size(); entry += 2)
+        if (numbers[entry].getIntValue() == key)
+            return numbers[entry + 1];
+    return QPDFObjectHandle::newNull();
+}
+
+// A word's box as pdftotext -bbox gives it: points from the page's top-left.
+struct WordBox {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+std::vector<WordBox> boxesOfWord(const std::string& pdf, int page, const std::string& word)
+{
+    const std::string number = std::to_string(page);
+    const std::string html = runCommand("pdftotext", {"-f", number, "-l", number, "-bbox", pdf, "-"}).output;
+    const std::regex words(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::vector<WordBox> boxes;
+    for (auto match = std::sregex_iterator(html.begin(), html.end(), words); match != std::sregex_iterator(); ++match)
+        if ((*match)[5] == word)
+            boxes.push_back({std::stod((*match)[1]), std::stod((*match)[2]), std::stod((*match)[3]), std::stod((*match)[4])});
+    return boxes;
+}
+
+TEST_F(TaggedPdf, LinkIsAnAnnotationOverItsTextTiedToItsLinkElement)
+{
+    const std::string pdf = pdfOf(storyPictureAndTable());
+    QPDF document;
+    document.processFile(pdf.c_str());
+    QPDFObjectHandle page = document.getAllPages().front();
+    std::vector<QPDFObjectHandle> annotations = page.getKey("/Annots").getArrayAsVector();
+    ASSERT_EQ(annotations.size(), 1u) << "one link on one line";
+    QPDFObjectHandle annotation = annotations.front();
+    EXPECT_EQ(annotation.getKey("/Subtype").getName(), "/Link");
+    EXPECT_EQ(annotation.getKey("/A").getKey("/S").getName(), "/URI");
+    EXPECT_EQ(annotation.getKey("/A").getKey("/URI").getStringValue(), linkAddress);
+
+    // Its key leads to a Link element of the link's paragraph that lists the
+    // annotation and the link's marked text.
+    QPDFObjectHandle link = parentTreeEntry(document, annotation.getKey("/StructParent").getIntValue());
+    ASSERT_TRUE(link.isDictionary()) << "the annotation's key leads to no element";
+    EXPECT_EQ(link.getKey("/S").getName(), "/Link");
+    EXPECT_EQ(link.getKey("/P").getKey("/S").getName(), "/P");
+    bool listsAnnotation = false, holdsText = false;
+    for (QPDFObjectHandle kid : link.getKey("/K").getArrayAsVector()) {
+        listsAnnotation = listsAnnotation
+            || (kid.isDictionary() && kid.getKey("/Type").isName() && kid.getKey("/Type").getName() == "/OBJR"
+                && kid.getKey("/Obj").isSameObjectAs(annotation));
+        holdsText = holdsText || kid.isInteger();
+    }
+    EXPECT_TRUE(listsAnnotation) << "the Link lists its annotation as an OBJR";
+    EXPECT_TRUE(holdsText) << "the Link holds the link's marked text";
+    const std::string structure = runCommand("pdfinfo", {"-struct-text", pdf}).output;
+    EXPECT_NE(structure.find("Link (inline)"), std::string::npos);
+
+    // The rectangle lies over the word the link covers, a line tall.
+    const std::vector<WordBox> words = boxesOfWord(pdf, 1, "Kestrel");
+    ASSERT_EQ(words.size(), 1u) << "the link's word on the first page";
+    const WordBox& word = words.front();
+    std::vector<QPDFObjectHandle> rect = annotation.getKey("/Rect").getArrayAsVector();
+    ASSERT_EQ(rect.size(), 4u);
+    const double pageHeight = page.getKey("/MediaBox").getArrayItem(3).getNumericValue();
+    const double left = rect[0].getNumericValue(), bottom = pageHeight - rect[1].getNumericValue();
+    const double right = rect[2].getNumericValue(), top = pageHeight - rect[3].getNumericValue();
+    constexpr double slack = 1.5; // points
+    EXPECT_NEAR(left, word.left, slack);
+    EXPECT_NEAR(right, word.right, slack);
+    EXPECT_LE(top, word.top + slack);
+    EXPECT_GE(bottom, word.bottom - slack);
+    EXPECT_LT(bottom - top, 2 * (word.bottom - word.top)) << "a line tall";
 }
 
 TEST_F(TaggedPdf, EveryMarkedContentIdLeadsToItsElement)
