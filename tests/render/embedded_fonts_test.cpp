@@ -13,10 +13,10 @@
 #include "render/pdf/pdf_printer.h"
 #include "tests/render/test_support.h"
 #include "tests/support/corpus.h"
+#include "tests/support/word_documents.h"
 
 #include "core/data_ceiling.h"
 #include "mkpub/embedded_open_type.h"
-#include "mkpub/writer.h"
 #include "pubformat/byte_cursor.h"
 #include "pubformat/embedded_open_type.h"
 
@@ -44,33 +44,8 @@ using pubformat::eotCompressedFlag;
 using pubformat::eotObscuredFlag;
 
 const char* const freeFontPath = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
-const QString embeddedFamily = QStringLiteral("Zentrope Embedded Sans");
-const char* const embeddedPostScriptName = "ZentropeEmbeddedSans";
-
-QByteArray bigEndian16(quint16 value)
-{
-    QByteArray bytes(2, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
-}
-
-// A name table naming the font's family, style, full name and PostScript
-// name (Windows Unicode records).
-QByteArray nameTable(const QString& family, const QString& postScriptName)
-{
-    const std::pair<quint16, QString> names[] = {{1, family}, {2, QStringLiteral("Regular")}, {4, family}, {6, postScriptName}};
-    QByteArray records, strings;
-    for (const auto& [id, text] : names) {
-        QByteArray utf16;
-        for (const QChar character : text)
-            utf16 += bigEndian16(character.unicode());
-        records += bigEndian16(3) + bigEndian16(1) + bigEndian16(0x409) + bigEndian16(id) + bigEndian16(static_cast<quint16>(utf16.size()))
-            + bigEndian16(static_cast<quint16>(strings.size()));
-        strings += utf16;
-    }
-    const quint16 count = std::size(names);
-    return bigEndian16(0) + bigEndian16(count) + bigEndian16(static_cast<quint16>(6 + 12 * count)) + records + strings;
-}
+const QString embeddedFamily = QString::fromLatin1(test_support::embeddedFontFamily);
+const char* const embeddedPostScriptName = test_support::embeddedFontPostScriptName;
 
 QByteArray fileContents(const char* path)
 {
@@ -88,25 +63,10 @@ QByteArray byteArrayOf(const std::vector<std::uint8_t>& bytes)
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
-// The free font with its name table replaced (appended at the end; the
-// table directory points to it).
+// The free font under a family name of its own.
 QByteArray renamedFreeFont()
 {
-    QByteArray font = fileContents(freeFontPath);
-    if (font.isEmpty())
-        return {};
-    const quint16 tableCount = qFromBigEndian<quint16>(font.constData() + 4);
-    QByteArray table = nameTable(embeddedFamily, QString::fromLatin1(embeddedPostScriptName));
-    while (font.size() % 4)
-        font += '\0';
-    for (quint16 index = 0; index < tableCount; ++index) {
-        char* entry = font.data() + 12 + 16 * index;
-        if (QByteArray(entry, 4) == "name") {
-            qToBigEndian(static_cast<quint32>(font.size()), entry + 8);
-            qToBigEndian(static_cast<quint32>(table.size()), entry + 12);
-        }
-    }
-    return font + table;
+    return byteArrayOf(test_support::renamedFreeFont());
 }
 
 // An EOT file (a version 1 header with empty names) around font data.
@@ -313,15 +273,8 @@ TEST(DocumentFonts, CompressedFontInADocumentSetsItsText)
     if (dataCeilingsHold)
         cases.push_back({"bomb", byteArrayOf(mkpub::decompressionBombOf(1400ULL << 20)), false});
     for (const auto& [name, eot, embeds] : cases) {
-        mkpub::Run run{"Embedded words"};
-        run.font = embeddedFamily.toStdString();
-        run.sizePoints = 24;
-        mkpub::Document written;
-        written.pages.push_back(mkpub::Page{{mkpub::TextBox{{1, 1, 6, 1}, {mkpub::makeParagraph(run)}}}});
-        written.embeddedFonts.push_back({embeddedFamily.toStdString(), std::vector<std::uint8_t>(eot.begin(), eot.end())});
-        const std::string path = folder.filePath(QString::fromLatin1(name) + ".pub").toStdString();
-        const Status wrote = mkpub::writeDocument(written, path);
-        ASSERT_TRUE(wrote.ok()) << wrote.error().description;
+        const std::string path = test_support::writeEmbeddedFontDocument(folder.filePath(QString::fromLatin1(name) + ".pub").toStdString(),
+                                                                         "Embedded words", {eot.begin(), eot.end()});
         const auto document = readPublisherDocument(path);
         ASSERT_TRUE(document.ok()) << document.error().description;
         ASSERT_EQ(document.value().embeddedFonts().size(), 1U) << name;
