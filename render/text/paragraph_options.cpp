@@ -3,6 +3,8 @@
 
 #include "render/model/property_reading.h"
 
+#include <QTextBoundaryFinder>
+
 namespace zentrope::render {
 namespace {
 
@@ -38,12 +40,24 @@ QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph, do
     return tabs;
 }
 
+// Whether a line may break somewhere inside text, not only at its end.
+bool hasLineBreak(const QString& text)
+{
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    const qsizetype first = breaks.toNextBoundary();
+    return first > 0 && first < text.size();
+}
+
 } // namespace
 
-QTextOption textOptionOf(const librevenge::RVNGPropertyList& paragraph, double dotsPerInch)
+QTextOption textOptionOf(const librevenge::RVNGPropertyList& paragraph, const QString& text, double dotsPerInch)
 {
     QTextOption option(alignmentOf(paragraph));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Breaking at word boundaries, Qt looks again for the end of a word on
+    // every line it breaks inside it, which grows with the square of a long
+    // word. Where the text has no boundary at all, breaking anywhere gives
+    // the same lines in a fraction of the time.
+    option.setWrapMode(hasLineBreak(text) ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WrapAnywhere);
     option.setTabStopDistance(0.5 * dotsPerInch);
     option.setUseDesignMetrics(true);
     option.setTabs(tabsOf(paragraph, dotsPerInch));

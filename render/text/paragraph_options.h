@@ -5,12 +5,13 @@
 
 #include <librevenge/librevenge.h>
 
+#include <QString>
 #include <QTextOption>
 
 namespace zentrope::render {
 
-/// The text option of paragraph, laid out at dotsPerInch device units an
-/// inch.
-QTextOption textOptionOf(const librevenge::RVNGPropertyList& paragraph, double dotsPerInch);
+/// The text option of paragraph, whose text is `text`, laid out at
+/// dotsPerInch device units an inch.
+QTextOption textOptionOf(const librevenge::RVNGPropertyList& paragraph, const QString& text, double dotsPerInch);
 
 } // namespace zentrope::render

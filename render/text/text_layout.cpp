@@ -164,7 +164,7 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
         result.layout = std::make_unique<QTextLayout>(paragraph.text, paragraph.lastFont, &device);
         QTextLayout& layout = *result.layout;
         layout.setFormats(withOwnUnderlines(paragraph.formats));
-        layout.setTextOption(textOptionOf(properties, dotsPerInch));
+        layout.setTextOption(textOptionOf(properties, paragraph.text, dotsPerInch));
         layout.setCacheEnabled(true);
         layout.beginLayout();
         // A hyphenating story breaks a word only where the line would
