@@ -17,9 +17,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
 
-# KIND SMALL: the sizes SMALL and 2 x SMALL (the writer takes about 30,000
-# characters of text in all, which bounds the text of the largest).
-cases=(text-boxes:5000 pages:1000 table-cells:5000 unbroken:12000 long-words:12000)
+# KIND SMALL: the sizes SMALL and 2 x SMALL. The stories are of 0.5 and 1
+# million letters: text past the first 64 KiB, which libmspub reads short
+# and the renderer reads itself.
+cases=(text-boxes:5000 pages:1000 table-cells:5000 unbroken:500000 long-words:500000)
 
 measure() { # DOCUMENT -> "WALL_SECONDS CPU_SECONDS PEAK_KB STATUS"
     local out=$work/out/$(basename "$1" .pub)

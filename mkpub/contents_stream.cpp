@@ -3,6 +3,7 @@
 
 #include "mkpub/byte_writer.h"
 #include "mkpub/record_writer.h"
+#include "mkpub/text_encoding.h"
 #include "mkpub/units.h"
 #include "pubformat/contents.h"
 
@@ -56,6 +57,7 @@ public:
             writeShapeChunks(shape);
         writePrintSetupChunk();
         writeStoriesChunk();
+        writeFontsChunk();
         writeTrailer();
         return m_out.take();
     }
@@ -125,6 +127,26 @@ private:
             std::size_t entry = m_records.beginContainer(id::storyListEntry);
             m_records.writeU32Record(id::storyEntryId, storyId(*boxes[ordinal]->storyIndex));
             m_records.writeU32Record(id::storyEntryFramesId, storyFramesId(ordinal, boxes.size()));
+            m_records.endContainer(entry);
+        }
+        m_records.endContainer(list);
+        m_out.endLength(chunk);
+    }
+
+    void writeFontsChunk()
+    {
+        if (!m_layout.fontsSequenceNumber)
+            return;
+        std::size_t chunk = beginChunk(*m_layout.fontsSequenceNumber, FontChunk);
+        std::size_t list = m_records.beginContainer(id::fontList, ListContainer);
+        for (const EmbeddedFont& font : m_document.embeddedFonts) {
+            std::size_t entry = m_records.beginContainer(id::fontListEntry);
+            std::size_t name = m_records.beginContainer(id::fontName, StringContainer);
+            m_out.writeBytes(nulTerminatedUtf16(toUtf16(font.name)));
+            m_records.endContainer(name);
+            std::size_t file = m_records.beginContainer(id::fontFile);
+            m_out.writeBytes(font.eot);
+            m_records.endContainer(file);
             m_records.endContainer(entry);
         }
         m_records.endContainer(list);

@@ -315,6 +315,13 @@ struct Sheet {
 /// A document: every page has the same size, in inches. With properties,
 /// the file holds both property-set streams; with a print sheet, a print
 /// setup that names it.
+/// A font the document carries: the name its runs give, and its Embedded
+/// OpenType file (embedded_open_type.h).
+struct EmbeddedFont {
+    std::string name;
+    std::vector<std::uint8_t> eot;
+};
+
 struct Document {
     double widthInches = 8.5;
     double heightInches = 11;
@@ -328,6 +335,7 @@ struct Document {
     /// chunk and its drawing, and the list says where it is printed. Empty:
     /// the order of pages.
     std::vector<std::size_t> pageOrder{};
+    std::vector<EmbeddedFont> embeddedFonts{};
 };
 
 /// Run text standing for the number of the page the run is printed on.

@@ -84,18 +84,6 @@ void setStyle(ShapeProperties& properties, const ShapeStyle& style)
     }
 }
 
-// Text as a WordArt property or a shape's description holds it: UTF-16LE,
-// ending in a 0.
-std::vector<std::uint8_t> nulTerminatedUtf16(const std::u16string& text)
-{
-    std::vector<std::uint8_t> data;
-    for (const char16_t unit : text + u'\0') {
-        data.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-        data.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
-    return data;
-}
-
 // A WordArt's text, each line ended by CR LF as Publisher writes it, its
 // font family and its bold and italic flags.
 void setWordArtText(ShapeProperties& properties, const WordArt& wordArt)

@@ -89,6 +89,8 @@ Layout layOut(const Document& document)
         layout.printSetupSequenceNumber = numbers.next();
     if (!textBoxShapes(layout).empty())
         layout.storiesSequenceNumber = numbers.next();
+    if (!document.embeddedFonts.empty())
+        layout.fontsSequenceNumber = numbers.next();
     layout.sequenceNumberCount = numbers.count();
     return layout;
 }

@@ -46,6 +46,8 @@ struct Layout {
     std::optional<std::uint32_t> printSetupSequenceNumber;
     /// The stories chunk's, when the document has text boxes.
     std::optional<std::uint32_t> storiesSequenceNumber;
+    /// The font chunk's, when the document embeds fonts.
+    std::optional<std::uint32_t> fontsSequenceNumber;
     /// Sequence numbers run from 0 to this count minus one.
     std::uint32_t sequenceNumberCount = 0;
 };

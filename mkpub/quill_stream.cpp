@@ -220,7 +220,7 @@ std::vector<std::uint8_t> makeStyleTable(const std::vector<StyledEnd>& ends, std
 
 class QuillWriter {
 public:
-    explicit QuillWriter(const Layout& layout) : m_layout(layout) { }
+    QuillWriter(const Layout& layout, bool longText) : m_layout(layout), m_longText(longText) { }
 
     Result<std::vector<std::uint8_t>> write()
     {
@@ -343,7 +343,7 @@ private:
         // the style tables can give their ends as offsets in the stream.
         const auto textOffset
             = static_cast<std::uint32_t>(quillIndexOffset + quillIndexBlockHeaderSize + quillIndexEntrySize * chunks.size());
-        if (textOffset + textBytes() > largestStyleEnd)
+        if (!m_longText && textOffset + textBytes() > largestStyleEnd)
             return Error::invalidArgument("The document has too much text: " + std::to_string(m_text.size()) + " characters, where at most "
                                           + std::to_string((largestStyleEnd - textOffset) / 2) + " keep their styles when read back.");
         for (std::size_t table = 0; table < paragraphTables; ++table) {
@@ -611,6 +611,7 @@ private:
     }
 
     const Layout& m_layout;
+    const bool m_longText;
     std::u16string m_text;
     std::size_t m_storyStart = 0;
     std::size_t m_storyPosition = 0;
@@ -627,9 +628,9 @@ private:
 
 } // namespace
 
-Result<std::vector<std::uint8_t>> makeQuillStream(const Layout& layout)
+Result<std::vector<std::uint8_t>> makeQuillStream(const Layout& layout, bool longText)
 {
-    return QuillWriter(layout).write();
+    return QuillWriter(layout, longText).write();
 }
 
 } // namespace zentrope::mkpub

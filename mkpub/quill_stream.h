@@ -10,9 +10,9 @@
 
 namespace zentrope::mkpub {
 
-/// Fails when the text ends beyond the first 64 KiB of the stream: libmspub
-/// keeps run and paragraph ends in 16 bits, so text past that point would
-/// lose its styles and paragraph breaks.
-Result<std::vector<std::uint8_t>> makeQuillStream(const Layout& layout);
+/// Fails when the text ends beyond the first 64 KiB of the stream and
+/// `longText` is off: libmspub keeps run and paragraph ends in 16 bits, so
+/// text past that point loses its styles and paragraph breaks there.
+Result<std::vector<std::uint8_t>> makeQuillStream(const Layout& layout, bool longText = false);
 
 } // namespace zentrope::mkpub

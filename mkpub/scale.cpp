@@ -11,8 +11,9 @@ namespace zentrope::mkpub {
 
 namespace {
 
-// What the writer takes in all, with room for paragraph marks.
-constexpr std::size_t largestText = 30000;
+// The most text a scale document holds: a story of a few megabytes, whose
+// ends the writer gives in 32 bits (WriteOptions::longText).
+constexpr std::size_t largestText = 4'000'000;
 constexpr std::size_t cellsPerRow = 100;
 constexpr std::size_t longWordLength = 1000;
 
@@ -136,7 +137,7 @@ Result<Document> scaleDocument(ScaleKind kind, std::size_t size)
     if (size == 0)
         return failure("A scale document needs a size of at least 1.");
     if (textLength(kind, size) > largestText)
-        return failure("A scale document of size " + std::to_string(size) + " holds more text than the writer takes (about "
+        return failure("A scale document of size " + std::to_string(size) + " holds more text than a scale document takes ("
                        + std::to_string(largestText) + " characters).");
     switch (kind) {
     case ScaleKind::TextBoxes:
@@ -165,7 +166,7 @@ Result<std::string> writeScaleDocument(const std::string& folder, ScaleKind kind
         if (each == kind)
             name = eachName;
     const auto path = folder + "/" + name + "-" + std::to_string(size) + ".pub";
-    TRY_STATUS(writeDocument(document, path));
+    TRY_STATUS(writeDocument(document, path, WriteOptions{.longText = true}));
     return path;
 }
 

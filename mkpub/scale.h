@@ -30,12 +30,13 @@ const std::vector<std::pair<ScaleKind, std::string_view>>& scaleKinds();
 /// The kind of that name; none for another name.
 std::optional<ScaleKind> scaleKindNamed(std::string_view name);
 
-/// The document of that kind and size. Text stops where the writer stops
-/// (about 32,000 characters in all): a size that needs more is refused.
+/// The document of that kind and size, of at most 4,000,000 characters of
+/// text: a size that needs more is refused.
 Result<Document> scaleDocument(ScaleKind kind, std::size_t size);
 
 /// Writes the document as "NAME-SIZE.pub" into `folder` (made when
-/// missing); returns its path.
+/// missing), its text however long (WriteOptions::longText); returns its
+/// path.
 Result<std::string> writeScaleDocument(const std::string& folder, ScaleKind kind, std::size_t size);
 
 } // namespace zentrope::mkpub

@@ -47,4 +47,14 @@ std::u16string toUtf16(std::string_view utf8)
     return result;
 }
 
+std::vector<std::uint8_t> nulTerminatedUtf16(const std::u16string& text)
+{
+    std::vector<std::uint8_t> data;
+    for (const char16_t unit : text + u'\0') {
+        data.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        data.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return data;
+}
+
 } // namespace zentrope::mkpub

@@ -73,10 +73,11 @@ Status checkElement(const Element& element, std::size_t pageNumber)
     return {};
 }
 
-Result<std::vector<StreamData>> makeStreams(const Document& document, Fault fault)
+Result<std::vector<StreamData>> makeStreams(const Document& document, const WriteOptions& options)
 {
+    const Fault fault = options.fault;
     const Layout layout = layOut(document);
-    std::vector<std::uint8_t> text = TRY(makeQuillStream(layout));
+    std::vector<std::uint8_t> text = TRY(makeQuillStream(layout, options.longText));
     // Without pages in Contents, the shapes belong to no page: a document that
     // is whole but has nothing to show.
     Layout contentsLayout = layout;
@@ -135,7 +136,7 @@ Status checkDocument(const Document& document)
 Status writeDocument(const Document& document, const std::string& path, const WriteOptions& options)
 {
     TRY_STATUS(checkDocument(document));
-    const std::vector<StreamData> streams = TRY(makeStreams(document, options.fault));
+    const std::vector<StreamData> streams = TRY(makeStreams(document, options));
     if (options.fault != Fault::TruncatedFile)
         return writeCompoundFile(streams, path);
     // The full size is known only once written: write, measure, write again.

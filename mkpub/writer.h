@@ -24,6 +24,12 @@ enum class Fault {
 
 struct WriteOptions {
     Fault fault = Fault::None;
+    /// Whether text may end past the first 64 KiB of the Quill stream. Its
+    /// run and paragraph ends are 32 bits, as Publisher writes them, but
+    /// libmspub keeps them in 16 bits and reads such a story short (the
+    /// renderer then reads it from the stream itself); without this, such a
+    /// document is refused.
+    bool longText = false;
 };
 
 /// Checks that the document can be written: pages, a positive page size,
@@ -34,7 +40,8 @@ Status checkDocument(const Document& document);
 /// Writes `document` to `path` (through a temporary file and a rename, so a
 /// file under that name is always complete). The folder must exist. Fails
 /// without writing when the text is longer than libmspub can read back with
-/// its styles (about 32,000 characters in all).
+/// its styles (about 32,000 characters in all), unless options allow long
+/// text.
 Status writeDocument(const Document& document, const std::string& path, const WriteOptions& options = {});
 
 } // namespace zentrope::mkpub

@@ -117,6 +117,8 @@ enum ChunkType : std::uint32_t {
     /// shape it is.
     InlineObjectChunk = 0x70,
     PrintSetupChunk = 0x8F,
+    /// The fonts the document embeds.
+    FontChunk = 0x6C,
 };
 
 /// Record ids, each meaningful within its enclosing record.
@@ -214,6 +216,14 @@ inline constexpr unsigned char paletteColor = 0x01;
 // printing (EMU).
 inline constexpr unsigned char sheetWidth = 0x0B;
 inline constexpr unsigned char sheetHeight = 0x0C;
+
+// The font chunk: a list of fonts, each a container of the font's name
+// (UTF-16LE, ending in a 0) and its EOT file (a container: its length, then
+// the file).
+inline constexpr unsigned char fontList = 0x02;
+inline constexpr unsigned char fontListEntry = 0x00;
+inline constexpr unsigned char fontName = 0x04;
+inline constexpr unsigned char fontFile = 0x0C;
 
 } // namespace id
 

@@ -9,13 +9,14 @@
 #include "platform/linux/seconds_setting.h"
 #include "platform/linux/stand_in_environment.h"
 
+#include "core/data_ceiling.h"
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -121,28 +122,6 @@ Result<pid_t> startInstance(const std::string& program, int channel)
     return pid;
 }
 
-// Holds the instance to `bytes` of data (RLIMIT_DATA: heap and private
-// mappings, not code or mapped fonts), inherited by the processes it starts.
-// A sanitizer's shadow memory alone is terabytes of such data: there the
-// ceiling would stop every allocation, so it is not set. The ceiling set,
-// or none.
-std::optional<long long> ceilingSet(pid_t pid, long long bytes)
-{
-#if defined(__SANITIZE_ADDRESS__)
-    constexpr bool sanitized = true;
-#elif defined(__has_feature)
-    constexpr bool sanitized = __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer);
-#else
-    constexpr bool sanitized = false;
-#endif
-    if (sanitized)
-        return std::nullopt;
-    const rlimit ceiling{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
-    if (prlimit(pid, RLIMIT_DATA, &ceiling, nullptr) != 0)
-        return std::nullopt;
-    return bytes;
-}
-
 } // namespace
 
 AutomationDeadlines deadlinesFromSettings(SettingsStore& settings)
@@ -198,8 +177,10 @@ Result<ApplicationReference> StandInAutomation::createObject(const std::string& 
         return notInstalled(progId, "\"" + program.value() + "\" cannot be started (" + pid.error().description + ")");
     }
 
+    // The ceiling holds the instance's heap, not its code or mapped fonts;
+    // the processes it starts inherit it.
     auto channel
-        = std::make_shared<InstanceChannel>(ends[0], pid.value(), true, m_deadlines, ceilingSet(pid.value(), m_memoryCeilingBytes));
+        = std::make_shared<InstanceChannel>(ends[0], pid.value(), true, m_deadlines, holdDataTo(pid.value(), m_memoryCeilingBytes));
     if (auto greeted = channel->awaitGreeting(progId); !greeted)
         return notInstalled(progId, "\"" + program.value() + "\" did not start: " + greeted.error().description);
     return ApplicationReference(std::make_shared<StandInApplication>(std::move(channel)));

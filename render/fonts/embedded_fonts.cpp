@@ -7,6 +7,7 @@
 #include "render/fonts/microtype_express.h"
 
 #include "pubformat/byte_cursor.h"
+#include "pubformat/embedded_open_type.h"
 
 #include <QFontDatabase>
 #include <QHash>
@@ -17,18 +18,7 @@
 namespace zentrope::render {
 namespace {
 
-// EOT header fields (little-endian) and flags.
-constexpr std::size_t eotSizeOffset = 0;
-constexpr std::size_t fontDataSizeOffset = 4;
-constexpr std::size_t flagsOffset = 12;
-constexpr std::size_t magicOffset = 34;
-// A version 1 header with empty names: the fixed fields, then the four
-// name sizes with their paddings.
-constexpr qsizetype smallestHeader = 96;
-constexpr quint16 eotMagic = 0x504C;
-constexpr quint32 compressedFlag = 0x00000004; // MicroType Express
-constexpr quint32 obscuredFlag = 0x10000000;   // every byte XORed with the key
-constexpr char obscuringKey = 0x50;
+using namespace pubformat;
 
 bool isFontProgram(const QByteArray& bytes)
 {
@@ -61,24 +51,24 @@ QString keyOf(const QString& name)
 Result<QByteArray> fontInsideEmbeddedOpenType(const QByteArray& eot)
 {
     const pubformat::ByteCursor header(pubformat::bytesOf(std::string_view(eot.constData(), static_cast<std::size_t>(eot.size()))));
-    if (eot.size() < smallestHeader || header.readU16At(magicOffset) != eotMagic)
+    if (eot.size() < static_cast<qsizetype>(eotSmallestHeader) || header.readU16At(eotMagicOffset) != eotMagic)
         return unreadable("it is not an Embedded OpenType (EOT) file.");
     const quint32 eotSize = header.readU32At(eotSizeOffset).value_or(0);
-    const quint32 fontDataSize = header.readU32At(fontDataSizeOffset).value_or(0);
-    const quint32 flags = header.readU32At(flagsOffset).value_or(0);
-    if (eotSize > static_cast<quint64>(eot.size()) || eotSize < smallestHeader || fontDataSize == 0
-        || fontDataSize > eotSize - smallestHeader)
+    const quint32 fontDataSize = header.readU32At(eotFontDataSizeOffset).value_or(0);
+    const quint32 flags = header.readU32At(eotFlagsOffset).value_or(0);
+    if (eotSize > static_cast<quint64>(eot.size()) || eotSize < eotSmallestHeader || fontDataSize == 0
+        || fontDataSize > eotSize - eotSmallestHeader)
         return unreadable("the EOT file is cut short or its sizes disagree.");
-    if (flags & compressedFlag) {
+    if (flags & eotCompressedFlag) {
         QByteArray font = TRY(decompressedEmbeddedFont(eot.left(eotSize)));
         if (!isFontProgram(font))
             return unreadable("its MicroType Express data gives no TrueType font.");
         return font;
     }
     QByteArray font = eot.mid(eotSize - fontDataSize, fontDataSize);
-    if (flags & obscuredFlag)
+    if (flags & eotObscuredFlag)
         for (char& byte : font)
-            byte = static_cast<char>(byte ^ obscuringKey);
+            byte = static_cast<char>(byte ^ eotObscuringKey);
     if (!isFontProgram(font))
         return unreadable("the EOT file holds no TrueType or OpenType font.");
     return font;

@@ -3,6 +3,8 @@
 
 #include "render/model/property_reading.h"
 
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,12 +66,30 @@ QList<QTextOption::Tab> tabsOf(const librevenge::RVNGPropertyList& paragraph, do
     return tabs;
 }
 
+// Whether a line may break somewhere inside text, not only at its end.
+bool hasLineBreak(const QString& text)
+{
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    const qsizetype first = breaks.toNextBoundary();
+    return first > 0 && first < text.size();
+}
+
 } // namespace
 
-QTextOption textOptionOf(const librevenge::RVNGPropertyList& paragraph, double lineStartInches, double lineEndInches)
+QTextOption::WrapMode wrapModeOf(const QString& text)
+{
+    // Breaking at word boundaries, Qt looks again for the end of a word on
+    // every line it breaks inside it, which grows with the square of a long
+    // word. Where the text has no boundary at all, breaking anywhere gives
+    // the same lines in a fraction of the time.
+    return hasLineBreak(text) ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WrapAnywhere;
+}
+
+QTextOption textOptionOf(const librevenge::RVNGPropertyList& paragraph, QTextOption::WrapMode wrapMode, double lineStartInches,
+                         double lineEndInches)
 {
     QTextOption option(alignmentOf(paragraph));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(wrapMode);
     option.setTabStopDistance(defaultStopInches * tabPixelsPerInch);
     option.setUseDesignMetrics(true);
     option.setTabs(tabsOf(paragraph, lineStartInches, lineEndInches));

@@ -164,7 +164,8 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
         result.layout = std::make_unique<QTextLayout>(paragraph.text, paragraph.lastFont, &device);
         QTextLayout& layout = *result.layout;
         layout.setFormats(withOwnUnderlines(paragraph.formats));
-        layout.setTextOption(textOptionOf(properties, 0, innerWidth / dotsPerInch));
+        const QTextOption::WrapMode wrapMode = wrapModeOf(paragraph.text);
+        layout.setTextOption(textOptionOf(properties, wrapMode, 0, innerWidth / dotsPerInch));
         layout.setCacheEnabled(true);
         layout.beginLayout();
         // A line starting left from the text area's left edge (in its
@@ -172,7 +173,7 @@ LaidOutText layOutText(const TextFrame& frame, std::span<const DrawingCall> cont
         // breaks a word only where the line would otherwise leave more than
         // its zone free.
         const auto setLineWidth = [&](QTextLine& line, double left, double width) {
-            layout.setTextOption(textOptionOf(properties, left / dotsPerInch, (left + width) / dotsPerInch));
+            layout.setTextOption(textOptionOf(properties, wrapMode, left / dotsPerInch, (left + width) / dotsPerInch));
             line.setLineWidth(width);
             keepDigitsWithSeparators(line, paragraph.text, width);
             if (frame.hyphenate)

@@ -9,6 +9,7 @@
 #include "tests/support/word_documents.h"
 
 #include "convert/manifest.h"
+#include "mkpub/embedded_open_type.h"
 
 #include <algorithm>
 #include <csignal>
@@ -650,6 +651,39 @@ TEST_F(ConvertProgram, ADocumentNeedingMoreThanTheMemoryCeilingFailsAndTheRunGoe
     rusage children{};
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
     EXPECT_LT(children.ru_maxrss, (200 + 60) * 1024L) << "kB";
+}
+
+// Fonts compressed with MicroType Express are decompressed in a child of
+// the stand-in: the font sets its document's text and goes into its PDF. A
+// decompression bomb (a few hundred bytes for 1.4 GB) in another document's
+// font stops at the child's own ceiling, well within its deadline; that
+// document converts with another face.
+TEST_F(ConvertProgram, CompressedEmbeddedFontsConvertAndABombStopsAtTheChildsCeiling)
+{
+    const auto compressed = mkpub::compressedEmbeddedOpenTypeOf(renamedFreeFont());
+    ASSERT_TRUE(compressed.ok()) << compressed.error().description;
+    writeEmbeddedFontDocument(sources + "/a.pub", words[0], compressed.value());
+    if (memoryCeilingsAreSet())
+        writeEmbeddedFontDocument(sources + "/b bomb.pub", words[1], mkpub::decompressionBombOf(1400ULL << 20));
+    const auto started = std::chrono::steady_clock::now();
+
+    const auto run = convert({"-j", "1", "-o", output, sources});
+
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(run.exitStatus, 0) << run.errors;
+    expectWordsOf("a.pdf", words[0], words);
+    const std::string fonts = runProgram({"pdffonts", output + "/a.pdf"}).output;
+    EXPECT_NE(fonts.find(embeddedFontPostScriptName), std::string::npos) << fonts;
+    if (!memoryCeilingsAreSet())
+        return;
+    expectWordsOf("b bomb.pdf", words[1], words);
+    const std::string bombFonts = runProgram({"pdffonts", output + "/b bomb.pdf"}).output;
+    EXPECT_EQ(bombFonts.find(embeddedFontPostScriptName), std::string::npos) << bombFonts;
+    EXPECT_LT(took, std::chrono::seconds(10)) << "the bomb ran to the child's deadline";
+    // No process of the run came near the bomb's size.
+    rusage children{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(children.ru_maxrss, 1024 * 1024L) << "kB";
 }
 
 TEST_F(ConvertProgram, NamesThatAreNotUtf8KeepTheirBytesAndNeverShareAPdf)

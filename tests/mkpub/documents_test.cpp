@@ -205,11 +205,12 @@ TEST(ScaleDocuments, EachKindReadsBackWithItsSize)
     EXPECT_EQ(std::count(longWords.begin(), longWords.end(), ' '), 2);
 }
 
-TEST(ScaleDocuments, ASizeWhoseTextTheWriterCannotTakeIsRefused)
+TEST(ScaleDocuments, ASizeBeyondTheLargestStoryIsRefused)
 {
-    const auto refused = scaleDocument(ScaleKind::Unbroken, 1'000'000);
+    EXPECT_TRUE(scaleDocument(ScaleKind::Unbroken, 1'000'000).ok());
+    const auto refused = scaleDocument(ScaleKind::Unbroken, 5'000'000);
     ASSERT_FALSE(refused.ok());
-    EXPECT_NE(refused.error().description.find("1000000"), std::string::npos) << refused.error().description;
+    EXPECT_NE(refused.error().description.find("5000000"), std::string::npos) << refused.error().description;
     EXPECT_FALSE(scaleDocument(ScaleKind::Pages, 0).ok());
     EXPECT_EQ(scaleKindNamed("long-words"), ScaleKind::LongWords);
     EXPECT_FALSE(scaleKindNamed("words"));

@@ -1,21 +1,37 @@
-// Fonts embedded in a document: the font inside an EOT file is found and
-// de-obscured, damaged files (MicroType Express data libeot cannot undo
-// among them) are refused with a reason, and a document's
-// embedded font sets its text and goes into its PDF while the next document
-// painted by the same process no longer sees it. The embedded font is a free
-// one (Liberation Sans) under a family name of its own, so that no
-// installed face can pass for it.
+// Fonts embedded in a document: the font inside an EOT file is found,
+// de-obscured and decompressed (MicroType Express, written here by mkpub:
+// every glyph comes back as it went in), damaged files (MicroType Express
+// data libeot cannot undo among them) are refused with a reason, a
+// decompression bomb stops at the child's memory ceiling and a slow one at
+// its deadline, and a document's embedded font sets its text and goes into
+// its PDF while the next document painted by the same process no longer
+// sees it. The embedded font is a free one (Liberation Sans) under a family
+// name of its own, so that no installed face can pass for it.
 #include "render/fonts/embedded_fonts.h"
+#include "render/fonts/microtype_express.h"
 #include "render/joining/publisher_reader.h"
 #include "render/pdf/pdf_printer.h"
 #include "tests/render/test_support.h"
 #include "tests/support/corpus.h"
+#include "tests/support/word_documents.h"
+
+#include "core/data_ceiling.h"
+#include "mkpub/embedded_open_type.h"
+#include "pubformat/byte_cursor.h"
+#include "pubformat/embedded_open_type.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <cerrno>
+#include <cmath>
+#include <chrono>
+#include <sys/wait.h>
 
 namespace zentrope::render {
 namespace {
@@ -23,75 +39,48 @@ namespace {
 using test_support::corpusDocument;
 using testing::runCommand;
 
+using namespace std::chrono;
+using pubformat::eotCompressedFlag;
+using pubformat::eotObscuredFlag;
+
 const char* const freeFontPath = "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
-const QString embeddedFamily = QStringLiteral("Zentrope Embedded Sans");
-const char* const embeddedPostScriptName = "ZentropeEmbeddedSans";
+const QString embeddedFamily = QString::fromLatin1(test_support::embeddedFontFamily);
+const char* const embeddedPostScriptName = test_support::embeddedFontPostScriptName;
 
-constexpr quint32 compressedFlag = 0x00000004;
-constexpr quint32 obscuredFlag = 0x10000000;
-
-QByteArray bigEndian16(quint16 value)
+QByteArray fileContents(const char* path)
 {
-    QByteArray bytes(2, '\0');
-    qToBigEndian(value, bytes.data());
-    return bytes;
+    QFile file(QString::fromLatin1(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// A name table naming the font's family, style, full name and PostScript
-// name (Windows Unicode records).
-QByteArray nameTable(const QString& family, const QString& postScriptName)
+std::span<const std::uint8_t> bytesOf(const QByteArray& bytes)
 {
-    const std::pair<quint16, QString> names[] = {{1, family}, {2, QStringLiteral("Regular")}, {4, family}, {6, postScriptName}};
-    QByteArray records, strings;
-    for (const auto& [id, text] : names) {
-        QByteArray utf16;
-        for (const QChar character : text)
-            utf16 += bigEndian16(character.unicode());
-        records += bigEndian16(3) + bigEndian16(1) + bigEndian16(0x409) + bigEndian16(id) + bigEndian16(static_cast<quint16>(utf16.size()))
-            + bigEndian16(static_cast<quint16>(strings.size()));
-        strings += utf16;
-    }
-    const quint16 count = std::size(names);
-    return bigEndian16(0) + bigEndian16(count) + bigEndian16(static_cast<quint16>(6 + 12 * count)) + records + strings;
+    return pubformat::bytesOf(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-// The free font with its name table replaced (appended at the end; the
-// table directory points to it).
+QByteArray byteArrayOf(const std::vector<std::uint8_t>& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// The free font under a family name of its own.
 QByteArray renamedFreeFont()
 {
-    QFile file(QString::fromLatin1(freeFontPath));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray font = file.readAll();
-    const quint16 tableCount = qFromBigEndian<quint16>(font.constData() + 4);
-    QByteArray table = nameTable(embeddedFamily, QString::fromLatin1(embeddedPostScriptName));
-    while (font.size() % 4)
-        font += '\0';
-    for (quint16 index = 0; index < tableCount; ++index) {
-        char* entry = font.data() + 12 + 16 * index;
-        if (QByteArray(entry, 4) == "name") {
-            qToBigEndian(static_cast<quint32>(font.size()), entry + 8);
-            qToBigEndian(static_cast<quint32>(table.size()), entry + 12);
-        }
-    }
-    return font + table;
+    return byteArrayOf(test_support::renamedFreeFont());
 }
 
-// An EOT file (a version 1 header with empty names: the fixed fields, then
-// the four name sizes with their paddings) around font.
+// An EOT file (a version 1 header with empty names) around font data.
 QByteArray eotOf(const QByteArray& font, quint32 flags)
 {
-    QByteArray header(96, '\0');
-    qToLittleEndian(static_cast<quint32>(header.size() + font.size()), header.data());
-    qToLittleEndian(static_cast<quint32>(font.size()), header.data() + 4);
-    qToLittleEndian(static_cast<quint32>(0x00010000), header.data() + 8);
-    qToLittleEndian(flags, header.data() + 12);
-    qToLittleEndian(static_cast<quint16>(0x504C), header.data() + 34);
-    QByteArray data = font;
-    if (flags & obscuredFlag)
-        for (char& byte : data)
-            byte = static_cast<char>(byte ^ 0x50);
-    return header + data;
+    return byteArrayOf(mkpub::embeddedOpenTypeOf(bytesOf(font), flags));
+}
+
+// font compressed with MicroType Express, in an EOT file.
+QByteArray compressedEotOf(const QByteArray& font)
+{
+    const Result<std::vector<std::uint8_t>> eot = mkpub::compressedEmbeddedOpenTypeOf(bytesOf(font));
+    EXPECT_TRUE(eot.ok()) << eot.error().description;
+    return eot.ok() ? byteArrayOf(eot.value()) : QByteArray();
 }
 
 // One page with one line of text set in fontName.
@@ -139,7 +128,7 @@ TEST(EmbeddedOpenType, FontInsideIsFoundPlainOrObscured)
 {
     const QByteArray font = renamedFreeFont();
     ASSERT_FALSE(font.isEmpty()) << freeFontPath;
-    for (const quint32 flags : {0U, obscuredFlag}) {
+    for (const quint32 flags : {0U, eotObscuredFlag}) {
         const Result<QByteArray> inside = fontInsideEmbeddedOpenType(eotOf(font, flags));
         ASSERT_TRUE(inside.ok()) << inside.error().description;
         EXPECT_EQ(inside.value(), font) << "flags " << flags;
@@ -160,11 +149,12 @@ TEST(EmbeddedOpenType, DamagedFilesAreRefusedWithTheReason)
         // header (version 3, the copy limit, then the offsets of the second
         // and third parts). On such data libeot ends its process, which is
         // why it runs in a child.
-        {eotOf(font, compressedFlag), "MicroType Express"},
-        {eotOf(font, compressedFlag | obscuredFlag), "MicroType Express"},
-        {eotOf(QByteArray("\x03\x00\x10\x00\x00\x00\x40\x00\x00\x80", 10) + QByteArray(200, '\x5A'), compressedFlag), "MicroType Express"},
+        {eotOf(font, eotCompressedFlag), "MicroType Express"},
+        {eotOf(font, eotCompressedFlag | eotObscuredFlag), "MicroType Express"},
+        {eotOf(QByteArray("\x03\x00\x10\x00\x00\x00\x40\x00\x00\x80", 10) + QByteArray(200, '\x5A'), eotCompressedFlag),
+         "MicroType Express"},
         // A header whose second part starts past the data: libeot refuses it.
-        {eotOf(QByteArray("\x03\x00\x10\x00\xFF\xFF\xFF\xFF\xFF\xFF", 10) + QByteArray(200, '\x5A'), compressedFlag),
+        {eotOf(QByteArray("\x03\x00\x10\x00\xFF\xFF\xFF\xFF\xFF\xFF", 10) + QByteArray(200, '\x5A'), eotCompressedFlag),
          "libeot refused its MicroType Express data"},
         {eotOf(QByteArray(4000, 'x'), 0), "no TrueType or OpenType font"},
         {QByteArray(), "not an Embedded OpenType"},
@@ -176,6 +166,131 @@ TEST(EmbeddedOpenType, DamagedFilesAreRefusedWithTheReason)
     }
 }
 
+// Whether two outlines have the same points, each within a font unit (a
+// composite glyph whose instructions are left out may round its components'
+// offsets otherwise).
+bool sameOutline(const QPainterPath& first, const QPainterPath& second)
+{
+    if (first.elementCount() != second.elementCount())
+        return false;
+    for (int index = 0; index < first.elementCount(); ++index) {
+        const QPainterPath::Element a = first.elementAt(index), b = second.elementAt(index);
+        if (a.type != b.type || std::abs(a.x - b.x) > 1 || std::abs(a.y - b.y) > 1)
+            return false;
+    }
+    return true;
+}
+
+// Every glyph of a compressed font comes back with the original's outline
+// and advance: Liberation Sans holds hinting instructions, DejaVu Sans
+// composite glyphs as well.
+TEST(MicroTypeExpress, CompressedFontComesBackGlyphForGlyph)
+{
+    for (const char* path : {freeFontPath, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
+        const QByteArray font = fileContents(path);
+        ASSERT_FALSE(font.isEmpty()) << path;
+        const QByteArray eot = compressedEotOf(font);
+        EXPECT_LT(eot.size(), font.size()) << path;
+        const Result<QByteArray> inside = fontInsideEmbeddedOpenType(eot);
+        ASSERT_TRUE(inside.ok()) << path << ": " << inside.error().description;
+        const QRawFont original(font, 2048, QFont::PreferNoHinting), decompressed(inside.value(), 2048, QFont::PreferNoHinting);
+        ASSERT_TRUE(decompressed.isValid()) << path;
+        EXPECT_EQ(decompressed.familyName(), original.familyName());
+        const auto glyphCount = qFromBigEndian<quint16>(original.fontTable("maxp").constData() + 4);
+        ASSERT_EQ(qFromBigEndian<quint16>(decompressed.fontTable("maxp").constData() + 4), glyphCount) << path;
+        QList<quint32> glyphs;
+        for (quint32 glyph = 0; glyph < glyphCount; ++glyph)
+            glyphs.append(glyph);
+        EXPECT_EQ(decompressed.advancesForGlyphIndexes(glyphs), original.advancesForGlyphIndexes(glyphs)) << path;
+        QList<quint32> differing;
+        for (const quint32 glyph : glyphs)
+            if (!sameOutline(decompressed.pathForGlyph(glyph), original.pathForGlyph(glyph)))
+                differing.append(glyph);
+        EXPECT_TRUE(differing.isEmpty()) << path << ": " << differing.size() << " glyphs differ, the first " << differing.value(0);
+    }
+}
+
+// A few hundred bytes that unpack to 1.4 GB: the child stops at its ceiling
+// (a small allowance, then the default one) well within its deadline and
+// says why. A bomb that fits under the ceiling unpacks, and is refused for
+// what it holds, not for its size.
+TEST(MicroTypeExpress, DecompressionBombStopsAtTheChildsCeiling)
+{
+    if (!dataCeilingsHold)
+        GTEST_SKIP() << "A sanitized build sets no memory ceiling.";
+    const QByteArray bomb = byteArrayOf(mkpub::decompressionBombOf(1400ULL << 20));
+    EXPECT_LT(bomb.size(), 1000);
+    const std::pair<DecompressionLimits, const char*> cases[] = {
+        {{seconds(10), 64LL << 20}, "needs more than 64 MB"},
+        {{}, "needs more than 512 MB"},
+    };
+    for (const auto& [limits, reason] : cases) {
+        const auto start = steady_clock::now();
+        const Result<QByteArray> font = decompressedEmbeddedFont(bomb, limits);
+        const auto took = steady_clock::now() - start;
+        ASSERT_FALSE(font.ok()) << reason;
+        EXPECT_NE(font.error().description.find(reason), std::string::npos) << font.error().description;
+        EXPECT_LT(took, limits.deadline) << reason;
+    }
+    const Result<QByteArray> small = decompressedEmbeddedFont(byteArrayOf(mkpub::decompressionBombOf(8 << 20)));
+    ASSERT_FALSE(small.ok());
+    EXPECT_EQ(small.error().description.find("needs more than"), std::string::npos) << small.error().description;
+}
+
+// A child still decompressing at its deadline is killed and reaped, and
+// the reason names the deadline. Unpacked whole, the data takes about a
+// second.
+TEST(MicroTypeExpress, ChildPastItsDeadlineIsStopped)
+{
+    const QByteArray slow = byteArrayOf(mkpub::slowDecompressionOf(16'000'000));
+    const auto start = steady_clock::now();
+    const Result<QByteArray> font = decompressedEmbeddedFont(slow, {milliseconds(20)});
+    const auto took = steady_clock::now() - start;
+    ASSERT_FALSE(font.ok());
+    EXPECT_NE(font.error().description.find("took longer than 20 ms"), std::string::npos) << font.error().description;
+    EXPECT_LT(took, milliseconds(500));
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD) << "a decompressing child is left";
+}
+
+// A document as Publisher saves it with its font compressed, written by
+// mkpub and read back: its text is set in the font and the PDF embeds it.
+// With a decompression bomb in the font's place the document still
+// converts, its text in another face, within the child's deadline.
+TEST(DocumentFonts, CompressedFontInADocumentSetsItsText)
+{
+    const QByteArray font = renamedFreeFont();
+    ASSERT_FALSE(font.isEmpty()) << freeFontPath;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        const char* name;
+        QByteArray eot;
+        bool embeds;
+    };
+    std::vector<Case> cases{{"compressed", compressedEotOf(font), true}};
+    if (dataCeilingsHold)
+        cases.push_back({"bomb", byteArrayOf(mkpub::decompressionBombOf(1400ULL << 20)), false});
+    for (const auto& [name, eot, embeds] : cases) {
+        const std::string path = test_support::writeEmbeddedFontDocument(folder.filePath(QString::fromLatin1(name) + ".pub").toStdString(),
+                                                                         "Embedded words", {eot.begin(), eot.end()});
+        const auto document = readPublisherDocument(path);
+        ASSERT_TRUE(document.ok()) << document.error().description;
+        ASSERT_EQ(document.value().embeddedFonts().size(), 1U) << name;
+        const auto start = steady_clock::now();
+        const std::string fonts = fontsOfPdfOf(document.value(), folder, (std::string(name) + ".pdf").c_str());
+        EXPECT_LT(steady_clock::now() - start, DecompressionLimits{}.deadline) << name;
+        const auto line = fonts.find(embeddedPostScriptName);
+        EXPECT_EQ(line != std::string::npos, embeds) << name << "\n" << fonts;
+        if (embeds) {
+            EXPECT_NE(fonts.substr(line, fonts.find('\n', line) - line).find(" yes "), std::string::npos) << fonts;
+        }
+        const std::string text = runCommand("pdftotext", {folder.filePath(QString::fromLatin1(name) + ".pdf").toStdString(), "-"}).output;
+        EXPECT_NE(text.find("Embedded words"), std::string::npos) << name << ": " << text;
+    }
+}
+
 TEST(DocumentFonts, EmbeddedFontSetsItsDocumentAndIsGoneForTheNext)
 {
     const QByteArray font = renamedFreeFont();
@@ -183,7 +298,7 @@ TEST(DocumentFonts, EmbeddedFontSetsItsDocumentAndIsGoneForTheNext)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const std::string embedding
-        = fontsOfPdfOf(documentWithLine("Zentrope Embedded Sans", {embedded(eotOf(font, obscuredFlag))}), folder, "first.pdf");
+        = fontsOfPdfOf(documentWithLine("Zentrope Embedded Sans", {embedded(eotOf(font, eotObscuredFlag))}), folder, "first.pdf");
     EXPECT_NE(embedding.find(embeddedPostScriptName), std::string::npos) << embedding;
     EXPECT_FALSE(embeddedFamilyFor(embeddedFamily));
 
@@ -197,11 +312,11 @@ TEST(DocumentFonts, DamagedEmbeddedFontLeavesTheTableToSetTheText)
     ASSERT_FALSE(font.isEmpty()) << freeFontPath;
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QByteArray cutShort = eotOf(font, obscuredFlag);
+    QByteArray cutShort = eotOf(font, eotObscuredFlag);
     cutShort.truncate(cutShort.size() / 2);
     const std::pair<const char*, QByteArray> cases[] = {
         {"cut short", cutShort},
-        {"damaged compressed data", eotOf(font, compressedFlag | obscuredFlag)},
+        {"damaged compressed data", eotOf(font, eotCompressedFlag | eotObscuredFlag)},
     };
     for (const auto& [name, damaged] : cases) {
         const std::string fonts

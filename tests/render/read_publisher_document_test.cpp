@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
@@ -86,6 +87,43 @@ TEST(ReadPublisherDocument, KeepsTheTextOfAWrittenDocument)
     ASSERT_EQ(document.value().pageCount(), 1u);
     const std::string text = textOfFirstPage(document.value());
     EXPECT_NE(text.find("Hovercraft"), std::string::npos) << text;
+}
+
+// Text past the first 64 KiB of the Quill stream, its ends in 32 bits as
+// Publisher writes them: libmspub keeps those ends in 16 bits and reads such
+// a story short, and our own reading of the story gives it whole, its
+// paragraphs apart.
+TEST(ReadPublisherDocument, KeepsAStoryPastTheFirst64KiBWhole)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto run = [](char letter, std::size_t count) { return mkpub::Run{std::string(count, letter), "Arial", 10}; };
+    const std::pair<const char*, std::vector<mkpub::Run>> cases[] = {
+        {"unbroken", {run('u', 200000)}},
+        {"paragraphs", {run('a', 20000), run('b', 20000), run('c', 20000), run('d', 20000)}},
+    };
+    for (const auto& [name, runs] : cases) {
+        mkpub::Document written;
+        mkpub::TextBox box{{1, 1, 6.5, 9}, {}};
+        std::string expected;
+        for (const mkpub::Run& each : runs) {
+            box.paragraphs.push_back(mkpub::makeParagraph(each));
+            expected += each.text;
+        }
+        written.pages.push_back(mkpub::Page{{box}});
+        const std::string path = folder.filePath(QString::fromLatin1(name) + ".pub").toStdString();
+        const Status wrote = mkpub::writeDocument(written, path, mkpub::WriteOptions{.longText = true});
+        ASSERT_TRUE(wrote.ok()) << wrote.error().description;
+        const auto document = readPublisherDocument(path);
+        ASSERT_TRUE(document.ok()) << document.error().description;
+        std::string text = textOfFirstPage(document.value());
+        std::erase_if(text, [](char character) { return character == '\r' || character == '\n'; });
+        EXPECT_EQ(text.size(), expected.size()) << name;
+        EXPECT_TRUE(text == expected) << name;
+        const auto paragraphs = std::count_if(document.value().page(0).calls.begin(), document.value().page(0).calls.end(),
+                                              [](const DrawingCall& call) { return call.kind == DrawingCallKind::OpenParagraph; });
+        EXPECT_EQ(static_cast<std::size_t>(paragraphs), runs.size()) << name;
+    }
 }
 
 // libmspub draws no page of a document whose pages are empty; it comes back

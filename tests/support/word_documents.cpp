@@ -4,6 +4,9 @@
 #include "tests/support/corpus.h"
 #include "tests/support/stand_in_support.h"
 
+#include "core/data_ceiling.h"
+#include "mkpub/font_renaming.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -142,13 +145,26 @@ std::string writePictureBombDocument(const std::string& path, const std::string&
 
 bool memoryCeilingsAreSet()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    return false;
-#elif defined(__has_feature)
-    return !(__has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer));
-#else
-    return true;
-#endif
+    return dataCeilingsHold;
+}
+
+std::vector<std::uint8_t> renamedFreeFont()
+{
+    std::ifstream file("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf", std::ios::binary);
+    const std::vector<std::uint8_t> font{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return mkpub::renamedFont(font, embeddedFontFamily, embeddedFontPostScriptName);
+}
+
+std::string writeEmbeddedFontDocument(const std::string& path, const std::string& word, const std::vector<std::uint8_t>& eot)
+{
+    using namespace mkpub;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    Document document;
+    document.pages.push_back(Page{{TextBox{{1, 1, 6, 1}, {makeParagraph(Run{word, embeddedFontFamily, 24})}}}});
+    document.embeddedFonts.push_back({embeddedFontFamily, eot});
+    const Status written = writeDocument(document, path);
+    EXPECT_TRUE(written.ok()) << written.error().description;
+    return path;
 }
 
 std::string soundDocumentPath(SoundDocument source, const std::string& folder)

@@ -5,6 +5,7 @@
 #include "mkpub/writer.h"
 #include "tests/support/corpus.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,18 @@ std::string writePictureBombDocument(const std::string& path, const std::string&
 /// Whether this build sets the stand-ins' memory ceilings (a sanitizer
 /// build does not).
 bool memoryCeilingsAreSet();
+
+/// The family and PostScript name of the free font renamedFreeFont gives.
+inline constexpr const char* embeddedFontFamily = "Zentrope Embedded Sans";
+inline constexpr const char* embeddedFontPostScriptName = "ZentropeEmbeddedSans";
+
+/// A free font (Liberation Sans) under the names above, which no installed
+/// face has; empty when the font is not installed.
+std::vector<std::uint8_t> renamedFreeFont();
+
+/// Writes a document showing `word` in embeddedFontFamily, which it embeds
+/// as the EOT file `eot`. Returns the path.
+std::string writeEmbeddedFontDocument(const std::string& path, const std::string& word, const std::vector<std::uint8_t>& eot);
 
 /// Where a test needs a sound document whatever it holds, it runs on one our
 /// writer makes (always there) and, labelled "corpus", on one of the corpus.
